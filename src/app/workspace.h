@@ -1,0 +1,213 @@
+#pragma once
+
+// The document side of the main window: both note stores, the four trees, the
+// counters, the modified mark and title, the Display filter and category combos,
+// the open database and the note pane's members. Every command of the program that
+// changes notes is an operation here; the GUI binds widgets to it and the CLI and
+// tests drive it directly.
+
+#include "app/ports.h"
+#include "storage/note_store.h"
+#include "storage/pdb_file.h"
+#include "tree/note_tree.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace brenmoor {
+
+// Item data of the entries of the two category combos.
+class CategoryEntry {
+public:
+    CategoryEntry(quint8 id, qint8 slotNumber) : categoryId(id), slot(slotNumber) {}
+    virtual ~CategoryEntry() = default;
+    quint8 categoryId = 0;
+    qint8 slot = 0;
+};
+
+// One entry of a category combo: its text and shared CategoryEntry.
+struct ComboEntry {
+    QByteArray text;
+    std::shared_ptr<CategoryEntry> entry;
+};
+
+// Counts returned by a branch walk.
+struct WalkCounts {
+    int items = 0;
+    int readOnly = 0;
+    int privateCount = 0;
+    int hidden = 0;
+};
+
+enum class WalkAction {
+    Expand,
+    Collapse,
+    Delete,
+    MarkPrivate,
+    ClearPrivate,
+    SetCategory,
+    Count,
+    CountFlags,
+    CountPrivate,
+    CountHiddenChildren,
+    DeleteHiddenChildren,
+};
+
+// The note pane's members and state (what the pane's controls show).
+struct NotePane {
+    enum class State { Empty, Text, Picture };
+    State state = State::Empty;
+    QByteArray noteText;  // title line followed by the text, Windows-1252
+    qint32 privateCheck = 0;
+    qint32 readOnlyCheck = 0;
+    QString recordSizeText;
+    QString wordCountText;
+    QString imageSizeText;
+    qint32 currentIndex = 0;
+    qint32 categoryChoice = 0;  // selected entry of the item-category combo
+    qint32 noteLength = 0;
+    bool categoryEnabled = false;  // item-category combo and "Edit &Categories"
+    // The picture shown, unpacked in display polarity (bit 0 is black).
+    QByteArray pictureBits;
+    qint32 pictureWidth = 0;
+    qint32 pictureHeight = 0;
+};
+
+class Workspace : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxNoteLength = 28672;
+    static constexpr int kMaxNotes = 10000;    // refused beyond this when creating or pasting
+    static constexpr int kMaxLevels = 20;      // depths 0..19
+
+    Workspace(Ui& ui, Profile& profile, ProgressSink& progress, QObject* parent = nullptr);
+    ~Workspace() override;
+
+    Ui& ui() const { return ui_; }
+    Profile& profile() const { return profile_; }
+    ProgressSink& progress() const { return progress_; }
+
+    // --- State (names as the program has always used them) ---
+    NoteStore mainStore;
+    NoteStore clipboardStore;
+    NoteTree visibleTree;    // control 1002
+    NoteTree holdingTree;    // 1060
+    NoteTree privateTree;    // 1062
+    NoteTree clipboardTree;  // 1063, the TreeClipboard
+    int nextIndex = 0;
+    int nextClipboardIndex = 0;
+    int nextNoteId = 1;
+    bool modified = false;
+    bool treeBusy = false;
+    bool privateHidden = false;
+    int displayFilterIndex = 0;  // current entry of the Display combo
+    std::vector<ComboEntry> displayEntries;       // "ALL" first
+    std::vector<ComboEntry> itemCategoryEntries;  // combo 1008
+    int firstFreeCategory = 16;
+    CurrentDatabase currentDatabase;
+    QString databasePath;
+    QString title;
+    NotePane pane;
+    bool loadRepairedDepths = false;  // the last load had to re-hang misplaced records
+
+    // --- Title (Part of the main window frame) ---
+    void SetModified(bool value);
+    void ResetTitle();
+    void RefreshTitle();
+    // measure returns the width of a title text; available is the room for it.
+    using MeasureText = std::function<int(const QString&)>;
+    void setTitleMeasure(MeasureText measure, int availableWidth);
+    void ShortenTitle();
+
+    // --- Loading ---
+    void LoadDatabase();
+    void LoadCategories();
+    void DistributeAfterLoad();
+    void ShowFirstNote();
+    // The whole sequence after opening currentDatabase: reset title, load,
+    // categories, distribute, show the first note. Tells the user once about
+    // records that had to be placed under another parent.
+    void LoadCurrentDatabase();
+
+    // --- Tree operations ---
+    WalkCounts WalkBranch(NoteTree& tree, TreeItem* first, WalkAction action, int value, bool single);
+    TreeItem* MoveBranch(NoteTree& tree, TreeItem* item, TreeItem* newParent);
+    void RenumberChildren(NoteTree& tree, TreeItem* parent);
+    TreeItem* FindByNoteId(NoteTree& tree, qint32 noteId, TreeItem* start);
+    int CompareSiblingOrder(qint32 indexA, qint32 indexB) const;
+    void SortChildren(NoteTree& tree, TreeItem* parent);
+    void SetBranchCategory(NoteTree& tree, TreeItem* item, int slot);
+    void SetBranchPrivate(TreeItem* item, int value, int ask);
+    void PlaceItem(TreeItem* item, qint32 order);
+    TreeItem* AddNote(TreeItem* parent, qint32 anchorOrder);
+    void NewNote();
+    void NewSubNote();
+    void NewSuperNote();
+    void DeleteBranch(bool ask, bool includeHidden);
+    void DeleteBranchCommand();  // "&Delete Branch"
+    void ExpandAll();
+    void ExpandCurrent();
+    void CollapseAll();
+    void CollapseCurrent();
+    // The end of a drag: S onto (or, with dropAfter, after) T.
+    void DropBranch(TreeItem* source, TreeItem* target, bool dropAfter);
+
+    // --- Display filter and refresh ---
+    void RefreshTree();
+    TreeItem* MoveBranchAcross(NoteTree& source, NoteTree& destination, TreeItem* item, TreeItem* parent,
+                               std::vector<TreeItem*>& expanded);
+    TreeItem* ReattachBranch(TreeItem* item, std::vector<TreeItem*>& expanded);
+    TreeItem* SplitBranch(TreeItem* item, TreeItem* visibleParent, TreeItem* privateParent,
+                          std::vector<TreeItem*>& visibleList, std::vector<TreeItem*>& privateList);
+    // Choosing an entry of the Display combo.
+    void SetDisplayFilter(int index);
+
+    // --- Saving ---
+    // Writes the database to path safely. Returns true on success (modified cleared).
+    bool SaveDatabase(const QString& path);
+    void RememberView();
+    void RestoreView();
+    bool Save();    // "&Save"
+    bool SaveAs();  // "Save &As..."
+
+    // --- Note pane ---
+    void ShowSelectedNote();
+    int UpdateNoteStatistics(const NoteRecord& record);
+    // The editor's whole text (Windows-1252) after the user changed it.
+    void OnNoteTextChanged(const QByteArray& editorText);
+
+    // Depth of the deepest note in the branch of item (0 for item alone).
+    int BranchHeight(const NoteTree& tree, const TreeItem* item) const;
+    // Number of notes in the database (record count kept while editing).
+    int noteCount() const;
+
+Q_SIGNALS:
+    void titleChanged(const QString& title);
+    void modifiedChanged(bool modified);
+    // The pane's members were written to the controls.
+    void paneChanged();
+    // AddNote: focus the editor, select all, scroll the caret into view.
+    void focusNoteEditor();
+    // The category combos were refilled or changed.
+    void categoriesChanged();
+    void displayFilterChanged(int index);
+    // An internal failure the program cannot survive (tree refused an insert).
+    void fatalError(int exitCode);
+
+private:
+    Ui& ui_;
+    Profile& profile_;
+    ProgressSink& progress_;
+    MeasureText measure_;
+    int titleRoom_ = 0;
+    // View memory of RememberView/RestoreView.
+    int rememberedFilter_ = 0;
+    qint32 rememberedNoteId_ = 0;
+    bool rememberedHasNote_ = false;
+};
+
+}  // namespace brenmoor

@@ -1,0 +1,46 @@
+#include "storage/note_store.h"
+
+#include <algorithm>
+
+namespace brenmoor {
+
+NoteRecord NoteRecord::duplicated() const
+{
+    NoteRecord copy = *this;
+    if (isPicture == 1 && pictureData.size() > 0)
+        copy.pictureData = QByteArray(pictureData.constData(), pictureData.size());
+    else
+        copy.pictureData = QByteArray();
+    return copy;
+}
+
+NoteRecord NoteStore::get(int index) const
+{
+    if (index < 0 || index >= size())
+        return NoteRecord();
+    return records_[size_t(index)];
+}
+
+bool NoteStore::set(int index, const NoteRecord& record)
+{
+    if (index < 0 || index >= size())
+        return false;
+    records_[size_t(index)] = record;
+    return true;
+}
+
+void NoteStore::setWithGrowth(int index, const NoteRecord& record)
+{
+    if (index < 0)
+        return;
+    if (index >= size()) {
+        const int needed = index + 1;
+        const int grown = std::max(size() + kGrowthStep, needed);
+        if (size_t(grown) > records_.capacity())
+            records_.reserve(std::max(size_t(grown), records_.capacity() * 2));
+        records_.resize(size_t(grown));
+    }
+    records_[size_t(index)] = record;
+}
+
+}  // namespace brenmoor

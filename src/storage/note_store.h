@@ -1,0 +1,36 @@
+#pragma once
+
+#include "storage/note_record.h"
+
+#include <vector>
+
+namespace brenmoor {
+
+// The growable array of NoteRecord that tree items index. Slots are never reused
+// while a database is open; the owners keep the next free index.
+class NoteStore {
+public:
+    static constexpr int kGrowthStep = 100;
+
+    int size() const { return int(records_.size()); }
+
+    // A copy of the record in the slot (a default record for an index out of range).
+    NoteRecord get(int index) const;
+    // Read-only access without copying, for hot loops; index must be in range.
+    const NoteRecord& at(int index) const { return records_[size_t(index)]; }
+
+    // Overwrites an existing slot; an index out of range is ignored and returns false.
+    bool set(int index, const NoteRecord& record);
+    // As set(), growing the array first (by at least kGrowthStep slots) when needed.
+    void setWithGrowth(int index, const NoteRecord& record);
+    // Destroys every record and sets the size to 0.
+    void empty() { records_.clear(); }
+
+    // Reserve room ahead of a load of known size (keeps the growth rule observable).
+    void reserve(int count) { records_.reserve(size_t(count)); }
+
+private:
+    std::vector<NoteRecord> records_;
+};
+
+}  // namespace brenmoor

@@ -1,0 +1,57 @@
+#pragma once
+
+// The meaning of the bytes of a notes database inside the container.
+
+#include "storage/note_record.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace brenmoor {
+
+constexpr char kNotesType[] = "CVD2";
+constexpr char kNotesCreator[] = "CVA1";
+constexpr char kNewDatabaseName[] = "CorvellDB";
+constexpr int kMaxDepth = 19;            // depths 0..19
+constexpr int kMaxRecordTextBytes = 65536;  // flags, depth, text and terminator
+constexpr int kAppInfoCategoryBytes = 276;  // name bits, names, ids, last id, padding
+
+// Record flags byte.
+enum RecordFlag : quint8 {
+    kFlagExpanded = 0x80,
+    kFlagVisible = 0x40,
+    kFlagPicture = 0x20,
+    kFlagReadOnly = 0x10,
+};
+constexpr quint32 kAttrPrivate = 0x10;
+
+// 0 when path names a notes database (type and creator match), 1 otherwise.
+int ValidateNotesDatabase(const QString& path);
+// Writes the 404-byte template; 0 on success, 1 on failure.
+int CreateEmptyDatabase(const QString& path);
+// The template bytes.
+const QByteArray& EmptyDatabaseTemplate();
+
+// A record decoded as a note. title/text/picture fields as a NoteRecord holds them.
+struct DecodedRecord {
+    quint8 flags = 0;
+    qint8 depth = 0;
+    QByteArray title;
+    QByteArray text;  // "\r\n" line breaks; empty for a picture
+    bool isPicture = false;
+    bool isReadOnly = false;
+    bool isExpanded = false;
+    qint32 pictureWidth = 0;
+    qint32 pictureHeight = 0;
+    QByteArray pictureData;
+    bool truncatedPicture = false;  // picture record too short for its size fields
+};
+DecodedRecord DecodeRecord(const char* data, int size);
+
+// The flags, depth, text (carriage returns removed) and terminator of a record,
+// followed for a picture by width, height and the picture bytes.
+QByteArray EncodeRecord(const NoteRecord& note, quint8 flags, int depth);
+// The size EncodeRecord would produce, without building it.
+int EncodedRecordSize(const NoteRecord& note);
+
+}  // namespace brenmoor
