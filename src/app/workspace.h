@@ -185,6 +185,19 @@ public:
     // Number of notes in the database (record count kept while editing).
     int noteCount() const;
 
+    // --- save / pane helpers ---
+    // The bytes of a save (header, record list, records) written to out, with every
+    // note shown meanwhile and the user's view restored afterwards. Failures are shown
+    // to the user and return false. On success *written, when given, receives the
+    // container as written (path, entries, entry count) for the caller to adopt once
+    // the bytes are safely stored; the open database itself is left as it was.
+    bool WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* written = nullptr);
+
+    // --- tree operation helpers ---
+    // DeleteBranch on the selected item of any tree bound to a store (the TreeClipboard
+    // is emptied this way); only the visible tree refreshes the note pane afterwards.
+    void DeleteBranch(NoteTree& tree, bool ask, bool includeHidden);
+
 Q_SIGNALS:
     void titleChanged(const QString& title);
     void modifiedChanged(bool modified);

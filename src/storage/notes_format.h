@@ -44,14 +44,24 @@ struct DecodedRecord {
     qint32 pictureWidth = 0;
     qint32 pictureHeight = 0;
     QByteArray pictureData;
-    bool truncatedPicture = false;  // picture record too short for its size fields
+    // A picture record too short for its width and height: it is decoded as the text
+    // note its bytes would be without the picture flag (title and body kept), so that
+    // the note survives; flags still holds the stored byte.
+    bool truncatedPicture = false;
 };
+// Never reads outside data[0..size); a record shorter than flags and depth decodes with
+// the missing bytes as zero.
 DecodedRecord DecodeRecord(const char* data, int size);
 
 // The flags, depth, text (carriage returns removed) and terminator of a record,
-// followed for a picture by width, height and the picture bytes.
+// followed for a picture by width, height and the picture bytes. Of flags only the
+// expanded and visible bits are taken; the picture and read-only bits come from note.
 QByteArray EncodeRecord(const NoteRecord& note, quint8 flags, int depth);
 // The size EncodeRecord would produce, without building it.
 int EncodedRecordSize(const NoteRecord& note);
+// The length of text as stored, carriage returns left out.
+int CountNonCrBytes(const QByteArray& text);
+// The record-list attribute byte of a note: the private flag and its category.
+quint32 RecordAttributes(const NoteRecord& note);
 
 }  // namespace brenmoor

@@ -82,7 +82,8 @@ struct PdbFile {
 // returns null. Never writes the file.
 std::unique_ptr<PdbFile> OpenPdb(const QString& path);
 // The same over bytes already in memory; the diagnostic line (without the newline)
-// goes to *diagnostic instead of standard error when that is given.
+// goes to *diagnostic instead of standard error when that is given. The PdbFile
+// shares bytes (implicitly), so a QByteArray::fromRawData buffer must outlive it.
 std::unique_ptr<PdbFile> OpenPdbFromBytes(const QByteArray& bytes, const QString& path,
                                           QString* diagnostic = nullptr);
 
@@ -95,7 +96,7 @@ int ReadPdbRecord(PdbFile& pdb, int index, RecordView& view);
 // error flag on failure. Returns 0 when the error flag is clear, -1 when set.
 int WritePdbHeader(PdbFile& pdb, QIODevice& out);
 
-// Four code bytes, most significant first, as text.
+// Four code bytes, most significant first, as text (a zero byte ends it).
 QByteArray CodeToText(quint32 code);
 
 // The open database of the program and a copy of its information.

@@ -4,11 +4,48 @@
 // tree-view control on the handheld's desktop companion. Items carry text, images,
 // item data (the NoteStore index) and the expanded state; the control keeps the
 // caret (selected item), the drop highlight and the first visible item, and behaves
-// like a real tree control when items it points at go away or get hidden.
+// like a real tree control when items it points at go away or get hidden:
 //
-// A view adapter follows the signals. Bulk rebuilds are bracketed with
-// beginBulkUpdate()/endBulkUpdate(): inside the bracket no per-item structure signal
-// is sent, and the closing call sends modelReset() once.
+// - Deleting the caret's item, or a branch that holds the caret, selects the deleted
+//   branch's next sibling, else its previous sibling, else its parent (none when the
+//   tree is emptied) and reports it with selectionChanged.
+// - Collapsing an ancestor of the caret moves the caret to that ancestor.
+// - Selecting an item, or making it the first visible item, expands its ancestors:
+//   the caret is always visible.
+// - The drop highlight and the first visible item never point into a deleted branch:
+//   the drop highlight is cleared, the first visible item moves to the next visible
+//   item after the branch (else the one before it).
+// - The expanded flag is the item's state, also for an item without children (so a
+//   flag loaded from a file survives a save); it only shows once children exist.
+//
+// Signals, outside a bulk update (a view adapter can follow them one to one):
+// - itemsAboutToBeInserted / itemsInserted around every insertion; the parent is
+//   null for the top level.
+// - itemsAboutToBeRemoved / itemsRemoved around every deletion. A caret, drop
+//   highlight or first visible item that has to move is moved (and reported) BEFORE
+//   itemsAboutToBeRemoved, while the old items still exist, so no signal ever
+//   carries a pointer to a deleted item.
+// - childrenAboutToBeSorted / childrenSorted around a sort (a layout change: the
+//   same items, in a new order).
+// - itemChanged when text or images change (item data is not shown and sends
+//   nothing); expandedChanged, selectionChanged, dropHighlightChanged on a change of
+//   state; firstVisibleChanged on every setFirstVisible (also when unchanged, so a
+//   view scrolls back where the core wants it) and when the first visible item had
+//   to move.
+//
+// Bulk rebuilds are bracketed with beginBulkUpdate()/endBulkUpdate() (nestable; use
+// BulkUpdate for RAII). The outermost begin sends modelAboutToBeReset() before any
+// change, the outermost end sends modelReset(). Inside the bracket no other signal is
+// sent: a view re-reads everything after modelReset (rows, expanded states, drop
+// highlight, first visible item, caret). The caret is the exception because the note
+// pane follows it: when the caret at the end differs from the one at the outermost
+// begin (or that one was deleted meanwhile), selectionChanged(previous, current) is
+// sent once after modelReset, previous being null when it was deleted.
+//
+// Receivers must not change the tree's structure from inside a signal.
+//
+// Item pointers stay valid until their item is deleted. Operations given an item of
+// another tree (or null where an item is needed) do nothing.
 
 #include <QByteArray>
 #include <QObject>
@@ -20,31 +57,73 @@
 namespace brenmoor {
 
 class NoteStore;
+class NoteTree;
+class TreeItem;
+
+// The children of one parent, in order. Removing the first or the last child is
+// O(1) amortised (a refresh takes the first top-level item off thousands of times in
+// a row), and every item knows its slot, so TreeItem::row() is O(1).
+class TreeItemList {
+public:
+    TreeItemList() = default;
+    TreeItemList(const TreeItemList&) = delete;
+    TreeItemList& operator=(const TreeItemList&) = delete;
+    ~TreeItemList();
+
+    int size() const { return int(slots_.size() - head_); }
+    bool empty() const { return slots_.size() == head_; }
+    // Null for a row out of range.
+    TreeItem* at(int row) const
+    {
+        return row >= 0 && row < size() ? slots_[head_ + size_t(row)].get() : nullptr;
+    }
+    TreeItem* first() const { return at(0); }
+    TreeItem* last() const { return at(size() - 1); }
+
+private:
+    friend class NoteTree;
+    friend class TreeItem;
+    void append(std::unique_ptr<TreeItem> item);
+    std::unique_ptr<TreeItem> take(int row);
+    std::vector<std::unique_ptr<TreeItem>> takeAll();
+    void compact();
+    void renumberFrom(size_t slot);
+
+    std::vector<std::unique_ptr<TreeItem>> slots_; // [0, head_) are already taken
+    size_t head_ = 0;
+};
 
 class TreeItem {
 public:
+    TreeItem() = default;
+    TreeItem(const TreeItem&) = delete;
+    TreeItem& operator=(const TreeItem&) = delete;
+
     const QByteArray& text() const { return text_; }
     int image() const { return image_; }
     int selectedImage() const { return selectedImage_; }
     qint32 data() const { return data_; }
     bool isExpanded() const { return expanded_; }
     TreeItem* parent() const { return parent_; }
-    int childCount() const { return int(children_.size()); }
-    TreeItem* child(int row) const { return children_[size_t(row)].get(); }
+    int childCount() const { return children_.size(); }
+    TreeItem* child(int row) const { return children_.at(row); } // null out of range
     bool hasChildren() const { return !children_.empty(); }
-    // Position among its siblings (0-based).
+    // Position among its siblings (0-based), O(1).
     int row() const;
 
 private:
     friend class NoteTree;
+    friend class TreeItemList;
     QByteArray text_;
     int image_ = 0;
     int selectedImage_ = 1;
     qint32 data_ = 0;
     bool expanded_ = false;
-    TreeItem* parent_ = nullptr;  // null for top-level items
-    mutable int rowHint_ = 0;     // last known row; verified before use
-    std::vector<std::unique_ptr<TreeItem>> children_;
+    TreeItem* parent_ = nullptr;      // null for top-level items
+    TreeItemList* list_ = nullptr;    // the list that holds this item
+    const NoteTree* owner_ = nullptr; // the tree the item belongs to
+    size_t slot_ = 0;                 // index in list_->slots_
+    TreeItemList children_;
 };
 
 class NoteTree : public QObject {
@@ -57,22 +136,24 @@ public:
     void setStore(NoteStore* store) { store_ = store; }
     NoteStore* store() const { return store_; }
 
-    // Structure. parent null means the top level. Items are always inserted last.
+    // Structure. parent null means the top level. Items are always inserted last,
+    // collapsed. Returns null (inserting nothing) for a parent of another tree.
     TreeItem* insertItem(TreeItem* parent, const QByteArray& text, int image, int selectedImage, qint32 data);
     // Deletes the item with its whole subtree. When the caret was inside it, selects
     // the next sibling, else the previous sibling, else the parent, and reports it.
     void deleteItem(TreeItem* item);
+    // Empties the tree; a caret is reported gone with selectionChanged(old, null).
     void deleteAllItems();
 
-    int topLevelCount() const { return int(top_.size()); }
-    TreeItem* topLevelItem(int row) const { return top_[size_t(row)].get(); }
-    TreeItem* root() const;  // the first top-level item, or null
-    TreeItem* firstChild(const TreeItem* item) const;
+    int topLevelCount() const { return top_.size(); }
+    TreeItem* topLevelItem(int row) const { return top_.at(row); } // null out of range
+    TreeItem* root() const;                                        // the first top-level item, or null
+    TreeItem* firstChild(const TreeItem* item) const;              // item null: the root
     TreeItem* nextSibling(const TreeItem* item) const;
     TreeItem* previousSibling(const TreeItem* item) const;
     TreeItem* parentOf(const TreeItem* item) const { return item ? item->parent() : nullptr; }
-    int childCount(const TreeItem* parent) const;  // parent null: top level
-    TreeItem* childAt(const TreeItem* parent, int row) const;
+    int childCount(const TreeItem* parent) const;             // parent null: top level
+    TreeItem* childAt(const TreeItem* parent, int row) const; // null out of range
     bool isEmpty() const { return top_.empty(); }
     // Number of items in the whole tree.
     int count() const { return count_; }
@@ -80,6 +161,8 @@ public:
     static int depth(const TreeItem* item);
     // Whether ancestor is item or lies above it.
     static bool isSelfOrAncestor(const TreeItem* ancestor, const TreeItem* item);
+    // Whether the item belongs to this tree.
+    bool contains(const TreeItem* item) const;
 
     // Item fields.
     void setText(TreeItem* item, const QByteArray& text);
@@ -94,11 +177,14 @@ public:
 
     // Caret, drop highlight, first visible item.
     TreeItem* selectedItem() const { return selected_; }
-    void selectItem(TreeItem* item);  // null clears the selection
+    void selectItem(TreeItem* item); // null clears the selection; expands ancestors
     TreeItem* dropHighlight() const { return dropHighlight_; }
-    void setDropHighlight(TreeItem* item);
+    void setDropHighlight(TreeItem* item); // null removes it
+    // The item at the top of the view: the one last set, else the root.
     TreeItem* firstVisible() const;
-    void setFirstVisible(TreeItem* item);  // expands its ancestors, scrolls it to the top
+    void setFirstVisible(TreeItem* item); // expands its ancestors, scrolls it to the top
+    // For a view that scrolled by itself: records its top item without a signal.
+    void setFirstVisibleFromView(TreeItem* item);
     // Visible order: an item is visible when all its ancestors are expanded.
     TreeItem* nextVisible(const TreeItem* item) const;
     TreeItem* previousVisible(const TreeItem* item) const;
@@ -110,11 +196,24 @@ public:
     void sortChildren(TreeItem* parent, const Compare& compare);
 
     // Depth-first (pre-order) visit of every item; the callback returns false to stop.
+    // The callback must not change the tree's structure.
     void forEach(const std::function<bool(TreeItem*)>& visit) const;
 
     void beginBulkUpdate();
     void endBulkUpdate();
     bool inBulkUpdate() const { return bulkDepth_ > 0; }
+
+    // Brackets a bulk update for the lifetime of the object.
+    class BulkUpdate {
+    public:
+        explicit BulkUpdate(NoteTree& tree) : tree_(tree) { tree_.beginBulkUpdate(); }
+        ~BulkUpdate() { tree_.endBulkUpdate(); }
+        BulkUpdate(const BulkUpdate&) = delete;
+        BulkUpdate& operator=(const BulkUpdate&) = delete;
+
+    private:
+        NoteTree& tree_;
+    };
 
 Q_SIGNALS:
     void itemsAboutToBeInserted(brenmoor::TreeItem* parent, int first, int last);
@@ -123,7 +222,7 @@ Q_SIGNALS:
     void itemsRemoved(brenmoor::TreeItem* parent, int first, int last);
     void childrenAboutToBeSorted(brenmoor::TreeItem* parent);
     void childrenSorted(brenmoor::TreeItem* parent);
-    void itemChanged(brenmoor::TreeItem* item);  // text or images
+    void itemChanged(brenmoor::TreeItem* item); // text or images
     void expandedChanged(brenmoor::TreeItem* item, bool expanded);
     void selectionChanged(brenmoor::TreeItem* previous, brenmoor::TreeItem* current);
     void dropHighlightChanged(brenmoor::TreeItem* item);
@@ -132,16 +231,33 @@ Q_SIGNALS:
     void modelReset();
 
 private:
-    std::vector<std::unique_ptr<TreeItem>>& siblingsOf(TreeItem* parent);
-    const std::vector<std::unique_ptr<TreeItem>>& siblingsOf(const TreeItem* parent) const;
+    TreeItemList& siblingsOf(TreeItem* parent);
+    const TreeItemList& siblingsOf(const TreeItem* parent) const;
+    void changeSelection(TreeItem* item);
+    void expandAncestors(TreeItem* item);
+    void setExpandedFlag(TreeItem* item, bool expanded);
+    // The first item after item's branch in visible order, or null.
+    TreeItem* nextVisibleAfterBranch(const TreeItem* item) const;
+    // The next item in pre-order that still lies in branch, or null.
+    TreeItem* nextInBranch(const TreeItem* item, const TreeItem* branch) const;
+    int branchSize(const TreeItem* branch) const;
+    void moveStateOutOfBranch(TreeItem* branch);
 
     NoteStore* store_ = nullptr;
-    std::vector<std::unique_ptr<TreeItem>> top_;
+    TreeItemList top_;
     TreeItem* selected_ = nullptr;
     TreeItem* dropHighlight_ = nullptr;
     TreeItem* firstVisible_ = nullptr;
     int count_ = 0;
     int bulkDepth_ = 0;
+    // The caret at the outermost beginBulkUpdate (null once that item is deleted).
+    TreeItem* bulkStartSelection_ = nullptr;
+    bool bulkStartSelectionDeleted_ = false;
+    // The branch being deleted (or the whole tree): receivers of the signals sent while
+    // it goes away must not select, highlight or insert into it.
+    const TreeItem* dying_ = nullptr;
+    bool dyingAll_ = false;
+    bool isDying(const TreeItem* item) const;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -1,0 +1,219 @@
+// The document operations on a generated 10,000-note database, each timed against
+// the plain file operation on the same bytes. The counters are the ratios the
+// program's targets are stated in:
+//   load_vs_read     load plus distribution / plain read of the file     (<= 5)
+//   refresh_vs_load  refresh for a filter change / load plus distribution (<= 1)
+//   save_vs_write    save into memory / plain write of the bytes to a file (<= 5)
+//   flush_vs_write   the safe replace of the file / plain write            (reported)
+//   whole_vs_write   SaveDatabase to the file / plain write                (reported)
+
+#include "app/workspace.h"
+#include "storage/sample_database.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <optional>
+
+using namespace brenmoor;
+
+namespace {
+
+constexpr int kNotes = 10000;
+constexpr quint32 kSeed = 1;
+
+// Ui and settings nobody answers: the benchmarks never ask anything.
+class SilentUi final : public Ui {
+public:
+    Answer message(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
+    void beep() override {}
+    std::optional<QString> chooseOpenFile(const FileChoice&) override { return std::nullopt; }
+    std::optional<QString> chooseSaveFile(const FileChoice&) override { return std::nullopt; }
+};
+
+class NoProfile final : public Profile {
+public:
+    QString readString(const QString&, const QString&, const QString& fallback) const override { return fallback; }
+    void writeString(const QString&, const QString&, const QString&) override {}
+    int readInt(const QString&, const QString&, int fallback) const override { return fallback; }
+    void writeInt(const QString&, const QString&, int) override {}
+};
+
+// The generated database on disk, made once for every benchmark.
+struct SampleFile {
+    QTemporaryDir dir;
+    QString path;
+    QByteArray bytes;
+
+    SampleFile() : path(dir.filePath(QStringLiteral("generated.pdb"))), bytes(GenerateDatabase(kNotes, kSeed))
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the sample database");
+    }
+
+    static SampleFile& instance()
+    {
+        static SampleFile sample;
+        return sample;
+    }
+};
+
+struct Session {
+    SilentUi ui;
+    NoProfile profile;
+    NullProgress progress;
+    Workspace workspace{ui, profile, progress};
+
+    void load(const QString& path)
+    {
+        if (workspace.currentDatabase.OpenCurrentDatabase(path) != 1)
+            qFatal("cannot open the sample database");
+        workspace.databasePath = path;
+        workspace.LoadDatabase();
+        workspace.LoadCategories();
+        workspace.DistributeAfterLoad();
+    }
+};
+
+template <typename Work>
+double Seconds(Work&& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double PlainRead(const QString& path)
+{
+    return Seconds([&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read the sample database");
+        const QByteArray bytes = file.readAll();
+        benchmark::DoNotOptimize(bytes.constData());
+    });
+}
+
+double PlainWrite(const QString& path, const QByteArray& bytes)
+{
+    return Seconds([&] {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            qFatal("cannot write");
+    });
+}
+
+void BM_LoadAndDistribute(benchmark::State& state)
+{
+    SampleFile& sample = SampleFile::instance();
+    Session session;
+    double load = 0, read = 0;
+    for (auto _ : state) {
+        read += PlainRead(sample.path);
+        const double seconds = Seconds([&] { session.load(sample.path); });
+        load += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["load_vs_read"] = load / read;
+    state.counters["file_MB"] = double(sample.bytes.size()) / 1e6;
+}
+
+void BM_RefreshForFilterChange(benchmark::State& state)
+{
+    SampleFile& sample = SampleFile::instance();
+    Session session;
+    Workspace& ws = session.workspace;
+    double load = 0, refresh = 0;
+    int filter = 1;
+    for (auto _ : state) {
+        load += Seconds([&] { session.load(sample.path); });
+        if (ws.displayEntries.size() < 2)
+            qFatal("no category to filter on");
+        filter = filter % int(ws.displayEntries.size() - 1) + 1;
+        const double seconds = Seconds([&] {
+            ws.displayFilterIndex = filter;
+            ws.RefreshTree();
+        });
+        refresh += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["refresh_vs_load"] = refresh / load;
+}
+
+void BM_SaveIntoMemory(benchmark::State& state)
+{
+    SampleFile& sample = SampleFile::instance();
+    Session session;
+    session.load(sample.path);
+    const QString target = sample.dir.filePath(QStringLiteral("plain.pdb"));
+    double save = 0, write = 0;
+    qint64 size = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        const double seconds = Seconds([&] {
+            if (!session.workspace.WriteDatabaseTo(buffer, sample.path))
+                qFatal("save failed");
+        });
+        save += seconds;
+        size = buffer.size();
+        write += PlainWrite(target, buffer.data());
+        state.SetIterationTime(seconds);
+    }
+    state.counters["save_vs_write"] = save / write;
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
+void BM_SafeReplaceOfTheFile(benchmark::State& state)
+{
+    SampleFile& sample = SampleFile::instance();
+    const QString target = sample.dir.filePath(QStringLiteral("replaced.pdb"));
+    const QString plain = sample.dir.filePath(QStringLiteral("plain.pdb"));
+    PlainWrite(target, sample.bytes);
+    double flush = 0, write = 0;
+    for (auto _ : state) {
+        const double seconds = Seconds([&] {
+            QSaveFile file(target);
+            if (!file.open(QIODevice::WriteOnly) || file.write(sample.bytes) != sample.bytes.size() || !file.commit())
+                qFatal("safe replace failed");
+        });
+        flush += seconds;
+        write += PlainWrite(plain, sample.bytes);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["flush_vs_write"] = flush / write;
+}
+
+void BM_SaveDatabase(benchmark::State& state)
+{
+    SampleFile& sample = SampleFile::instance();
+    Session session;
+    session.load(sample.path);
+    const QString target = sample.dir.filePath(QStringLiteral("saved.pdb"));
+    const QString plain = sample.dir.filePath(QStringLiteral("plain.pdb"));
+    double whole = 0, write = 0;
+    for (auto _ : state) {
+        const double seconds = Seconds([&] {
+            if (!session.workspace.SaveDatabase(target))
+                qFatal("save failed");
+        });
+        whole += seconds;
+        write += PlainWrite(plain, sample.bytes);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["whole_vs_write"] = whole / write;
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadAndDistribute)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshForFilterChange)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveIntoMemory)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SafeReplaceOfTheFile)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDatabase)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,0 +1,156 @@
+// The note pane: shows the note selected in the visible tree and writes every edit
+// of the editor straight back into the note's record.
+
+#include "app/message_format.h"
+#include "app/workspace.h"
+#include "pictures/picture_codec.h"
+#include "storage/windows1252.h"
+
+namespace brenmoor {
+
+namespace {
+
+// Words are maximal runs of alphanumeric characters (the ANSI test of Windows).
+int CountWords(const QByteArray& bytes)
+{
+    int words = 0;
+    bool inWord = false;
+    for (const char c : bytes) {
+        const bool alphanumeric = IsCharAlphaNumeric1252(quint8(c));
+        if (alphanumeric && !inWord)
+            ++words;
+        inWord = alphanumeric;
+    }
+    return words;
+}
+
+// Removes characters from the end of text until `count` characters that are not
+// carriage returns are gone (the count the maximum applies to), and never leaves the
+// carriage return of a cut line break behind. Returns the number of bytes removed.
+qsizetype CutCountedCharacters(QByteArray& text, int count)
+{
+    qsizetype end = text.size();
+    while (end > 0 && count > 0) {
+        if (text[end - 1] != '\r')
+            --count;
+        --end;
+    }
+    while (end > 0 && text[end - 1] == '\r')
+        --end;
+    const qsizetype removed = text.size() - end;
+    text.truncate(end);
+    return removed;
+}
+
+}  // namespace
+
+int Workspace::UpdateNoteStatistics(const NoteRecord& record)
+{
+    const int words = CountWords(record.title) + CountWords(record.text);
+    const int carriageReturns = int(record.title.count('\r') + record.text.count('\r'));
+    const int length = int(record.title.size() + record.text.size()) - carriageReturns;
+    const int excess = length > kMaxNoteLength ? length - kMaxNoteLength : 0;
+    pane.noteLength = length - excess;
+    pane.recordSizeText = FormatMessage(u"%1!d!", {pane.noteLength});
+    pane.wordCountText = FormatMessage(u"%1!d!", {words});
+    return excess;
+}
+
+void Workspace::ShowSelectedNote()
+{
+    if (treeBusy)
+        return;
+
+    TreeItem* item = visibleTree.selectedItem();
+    if (!item) {
+        if (TreeItem* first = visibleTree.root()) {
+            visibleTree.selectItem(first);  // the selection change shows it
+            return;
+        }
+        pane.state = NotePane::State::Empty;
+        pane.noteText.clear();
+        pane.privateCheck = 0;
+        pane.readOnlyCheck = 0;
+        pane.categoryChoice = 0;
+        pane.categoryEnabled = false;
+        pane.pictureBits.clear();
+        pane.pictureWidth = 0;
+        pane.pictureHeight = 0;
+        Q_EMIT paneChanged();
+        return;
+    }
+
+    pane.currentIndex = item->data();
+    const NoteRecord record = mainStore.get(pane.currentIndex);
+    pane.noteText = item->text() + record.text;
+    pane.privateCheck = record.isPrivate;
+    pane.readOnlyCheck = record.isReadOnly;
+
+    pane.categoryChoice = 0;
+    for (size_t i = 0; i < itemCategoryEntries.size(); ++i) {
+        const auto& entry = itemCategoryEntries[i].entry;
+        if (entry && entry->slot == record.category) {
+            pane.categoryChoice = int(i);
+            break;
+        }
+    }
+    // Categories belong to top-level notes.
+    pane.categoryEnabled = item->parent() == nullptr;
+    Q_EMIT paneChanged();
+
+    if (record.isPicture == 1) {
+        pane.state = NotePane::State::Picture;
+        pane.pictureBits = UnpackForDisplay(record);
+        pane.pictureWidth = record.pictureWidth;
+        pane.pictureHeight = record.pictureHeight;
+        pane.recordSizeText =
+            FormatMessage(u"%1!d!", {int(record.title.size() + record.text.size()) + record.pictureSize() + 7});
+        pane.noteLength = 0;
+        pane.imageSizeText = FormatMessage(u"%1!d! x %2!d!", {record.pictureWidth, record.pictureHeight});
+    } else {
+        pane.state = NotePane::State::Text;
+        pane.pictureBits.clear();
+        pane.pictureWidth = 0;
+        pane.pictureHeight = 0;
+        UpdateNoteStatistics(record);
+    }
+    Q_EMIT paneChanged();
+}
+
+void Workspace::OnNoteTextChanged(const QByteArray& editorText)
+{
+    pane.noteText = editorText;
+    const qsizetype lineEnd = pane.noteText.indexOf('\r');
+
+    NoteRecord record = mainStore.get(pane.currentIndex);
+    record.text = lineEnd < 0 ? QByteArray() : pane.noteText.mid(lineEnd);
+    mainStore.set(pane.currentIndex, record);
+
+    TreeItem* item = visibleTree.selectedItem();
+    if (!item)
+        return;
+
+    QByteArray title = lineEnd < 0 ? pane.noteText : pane.noteText.left(lineEnd);
+    title.replace('\t', QByteArray("    "));
+    visibleTree.setText(item, title);
+    record = mainStore.get(pane.currentIndex);
+    record.title = title;
+    mainStore.set(pane.currentIndex, record);
+
+    const int excess = UpdateNoteStatistics(record);
+    if (excess > 0) {
+        // Only the text is cut; the editor text ends with the same bytes.
+        const qsizetype removed = CutCountedCharacters(record.text, excess);
+        mainStore.set(pane.currentIndex, record);
+        pane.noteText.chop(removed);
+        Q_EMIT paneChanged();
+        ui().message(QStringLiteral("Text was truncated!"), QStringLiteral("Warning"), Ui::Icon::Warning,
+                     Ui::Buttons::Ok);
+        UpdateNoteStatistics(record);
+    }
+    // Word count and record size go to their boxes.
+    Q_EMIT paneChanged();
+    SetModified(true);
+}
+
+}  // namespace brenmoor

@@ -1,0 +1,77 @@
+#include "cli/cli_ports.h"
+
+#include "cli/cli_support.h"
+
+namespace brenmoor::cli {
+
+namespace {
+
+QString Key(const QString& section, const QString& key)
+{
+    return section + QLatin1Char('/') + key;
+}
+
+}  // namespace
+
+Ui::Answer ConsoleUi::message(const QString& text, const QString& title, Icon, Buttons buttons)
+{
+    PrintError(title + QStringLiteral(": ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed() +
+               QLatin1Char('\n'));
+    switch (buttons) {
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+        return Answer::No;
+    case Buttons::RetryCancel:
+        return Answer::Cancel;
+    case Buttons::Ok:
+    case Buttons::OkCancel:
+        break;
+    }
+    return Answer::Ok;
+}
+
+QString MemoryProfile::readString(const QString& section, const QString& key, const QString& fallback) const
+{
+    return values_.value(Key(section, key), fallback);
+}
+
+void MemoryProfile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    values_.insert(Key(section, key), value);
+}
+
+int MemoryProfile::readInt(const QString& section, const QString& key, int fallback) const
+{
+    bool ok = false;
+    const int value = values_.value(Key(section, key)).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+void MemoryProfile::writeInt(const QString& section, const QString& key, int value)
+{
+    values_.insert(Key(section, key), QString::number(value));
+}
+
+CliWorkspace::CliWorkspace() : workspace_(ui_, profile_, progress_)
+{
+    // Private notes stay in view after loading: a headless run has no password dialog.
+    profile_.writeInt(QStringLiteral("Options"), QStringLiteral("Hide Private Notes"), 0);
+}
+
+int CliWorkspace::load(const QString& path)
+{
+    int status = kExitFailed;
+    std::unique_ptr<PdbFile> pdb = OpenDatabase(path, true, &status);
+    if (!pdb)
+        return status;
+    workspace_.currentDatabase.reset(std::move(pdb));
+    workspace_.databasePath = path;
+    workspace_.LoadCurrentDatabase();
+    if (workspace_.privateHidden) {
+        workspace_.privateHidden = false;
+        workspace_.RefreshTree();
+    }
+    return kExitOk;
+}
+
+}  // namespace brenmoor::cli

@@ -1,0 +1,165 @@
+#include "cli/cli_support.h"
+
+#include "cli/command.h"
+
+#include "storage/notes_format.h"
+#include "storage/windows1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace brenmoor::cli {
+
+namespace {
+
+void Print(std::FILE* stream, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stream);
+    std::fflush(stream);
+}
+
+quint32 Code(const char* text)
+{
+    return quint32(quint8(text[0])) << 24 | quint32(quint8(text[1])) << 16 | quint32(quint8(text[2])) << 8 |
+           quint32(quint8(text[3]));
+}
+
+} // namespace
+
+void PrintOut(const QString& text)
+{
+    Print(stdout, text);
+}
+void PrintError(const QString& text)
+{
+    Print(stderr, text);
+}
+
+QString CommandHelp(const QCommandLineParser& parser, const QString& command)
+{
+    // The parser's own usage line names neither the program nor the command correctly
+    // for a subcommand; keep only its option list.
+    QString help = parser.helpText();
+    const qsizetype options = help.indexOf(QLatin1String("Options:"));
+    help = options >= 0 ? help.mid(options) : QString();
+    QString synopsis;
+    QString summary;
+    if (const Command* found = FindCommand(command)) {
+        synopsis = QString::fromUtf8(found->synopsis);
+        summary = QString::fromUtf8(found->summary);
+    }
+    QString text = QStringLiteral("Usage: brenmoor-cli %1 %2\n").arg(command, synopsis);
+    if (!summary.isEmpty())
+        text += summary + QLatin1Char('\n');
+    if (!help.isEmpty())
+        text += QLatin1Char('\n') + help;
+    return text;
+}
+
+int UsageError(const QCommandLineParser& parser, const QString& command, const QString& message)
+{
+    PrintError(QStringLiteral("brenmoor-cli %1: %2\n").arg(command, message) + CommandHelp(parser, command));
+    return kExitUsage;
+}
+
+int ParseCommandLine(QCommandLineParser& parser, const QString& command, const QStringList& args,
+                     int minPositional, int maxPositional)
+{
+    const QCommandLineOption help = parser.addHelpOption();
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    if (!parser.parse(QStringList{QStringLiteral("brenmoor-cli")} + args))
+        return UsageError(parser, command, parser.errorText());
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        PrintOut(CommandHelp(parser, command));
+        return kExitOk;
+    }
+    const qsizetype count = parser.positionalArguments().size();
+    if (count < minPositional)
+        return UsageError(parser, command, QStringLiteral("missing argument"));
+    if (count > maxPositional)
+        return UsageError(
+            parser, command,
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().last()));
+    return -1;
+}
+
+std::unique_ptr<PdbFile> OpenDatabase(const QString& path, bool needNotes, int* status)
+{
+    *status = kExitFailed;
+    // The container reports the faults of a file's contents; that the file cannot be
+    // read at all is ours to say.
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        PrintError(
+            QStringLiteral("%1: can't open: %2\n")
+                .arg(path, QFileInfo(path).isDir() ? QStringLiteral("is a folder") : file.errorString()));
+        return nullptr;
+    }
+    file.close();
+    std::unique_ptr<PdbFile> pdb = OpenPdb(path);
+    if (!pdb)
+        return nullptr;
+    if (needNotes) {
+        const PdbInfo& info = pdb->info;
+        if (info.type != Code(kNotesType) || info.creator != Code(kNotesCreator)) {
+            PrintError(
+                QStringLiteral("%1: not a notes database (type '%2', creator '%3'; a notes database is "
+                               "'%4', '%5')\n")
+                    .arg(path, HeaderText(CodeToText(info.type)), HeaderText(CodeToText(info.creator)),
+                         QLatin1String(kNotesType), QLatin1String(kNotesCreator)));
+            *status = kExitNotNotes;
+            return nullptr;
+        }
+        if (pdb->resource) {
+            PrintError(QStringLiteral("%1: not a notes database (a resource database)\n").arg(path));
+            *status = kExitNotNotes;
+            return nullptr;
+        }
+        if (ValidateNotesDatabase(path) != 0) {
+            PrintError(QStringLiteral("%1: not a notes database (shorter than 100 bytes)\n").arg(path));
+            *status = kExitNotNotes;
+            return nullptr;
+        }
+    }
+    *status = kExitOk;
+    return pdb;
+}
+
+int WriteNewFile(const QString& path, const QByteArray& bytes, bool replace)
+{
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) {
+        if (!replace) {
+            PrintError(QStringLiteral("%1: file exists (use --force to replace it)\n").arg(path));
+            return kExitFailed;
+        }
+        if (info.isDir()) {
+            PrintError(QStringLiteral("%1: can't write: is a folder\n").arg(path));
+            return kExitFailed;
+        }
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        PrintError(QStringLiteral("%1: can't write: %2\n").arg(path, file.errorString()));
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+QCommandLineOption ForceOption()
+{
+    return QCommandLineOption(QStringList{QStringLiteral("f"), QStringLiteral("force")},
+                              QStringLiteral("Replace an existing file."));
+}
+
+QString HeaderText(const QByteArray& bytes)
+{
+    const qsizetype end = bytes.indexOf('\0');
+    return FromWindows1252(end >= 0 ? bytes.left(end) : bytes);
+}
+
+} // namespace brenmoor::cli

@@ -1,0 +1,55 @@
+#pragma once
+
+// What the commands of brenmoor-cli share: exit statuses, output, argument parsing,
+// opening a database and writing a new file.
+
+#include "storage/pdb_file.h"
+
+#include <QByteArray>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace brenmoor::cli {
+
+enum ExitStatus {
+    kExitOk = 0,
+    kExitFailed = 1,   // the file cannot be opened, read as a Palm database, or written
+    kExitUsage = 2,    // unknown command, missing or bad arguments
+    kExitNotNotes = 3, // a Palm database, but not a notes database
+};
+
+// Text to standard output / standard error, as UTF-8.
+void PrintOut(const QString& text);
+void PrintError(const QString& text);
+
+// Parses the arguments of command (those after its name) with parser, after adding
+// the help option. Returns -1 when the command should go on, else the status to end
+// with: 0 after printing the help, kExitUsage after reporting a usage error (an
+// unknown option, or fewer or more positional arguments than allowed).
+int ParseCommandLine(QCommandLineParser& parser, const QString& command, const QStringList& args,
+                     int minPositional, int maxPositional);
+// Reports a usage error of command with its help on standard error; returns kExitUsage.
+int UsageError(const QCommandLineParser& parser, const QString& command, const QString& message);
+// The help of one command: its usage line, summary and options.
+QString CommandHelp(const QCommandLineParser& parser, const QString& command);
+
+// Opens path as a Palm database. On failure reports why on standard error (the
+// container's diagnostic line) and sets *status to kExitFailed; when needNotes is set
+// and the database is not a notes database, reports that and sets kExitNotNotes.
+std::unique_ptr<PdbFile> OpenDatabase(const QString& path, bool needNotes, int* status);
+
+// Writes bytes to a new file at path through QSaveFile (the file appears whole or not
+// at all). An existing file is refused unless replace is set. Returns kExitOk, or
+// kExitFailed after reporting why.
+int WriteNewFile(const QString& path, const QByteArray& bytes, bool replace);
+
+// The option every command that creates a file takes.
+QCommandLineOption ForceOption();
+
+// Header text (name, type, creator) as Unicode: the bytes up to the first zero.
+QString HeaderText(const QByteArray& bytes);
+
+} // namespace brenmoor::cli

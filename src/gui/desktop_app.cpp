@@ -1,0 +1,138 @@
+#include "gui/desktop_app.h"
+
+#include "app/workspace.h"
+#include "gui/main_window.h"
+#include "gui/open_database_dialog.h"
+#include "gui/splash_window.h"
+
+#include <QFileInfo>
+#include <QVersionNumber>
+
+namespace brenmoor {
+
+namespace {
+
+// The product version as the two words of a version resource: major.minor, patch.0.
+void readProductVersion(quint32 (&version)[2])
+{
+    const QVersionNumber number = QVersionNumber::fromString(QStringLiteral(BRENMOOR_VERSION));
+    version[0] = (quint32(number.majorVersion() & 0xFFFF) << 16) | quint32(number.minorVersion() & 0xFFFF);
+    version[1] = quint32(number.microVersion() & 0xFFFF) << 16;
+}
+
+}  // namespace
+
+DesktopApp::DesktopApp(Ui& ui, Profile& profile, ProgressSink& progress, QObject* parent)
+    : QObject(parent), ui_(ui), profile_(profile),
+      workspace_(std::make_unique<Workspace>(ui, profile, progress))
+{
+    databaseDialog_ = [this](const QString& databasePath) -> std::optional<QString> {
+        OpenDatabaseDialog dialog(ui_, databasePath, mainWindow_.get());
+        if (dialog.exec() != OpenDatabaseDialog::kOpenResult)
+            return std::nullopt;
+        return dialog.path();
+    };
+}
+
+DesktopApp::~DesktopApp()
+{
+    // The window shows the workspace's trees: it goes first.
+    mainWindow_.reset();
+}
+
+QString DesktopApp::previousDatabase() const
+{
+    return profile_.readString(QString::fromLatin1(kGeneralSection), QString::fromLatin1(kPreviousDatabaseKey),
+                               QString());
+}
+
+void DesktopApp::setPreviousDatabase(const QString& path)
+{
+    profile_.writeString(QString::fromLatin1(kGeneralSection), QString::fromLatin1(kPreviousDatabaseKey), path);
+}
+
+QString DesktopApp::versionText() const
+{
+    return QStringLiteral("Brenmoor  -  Version %1.%2.%3")
+        .arg(productVersion[0] >> 16)
+        .arg(productVersion[0] & 0xFFFF)
+        .arg(productVersion[1] >> 16);
+}
+
+bool DesktopApp::start(const QStringList& arguments)
+{
+    // The settings key is the Profile's (organisation "Marrowfield"); the Palm
+    // Desktop check comes with HotSync, until then there is no desktop.
+    desktopFound = false;
+    if (showSplash) {
+        splash_ = std::make_unique<SplashWindow>();
+        splash_->showNow();
+    }
+    readProductVersion(productVersion);
+    workspace_->mainStore.empty();
+    workspace_->clipboardStore.empty();
+
+    const bool opened = !arguments.isEmpty() && !arguments.constFirst().isEmpty()
+                            ? OpenGivenDatabase(arguments.constFirst()) == 1 || OpenPreviousDatabase() == 1
+                            : OpenPreviousDatabase() == 1;
+    if (!opened) {
+        destroySplash();
+        return false;
+    }
+    if (splash_)
+        splash_->showNow();
+    mainWindow_ = std::make_unique<MainWindow>(*this);
+    mainWindow_->initialise();
+    return true;
+}
+
+int DesktopApp::OpenPreviousDatabase()
+{
+    Workspace& ws = *workspace_;
+    ws.databasePath = previousDatabase();
+    if (!ws.databasePath.isEmpty() && ws.currentDatabase.OpenCurrentDatabase(ws.databasePath) == 1)
+        return 1;
+    return ChooseDatabase();
+}
+
+int DesktopApp::ChooseDatabase()
+{
+    Workspace& ws = *workspace_;
+    // The dialog offers the previous database; a failed choice leaves the open one.
+    const QString before = ws.databasePath;
+    const std::optional<QString> chosen = databaseDialog_(previousDatabase());
+    if (!chosen)
+        return 0;
+    if (ws.currentDatabase.OpenCurrentDatabase(*chosen) != 1) {
+        ui_.message(QStringLiteral("Couldn't open requested database file !"), QStringLiteral("File Open Error"),
+                    Ui::Icon::Information, Ui::Buttons::Ok);
+        ws.databasePath = before;
+        return 0;
+    }
+    ws.databasePath = *chosen;
+    setPreviousDatabase(*chosen);
+    return 1;
+}
+
+int DesktopApp::OpenGivenDatabase(const QString& path)
+{
+    const QString full = QFileInfo(path).absoluteFilePath();
+    if (!OpenOrCreateCheck(ui_, full))
+        return 0;
+    Workspace& ws = *workspace_;
+    if (ws.currentDatabase.OpenCurrentDatabase(full) != 1) {
+        ui_.message(QStringLiteral("Couldn't open requested database file !"), QStringLiteral("File Open Error"),
+                    Ui::Icon::Information, Ui::Buttons::Ok);
+        return 0;
+    }
+    ws.databasePath = full;
+    setPreviousDatabase(full);
+    return 1;
+}
+
+void DesktopApp::destroySplash()
+{
+    splash_.reset();
+}
+
+}  // namespace brenmoor

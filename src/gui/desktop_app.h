@@ -1,0 +1,79 @@
+#pragma once
+
+// DesktopApp: the application object. It keeps the settings access and the HotSync
+// state, owns the Workspace (the open database and its trees), opens the previous
+// database or asks for one, and runs the main window.
+
+#include "app/ports.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brenmoor {
+
+class MainWindow;
+class SplashWindow;
+class Workspace;
+
+class DesktopApp : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kGeneralSection = "General Settings";
+    static constexpr const char* kPreviousDatabaseKey = "Previous Database File";
+
+    DesktopApp(Ui& ui, Profile& profile, ProgressSink& progress, QObject* parent = nullptr);
+    ~DesktopApp() override;
+
+    Ui& ui() const { return ui_; }
+    Profile& profile() const { return profile_; }
+    Workspace& workspace() const { return *workspace_; }
+    MainWindow* mainWindow() const { return mainWindow_.get(); }
+
+    bool desktopFound = false;  // the Palm Desktop check comes with HotSync
+    quint32 productVersion[2] = {0, 0};
+    bool showSplash = true;
+
+    // The start-up: returns false when no database could be opened (the program
+    // then ends without a main window). arguments are the command line without the
+    // program name; a first argument names a database to open directly.
+    bool start(const QStringList& arguments);
+
+    // 1 when a database is current afterwards.
+    int OpenPreviousDatabase();
+    // 1 when the user chose a database and it became current.
+    int ChooseDatabase();
+    // The command line's database: the open-or-create check, then opened and made
+    // the previous database, as a database chosen in the dialog is.
+    int OpenGivenDatabase(const QString& path);
+
+    // Runs the Open Database dialog for the previous database path; returns the
+    // chosen path when it ended with "&Open". Tests replace it.
+    using DatabaseDialog = std::function<std::optional<QString>(const QString& databasePath)>;
+    void setDatabaseDialog(DatabaseDialog dialog) { databaseDialog_ = std::move(dialog); }
+
+    // Steps that later parts of the program fill in.
+    std::function<void(int atExit)> maybeInstall;  // install for HotSync after a save prompt
+    std::function<void()> afterLoad;               // hiding of private notes after a load
+    std::function<void()> offerClearClipboard;     // after "&Open..."
+
+    QString previousDatabase() const;
+    void setPreviousDatabase(const QString& path);
+    void destroySplash();
+    // "Brenmoor  -  Version a.b.c"
+    QString versionText() const;
+
+private:
+    Ui& ui_;
+    Profile& profile_;
+    std::unique_ptr<Workspace> workspace_;
+    std::unique_ptr<SplashWindow> splash_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    DatabaseDialog databaseDialog_;
+};
+
+}  // namespace brenmoor

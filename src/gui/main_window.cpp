@@ -1,0 +1,485 @@
+#include "gui/main_window.h"
+
+#include "app/message_format.h"
+#include "app/workspace.h"
+#include "gui/about_dialog.h"
+#include "gui/commands.h"
+#include "gui/desktop_app.h"
+#include "gui/menus.h"
+#include "gui/note_edit.h"
+#include "gui/note_tree_model.h"
+#include "gui/note_tree_view.h"
+#include "storage/windows1252.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QWindow>
+
+#include <set>
+
+namespace brenmoor {
+
+namespace {
+
+const QString kWindowSection = QStringLiteral("Window");
+
+// Commands whose features come with later parts of the program: present in the
+// menus, disabled until their part registers a handler.
+const std::set<int>& laterCommands()
+{
+    using namespace command;
+    static const std::set<int> commands = {
+        DatabaseInfo, SearchAll,  SearchBranch, SearchBelow,  HidePrivate, ChangePassword,
+        Export,       ImportNote, ImportPicture, CopyBranch,  CopyItem,    PasteAsSuper,
+        PasteInto,    CutBranch,  PasteAfter,   UserSettings, InstallOnHotSync, DontInstall,
+        SaveAndInstall,
+    };
+    return commands;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), app_(app)
+{
+    setObjectName(QStringLiteral("dialog102"));
+    setWindowTitle(QStringLiteral("Brenmoor"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    buildControls();
+    buildMenus();
+    // The menu prompts need a place to show.
+    statusBar()->setSizeGripEnabled(true);
+
+    Workspace& ws = workspace();
+    treeModel_->setEditablePredicate([&ws](const TreeItem* item) {
+        return item && ws.mainStore.get(item->data()).isReadOnly != 1;
+    });
+    treeModel_->setRenameHandler([this](TreeItem* item, const QString& text) { return RenameItem(item, text); });
+
+    connect(&ws, &Workspace::titleChanged, this, [this](const QString& title) {
+        // "[*]" is Qt's modified placeholder; a path may contain it literally.
+        QString shown = title;
+        shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+        setWindowTitle(shown);
+    });
+    connect(&ws, &Workspace::paneChanged, this, &MainWindow::applyPane);
+    connect(&ws, &Workspace::focusNoteEditor, this, &MainWindow::focusNoteEditor);
+    connect(&ws, &Workspace::categoriesChanged, this, &MainWindow::fillCategoryCombos);
+    connect(&ws, &Workspace::displayFilterChanged, this, [this](int index) {
+        if (displayCombo_->currentIndex() != index && index < displayCombo_->count())
+            displayCombo_->setCurrentIndex(index);
+    });
+    connect(&ws, &Workspace::fatalError, this, [](int exitCode) { std::exit(exitCode); });
+
+    connect(noteEdit_, &QPlainTextEdit::textChanged, this, &MainWindow::onEditorTextChanged);
+    connect(displayCombo_, &QComboBox::activated, this, [this](int index) {
+        if (index != workspace().displayFilterIndex)
+            workspace().SetDisplayFilter(index);
+    });
+    connect(categoryCombo_, &QComboBox::activated, this, [this](int) {
+        // Categories come later; until then the shown note's category stays.
+        if (!handlers_.count(1008))
+            categoryCombo_->setCurrentIndex(workspace().pane.categoryChoice);
+        else
+            handlers_.at(1008)();
+    });
+    treeView_->setCommandEnabled([this](int id) { return commandEnabled(id); });
+    connect(treeView_, &NoteTreeView::commandRequested, this, &MainWindow::runCommand);
+    connect(treeView_, &NoteTreeView::helpRequested, this, &MainWindow::HelpRequested);
+}
+
+MainWindow::~MainWindow()
+{
+    // The view goes before the model it shows.
+    delete client_;
+    client_ = nullptr;
+}
+
+Workspace& MainWindow::workspace() const
+{
+    return app_.workspace();
+}
+
+QWidget* MainWindow::control(int id) const
+{
+    const auto found = controls_.find(id);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+QAction* MainWindow::action(int command) const
+{
+    const auto found = actions_.find(command);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menu133"));
+    const MakeAction makeAction = [this](const MenuNode& node, QMenu* menu) {
+        auto* action = new QAction(node.text, menu);
+        action->setData(node.id);
+        action->setStatusTip(CommandPrompt(node.id));
+        action->setEnabled(!node.grayed && (!laterCommands().count(node.id) || handlers_.count(node.id)));
+        connect(action, &QAction::triggered, this, [this, id = node.id] { runCommand(id); });
+        actions_[node.id] = action;
+        return action;
+    };
+    for (const MenuNode& popup : MainMenu()) {
+        QMenu* menu = bar->addMenu(popup.text);
+        FillMenu(menu, popup.children, makeAction);
+    }
+    // F1 on a highlighted menu entry asks for the command's help.
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        menu->installEventFilter(this);
+}
+
+void MainWindow::setCommandHandler(int command, std::function<void()> handler)
+{
+    handlers_[command] = std::move(handler);
+    if (QAction* entry = action(command))
+        entry->setEnabled(true);
+}
+
+bool MainWindow::commandEnabled(int command) const
+{
+    if (const QAction* entry = action(command))
+        return entry->isEnabled();
+    return true;
+}
+
+void MainWindow::runCommand(int id)
+{
+    if (const auto found = handlers_.find(id); found != handlers_.end()) {
+        found->second();
+        return;
+    }
+    Workspace& ws = workspace();
+    using namespace command;
+    switch (id) {
+    case Open:
+        OpenCommand();
+        break;
+    case Save:
+        ws.Save();
+        break;
+    case SaveAs:
+        ws.SaveAs();
+        break;
+    case Exit:
+        ExitCommand();
+        break;
+    case NewNote:
+        ws.NewNote();
+        break;
+    case NewSubNote:
+        ws.NewSubNote();
+        break;
+    case NewSuperNote:
+        ws.NewSuperNote();
+        break;
+    case DeleteBranch:
+        ws.DeleteBranchCommand();
+        break;
+    case ExpandAll:
+        ws.ExpandAll();
+        break;
+    case ExpandCurrent:
+        ws.ExpandCurrent();
+        break;
+    case CollapseAll:
+        ws.CollapseAll();
+        break;
+    case CollapseCurrent:
+        ws.CollapseCurrent();
+        break;
+    case About: {
+        AboutDialog dialog(app_.versionText(), this);
+        connect(&dialog, &AboutDialog::helpRequested, this, &MainWindow::HelpRequested);
+        dialog.exec();
+        break;
+    }
+    case HelpContents:
+        Q_EMIT HelpRequested(0);
+        break;
+    case Help:
+        Q_EMIT HelpRequested(kControlHelpBase + 102);
+        break;
+    default:
+        break;  // a later feature without its handler yet
+    }
+}
+
+// --- Initialisation ---
+
+void MainWindow::initialise()
+{
+    Workspace& ws = workspace();
+    // Install on HotSync needs the Palm Desktop.
+    for (int id : {command::InstallOnHotSync, command::SaveAndInstall})
+        if (QAction* entry = action(id))
+            entry->setEnabled(app_.desktopFound || handlers_.count(id));
+    setWindowIcon(QApplication::windowIcon());
+    initialiseLayout();
+    updateTitleMeasure();
+    ws.ResetTitle();
+    ws.LoadCurrentDatabase();
+    if (app_.afterLoad)
+        app_.afterLoad();
+    RestorePlacement();
+    app_.destroySplash();
+}
+
+void MainWindow::updateTitleMeasure()
+{
+    const QFontMetrics metrics(font());
+    const int button = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int room = client_ ? client_->width() - 2 * button : 0;
+    workspace().setTitleMeasure([metrics](const QString& text) { return metrics.horizontalAdvance(text); },
+                                client_ && client_->width() > 0 ? room : 0);
+}
+
+void MainWindow::RestorePlacement()
+{
+    Profile& profile = app_.profile();
+    const int left = profile.readInt(kWindowSection, QStringLiteral("Left"), -1);
+    const int top = profile.readInt(kWindowSection, QStringLiteral("Top"), -1);
+    const int width = profile.readInt(kWindowSection, QStringLiteral("Width"), -1);
+    const int height = profile.readInt(kWindowSection, QStringLiteral("Height"), -1);
+    const int divider = profile.readInt(kWindowSection, QStringLiteral("Divider"), -1);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->size() : QSize(1 << 20, 1 << 20);
+    if (width <= 0 || height <= 0 || width > screenSize.width() || height > screenSize.height()) {
+        showMaximized();
+        return;
+    }
+    layout_.setDividerPosition(divider);
+    move(left, top);
+    resize(width, height);
+    show();
+    raise();
+}
+
+void MainWindow::StorePlacement()
+{
+    Profile& profile = app_.profile();
+    if (isMaximized() || isMinimized()) {
+        profile.writeInt(kWindowSection, QStringLiteral("Left"), 0);
+        profile.writeInt(kWindowSection, QStringLiteral("Top"), 0);
+        profile.writeInt(kWindowSection, QStringLiteral("Width"), -1);
+        profile.writeInt(kWindowSection, QStringLiteral("Height"), -1);
+    } else {
+        // Position of the frame, size of the window: what RestorePlacement sets again.
+        const QRect frame = frameGeometry();
+        profile.writeInt(kWindowSection, QStringLiteral("Left"), frame.left());
+        profile.writeInt(kWindowSection, QStringLiteral("Top"), frame.top());
+        profile.writeInt(kWindowSection, QStringLiteral("Width"), width());
+        profile.writeInt(kWindowSection, QStringLiteral("Height"), height());
+    }
+    profile.writeInt(kWindowSection, QStringLiteral("Divider"), layout_.dividerPosition());
+}
+
+// --- Open and Exit ---
+
+bool MainWindow::askToSave(const QString& lastLine, bool quitting)
+{
+    Workspace& ws = workspace();
+    if (!ws.modified) {
+        if (quitting && app_.maybeInstall)
+            app_.maybeInstall(1);
+        return true;
+    }
+    const QString text =
+        FormatMessage(u" %1!s!\n %2!s!\n\n %3!s!", {QStringLiteral("This database has been modified!"),
+                                                   QDir::toNativeSeparators(ws.databasePath), lastLine});
+    switch (ws.ui().message(text, QStringLiteral("Brenmoor"), Ui::Icon::Warning, Ui::Buttons::YesNoCancel)) {
+    case Ui::Answer::Yes:
+        // A failed save keeps the database open: leaving now would lose the changes.
+        if (!ws.Save())
+            return false;
+        if (app_.maybeInstall)
+            app_.maybeInstall(0);
+        return true;
+    case Ui::Answer::No:
+        if (quitting && app_.maybeInstall)
+            app_.maybeInstall(1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::OpenCommand()
+{
+    if (!askToSave(QStringLiteral("Do you wish to save it now before loading another?"), false))
+        return;
+    if (app_.ChooseDatabase() != 1)
+        return;
+    CloseDatabase(false);
+    Workspace& ws = workspace();
+    ws.privateHidden = false;
+    ws.treeBusy = true;
+    ws.displayFilterIndex = 0;
+    ws.ResetTitle();
+    ws.LoadCurrentDatabase();
+    if (app_.afterLoad)
+        app_.afterLoad();
+    if (app_.offerClearClipboard)
+        app_.offerClearClipboard();
+}
+
+bool MainWindow::ExitCommand()
+{
+    if (!askToSave(QStringLiteral("Do you wish to save it now before quitting?"), true))
+        return false;
+    CloseDatabase(true);
+    StorePlacement();
+    closing_ = true;
+    close();
+    return true;
+}
+
+void MainWindow::CloseDatabase(bool exiting)
+{
+    Workspace& ws = workspace();
+    const auto releasePictures = [](NoteTree& tree, NoteStore& store) {
+        tree.forEach([&store](TreeItem* item) {
+            NoteRecord record = store.get(item->data());
+            if (record.isPicture == 1 && record.hasPictureBlock()) {
+                record.releasePicture();
+                store.set(item->data(), record);
+            }
+            return true;
+        });
+    };
+    if (exiting) {
+        // The Display combo's entries go with their category entries.
+        displayCombo_->clear();
+        ws.displayEntries.clear();
+    }
+    releasePictures(ws.holdingTree, ws.mainStore);
+    releasePictures(ws.privateTree, ws.mainStore);
+    releasePictures(ws.visibleTree, ws.mainStore);
+    if (exiting) {
+        releasePictures(ws.clipboardTree, ws.clipboardStore);
+        ws.currentDatabase.reset(nullptr);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The close box is the window's Cancel action: "&Exit" with its question.
+    if (closing_ || ExitCommand()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+// --- Keys and help ---
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Escape never closes the window, and its OK action is empty.
+        event->accept();
+        return;
+    case Qt::Key_F1:
+        requestHelpForFocus();
+        event->accept();
+        return;
+    default:
+        QMainWindow::keyPressEvent(event);
+    }
+}
+
+void MainWindow::requestHelpForFocus()
+{
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        const QString name = widget->objectName();
+        if (name.startsWith(QStringLiteral("ctl"))) {
+            const int id = name.mid(3).toInt();
+            if (id > 100)
+                Q_EMIT HelpRequested(command::kControlHelpBase + id);
+            return;
+        }
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == client_) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            onClientResized();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            if (handleClientMouse(event))
+                return true;
+            break;
+        default:
+            break;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (auto* menu = qobject_cast<QMenu*>(watched); menu && event->type() == QEvent::KeyPress) {
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+            const QAction* active = menu->activeAction();
+            const int id = active ? active->data().toInt() : 0;
+            if (id & 0x8000) {
+                for (QWidget* open = QApplication::activePopupWidget(); open;
+                     open = QApplication::activePopupWidget())
+                    open->close();
+                Q_EMIT HelpRequested(command::kCommandHelpBase + id);
+            }
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateTitleMeasure();
+}
+
+// --- Renaming in place ---
+
+QString MainWindow::storableTitle(const QString& text)
+{
+    return noteEdit_->storable(text);
+}
+
+bool MainWindow::RenameItem(TreeItem* item, const QString& text)
+{
+    if (!item)
+        return false;
+    Workspace& ws = workspace();
+    QString clean = storableTitle(text);
+    clean.remove(QLatin1Char('\n'));
+    const QByteArray title = ToWindows1252(clean);
+    ws.pane.currentIndex = item->data();
+    NoteRecord record = ws.mainStore.get(item->data());
+    record.title = title;
+    ws.pane.noteText = title + record.text;
+    ws.mainStore.set(item->data(), record);
+    ws.visibleTree.setText(item, title);
+    applyPane();
+    ws.SetModified(true);
+    return true;
+}
+
+}  // namespace brenmoor

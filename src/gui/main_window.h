@@ -1,0 +1,129 @@
+#pragma once
+
+// MainWindow, dialog 102: the note tree on the left, the note pane on the right, the
+// divider between them, menu 133 above. The document side (notes, trees, title,
+// pane members) is the core's Workspace; this window shows it, lays its controls
+// out by the anchor rules, and turns the user's input into Workspace operations.
+
+#include "gui/anchor_layout.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+
+namespace brenmoor {
+
+class DesktopApp;
+class NoteEdit;
+class NoteTreeModel;
+class NoteTreeView;
+class TreeItem;
+class Workspace;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(DesktopApp& app, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The initialisation of the dialog: title, image list, load of the current
+    // database with the steps after it, placement from the settings (which shows
+    // the window), and the end of the splash window.
+    void initialise();
+
+    Workspace& workspace() const;
+    DesktopApp& app() const { return app_; }
+
+    // Controls by their dialog id (null for an unknown id).
+    QWidget* control(int id) const;
+    QAction* action(int command) const;
+    QWidget* client() const { return client_; }
+    NoteTreeView* treeView() const { return treeView_; }
+    NoteTreeModel* treeModel() const { return treeModel_.get(); }
+    NoteEdit* noteEdit() const { return noteEdit_; }
+    const AnchorLayout& anchorLayout() const { return layout_; }
+    int dividerPosition() const { return layout_.dividerPosition(); }
+    // The divider's current rectangle in client coordinates.
+    QRect dividerRect() const;
+
+    // Commands. A feature that comes with a later part of the program registers
+    // its handler here, which also enables its menu entries.
+    void setCommandHandler(int command, std::function<void()> handler);
+    bool commandEnabled(int command) const;
+    void runCommand(int command);
+
+    // "&Open..." and "&Exit" with their save questions; Exit returns whether the
+    // window closed.
+    void OpenCommand();
+    bool ExitCommand();
+    void CloseDatabase(bool exiting);
+    void StorePlacement();
+    void RestorePlacement();
+
+    // Lays the controls out for the current client size (the resize handling).
+    void relayout();
+
+    // The end of an in-place edit of an item's title (accepted text).
+    bool RenameItem(TreeItem* item, const QString& text);
+
+Q_SIGNALS:
+    // F1 or a help command: the help window opens at this context number.
+    void HelpRequested(int context);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void initialiseLayout();
+    void applyLayout(const std::vector<Edges>& placed);
+    void onClientResized();
+    bool dividerHit(const QPoint& pos) const;
+    bool handleClientMouse(QEvent* event);
+    void updateTitleMeasure();
+
+    // The note pane.
+    void applyPane();
+    void applyPaneVisibility();
+    void fillCategoryCombos();
+    void onEditorTextChanged();
+    void focusNoteEditor();
+    QString storableTitle(const QString& text);
+
+    bool askToSave(const QString& lastLine, bool quitting);
+    void requestHelpForFocus();
+
+    DesktopApp& app_;
+    QWidget* client_ = nullptr;
+    std::map<int, QWidget*> controls_;
+    std::map<int, QAction*> actions_;
+    std::map<int, std::function<void()>> handlers_;
+    std::unique_ptr<NoteTreeModel> treeModel_;
+    NoteTreeView* treeView_ = nullptr;
+    NoteEdit* noteEdit_ = nullptr;
+    QComboBox* displayCombo_ = nullptr;   // 1009
+    QComboBox* categoryCombo_ = nullptr;  // 1008
+
+    AnchorLayout layout_;
+    Edges divider_;  // the divider's current rectangle
+    bool draggingDivider_ = false;
+    bool hoverDivider_ = false;
+    int dragX_ = 0;
+    bool writingPane_ = false;  // the pane's members are going to the controls
+    bool closing_ = false;      // Exit has run: the window may close
+    bool toldTitleReplacement_ = false;
+};
+
+}  // namespace brenmoor

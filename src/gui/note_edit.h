@@ -1,0 +1,42 @@
+#pragma once
+
+// Control 1003, the note text editor. Its key filter refuses typing into a
+// read-only note and beyond the maximum note length, with a beep; text that the
+// handheld cannot store is replaced before it reaches the note.
+
+#include "app/ports.h"
+
+#include <QPlainTextEdit>
+
+namespace brenmoor {
+
+class NoteEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    static constexpr int kMaxNoteLength = 28672;
+
+    NoteEdit(Ui& ui, QWidget* parent = nullptr);
+
+    // The shown note's read-only check and length (without carriage returns).
+    void setNoteReadOnly(bool readOnly);
+    bool noteReadOnly() const { return noteReadOnly_; }
+    void setNoteLength(int length) { noteLength_ = length; }
+
+    // Characters outside Windows-1252 become '?'; tells the user the first time.
+    QString storable(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+
+private:
+    bool refuses(const QKeyEvent* event) const;
+    Ui& ui_;
+    bool noteReadOnly_ = false;
+    int noteLength_ = 0;
+    bool toldReplacement_ = false;
+};
+
+}  // namespace brenmoor

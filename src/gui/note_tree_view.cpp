@@ -1,0 +1,439 @@
+#include "gui/note_tree_view.h"
+
+#include "app/workspace.h"
+#include "gui/commands.h"
+#include "gui/menus.h"
+#include "gui/note_tree_model.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace brenmoor {
+
+NoteTreeView::NoteTreeView(Workspace& workspace, NoteTreeModel& model, QWidget* parent)
+    : QTreeView(parent), workspace_(workspace), tree_(*model.tree()), model_(model)
+{
+    setObjectName(QStringLiteral("ctl1002"));
+    setModel(&model_);
+    setHeaderHidden(true);
+    setRootIsDecorated(true);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setDragEnabled(false);  // our own drag: pointer feedback, no drag image
+    setAcceptDrops(false);
+    setEditTriggers(QAbstractItemView::SelectedClicked);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setExpandsOnDoubleClick(true);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    menuRunner_ = [](QMenu& menu, const QPoint& globalPos) { menu.exec(globalPos); };
+
+    // The core's state shown in the view.
+    connect(&tree_, &NoteTree::selectionChanged, this,
+            [this](TreeItem*, TreeItem* current) { followSelection(current); });
+    connect(&tree_, &NoteTree::expandedChanged, this, &NoteTreeView::followExpanded);
+    connect(&tree_, &NoteTree::dropHighlightChanged, this, [this](TreeItem*) { viewport()->update(); });
+    connect(&tree_, &NoteTree::firstVisibleChanged, this, &NoteTreeView::followFirstVisible);
+    // After a reset the model comes back collapsed: give every item its state again.
+    connect(&model_, &QAbstractItemModel::modelReset, this, &NoteTreeView::applyExpandedStates);
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        // A moved branch arrives as new rows: its expanded items open again.
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex index = model_.index(row, 0, parent);
+            TreeItem* item = model_.itemFor(index);
+            if (!item)
+                continue;
+            std::vector<TreeItem*> stack{item};
+            while (!stack.empty()) {
+                TreeItem* at = stack.back();
+                stack.pop_back();
+                if (at->isExpanded()) {
+                    syncing_ = true;
+                    setExpanded(indexOfItem(at), true);
+                    syncing_ = false;
+                }
+                for (int i = 0; i < at->childCount(); ++i)
+                    stack.push_back(at->child(i));
+            }
+        }
+        if (TreeItem* selected = tree_.selectedItem(); selected && model_.itemFor(currentIndex()) != selected)
+            followSelection(selected);
+    });
+    // An item that goes away cannot stay the drag's source or target.
+    connect(&tree_, &NoteTree::itemsAboutToBeRemoved, this, [this](TreeItem*, int, int) {
+        if (dragging_)
+            endDrag(false);
+    });
+    connect(&tree_, &NoteTree::modelAboutToBeReset, this, [this] {
+        if (dragging_)
+            endDrag(false);
+    });
+
+    // The user's changes reported to the core.
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (TreeItem* item = model_.itemFor(index); item && !syncing_ && !item->isExpanded())
+            tree_.expand(item);
+    });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        if (TreeItem* item = model_.itemFor(index); item && !syncing_ && item->isExpanded())
+            tree_.collapse(item);
+    });
+    applyExpandedStates();
+}
+
+NoteTreeView::~NoteTreeView() = default;
+
+TreeItem* NoteTreeView::itemAt(const QPoint& viewportPos) const
+{
+    return model_.itemFor(indexAt(viewportPos));
+}
+
+QModelIndex NoteTreeView::indexOfItem(const TreeItem* item) const
+{
+    return model_.indexFor(item);
+}
+
+void NoteTreeView::setDragCursors(const QCursor& into, const QCursor& after)
+{
+    intoCursor_ = into;
+    afterCursor_ = after;
+    if (dragging_)
+        showDragCursor(dragCursor_);
+}
+
+// --- The core's state in the view ---
+
+void NoteTreeView::followSelection(TreeItem* current)
+{
+    const QModelIndex index = indexOfItem(current);
+    if (index == currentIndex())
+        return;
+    syncing_ = true;
+    if (index.isValid()) {
+        setCurrentIndex(index);
+        scrollTo(index);
+    } else {
+        selectionModel()->clear();
+    }
+    syncing_ = false;
+}
+
+void NoteTreeView::followExpanded(TreeItem* item, bool expanded)
+{
+    const QModelIndex index = indexOfItem(item);
+    if (!index.isValid() || isExpanded(index) == expanded)
+        return;
+    syncing_ = true;
+    setExpanded(index, expanded);
+    syncing_ = false;
+}
+
+void NoteTreeView::applyExpandedStates()
+{
+    syncing_ = true;
+    tree_.forEach([this](TreeItem* item) {
+        if (item->isExpanded())
+            setExpanded(indexOfItem(item), true);
+        return true;
+    });
+    syncing_ = false;
+    followSelection(tree_.selectedItem());
+}
+
+void NoteTreeView::followFirstVisible(TreeItem* item)
+{
+    const QModelIndex index = indexOfItem(item);
+    if (index.isValid())
+        scrollTo(index, QAbstractItemView::PositionAtTop);
+}
+
+void NoteTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTreeView::currentChanged(current, previous);
+    if (syncing_)
+        return;
+    TreeItem* item = model_.itemFor(current);
+    if (item && item != tree_.selectedItem())
+        tree_.selectItem(item);
+}
+
+void NoteTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // While a drop target is highlighted it shows as selected, and the selection does not.
+    const TreeItem* highlight = tree_.dropHighlight();
+    if (!highlight) {
+        QTreeView::drawRow(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem row = option;
+    if (model_.itemFor(index) == highlight)
+        row.state |= QStyle::State_Selected;
+    else
+        row.state &= ~QStyle::State_Selected;
+    QTreeView::drawRow(painter, row, index);
+}
+
+// --- In-place editing ---
+
+bool NoteTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // The model refuses read-only notes (its editable predicate): the edit does not start.
+    return QTreeView::edit(index, trigger, event);
+}
+
+// --- Commands ---
+
+void NoteTreeView::postCommand(int command)
+{
+    // Posted, not sent: the key's own handling finishes first.
+    QTimer::singleShot(0, this, [this, command] { Q_EMIT commandRequested(command); });
+}
+
+void NoteTreeView::openContextMenu(const QPoint& globalPos)
+{
+    QMenu menu(this);
+    QMenu* popup = menu.addMenu(TreeContextMenuTitle());
+    // Menu 177 is tracked as its "&Tree Edit" popup.
+    FillMenu(popup, TreeContextMenu(), [this](const MenuNode& node, QMenu* owner) {
+        auto* action = new QAction(node.text, owner);
+        action->setData(node.id);
+        action->setStatusTip(CommandPrompt(node.id));
+        action->setEnabled(!commandEnabled_ || commandEnabled_(node.id));
+        connect(action, &QAction::triggered, this, [this, id = node.id] { Q_EMIT commandRequested(id); });
+        return action;
+    });
+    popup->setObjectName(QStringLiteral("menu177"));
+    menuRunner_(*popup, globalPos);
+}
+
+void NoteTreeView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The mouse's own menu request comes with the right button (handled there); the
+    // keyboard's with the Applications key (handled in keyPressEvent).
+    event->accept();
+}
+
+// --- Mouse ---
+
+bool NoteTreeView::onItemLabel(const QPoint& viewportPos) const
+{
+    const QModelIndex index = indexAt(viewportPos);
+    if (!index.isValid())
+        return false;
+    // On its indent, expand button, icon or label, not in the empty row to its right.
+    const QRect cell = visualRect(index);
+    const int labelRight = cell.left() + sizeHintForIndex(index).width();
+    return viewportPos.x() < labelRight;
+}
+
+void NoteTreeView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        // Only the right button alone, without Shift or Ctrl, opens the menu.
+        if (event->buttons() != Qt::RightButton ||
+            (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+            event->accept();
+            return;
+        }
+        const QPoint pos = event->position().toPoint();
+        if (onItemLabel(pos)) {
+            setFocus(Qt::MouseFocusReason);
+            tree_.selectItem(itemAt(pos));
+        }
+        openContextMenu(viewport()->mapToGlobal(pos));
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        leftPressed_ = true;
+        pressPos_ = event->position().toPoint();
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void NoteTreeView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (dragging_) {
+        trackDrag(pos);
+        event->accept();
+        return;
+    }
+    if (leftPressed_ && (event->buttons() & Qt::LeftButton)) {
+        if ((pos - pressPos_).manhattanLength() >= QApplication::startDragDistance() &&
+            state() != QAbstractItemView::EditingState)
+            beginDrag(pressPos_);
+        if (dragging_)
+            trackDrag(pos);
+        event->accept();
+        return;
+    }
+    QTreeView::mouseMoveEvent(event);
+}
+
+void NoteTreeView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        leftPressed_ = false;
+        if (dragging_) {
+            endDrag(true);
+            event->accept();
+            return;
+        }
+    }
+    QTreeView::mouseReleaseEvent(event);
+}
+
+void NoteTreeView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+// --- Dragging a branch ---
+
+void NoteTreeView::showDragCursor(int cursor)
+{
+    dragCursor_ = cursor;
+    if (cursor == kIntoCursor)
+        viewport()->setCursor(intoCursor_);
+    else if (cursor == kAfterCursor)
+        viewport()->setCursor(afterCursor_);
+    else
+        viewport()->unsetCursor();
+}
+
+void NoteTreeView::beginDrag(const QPoint& viewportPos)
+{
+    if (dragging_)
+        endDrag(false);
+    TreeItem* source = itemAt(viewportPos);
+    if (!source)
+        return;
+    dragSource_ = source;
+    dragging_ = true;
+    dropTarget_ = nullptr;
+    viewport()->grabMouse();
+    showDragCursor(dropAfter_ ? kAfterCursor : kIntoCursor);
+}
+
+void NoteTreeView::trackDrag(const QPoint& viewportPos)
+{
+    if (!dragging_)
+        return;
+    if (TreeItem* under = itemAt(viewportPos)) {
+        tree_.setDropHighlight(under);
+        dropTarget_ = under;
+    }
+    // Outside the client area: one line or step per mouse move, in one direction
+    // only (a corner position scrolls neither way).
+    const QRect client = viewport()->rect();
+    const bool above = viewportPos.y() < client.top();
+    const bool below = viewportPos.y() > client.bottom();
+    const bool left = viewportPos.x() < client.left();
+    const bool right = viewportPos.x() > client.right();
+    const int sides = int(above) + int(below) + int(left) + int(right);
+    if (sides != 1)
+        return;
+    if (below)
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    else if (above)
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (left)
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+}
+
+void NoteTreeView::endDrag(bool drop)
+{
+    if (!dragging_)
+        return;
+    TreeItem* source = dragSource_;
+    TreeItem* target = dropTarget_;
+    const bool after = dropAfter_;
+    dragging_ = false;
+    dragSource_ = nullptr;
+    dropTarget_ = nullptr;
+    viewport()->releaseMouse();
+    showDragCursor(0);
+    if (tree_.dropHighlight())
+        tree_.setDropHighlight(nullptr);
+    // Without a target the drop changes nothing.
+    if (drop && source && target)
+        workspace_.DropBranch(source, target, after);
+}
+
+// --- Keys ---
+
+void NoteTreeView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Control:
+        dropAfter_ = true;
+        if (dragging_)
+            showDragCursor(kAfterCursor);
+        break;
+    case Qt::Key_Space:
+        if (event->modifiers() == Qt::NoModifier) {
+            if (TreeItem* selected = tree_.selectedItem())
+                edit(indexOfItem(selected), QAbstractItemView::EditKeyPressed, event);
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Insert:
+        postCommand(command::NewSubNote);
+        break;
+    case Qt::Key_Delete:
+        postCommand(command::DeleteBranch);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A title being edited takes Enter itself (its editor ends the edit).
+        if (TreeItem* selected = tree_.selectedItem())
+            tree_.toggle(selected);
+        event->accept();
+        return;
+    case Qt::Key_Menu: {
+        const QRect window(mapToGlobal(QPoint(0, 0)), size());
+        const int right = window.left() + window.width();
+        const int bottom = window.top() + window.height();
+        openContextMenu(QPoint((window.left() + right) / 2, (window.top() + bottom) / 2));
+        event->accept();
+        return;
+    }
+    case Qt::Key_F1:
+        Q_EMIT helpRequested(command::kControlHelpBase + 1002);
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void NoteTreeView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Control) {
+        dropAfter_ = false;
+        if (dragging_)
+            showDragCursor(kIntoCursor);
+    }
+    QTreeView::keyReleaseEvent(event);
+}
+
+}  // namespace brenmoor

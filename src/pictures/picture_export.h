@@ -1,0 +1,36 @@
+#pragma once
+
+// Writing a picture note as a monochrome Windows bitmap file (62-byte header,
+// 40-byte info header, black/white palette, rows bottom-up in display polarity),
+// and the default name of an export file.
+
+#include "storage/note_record.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace brenmoor {
+
+class TreeItem;
+class Workspace;
+
+constexpr int kBmpHeaderBytes = 62;
+
+// The whole bitmap file of a picture note; empty when the record is not a picture
+// note or has no valid size.
+QByteArray BuildPictureBmp(const NoteRecord& record);
+
+// Writes BuildPictureBmp to path through QSaveFile, so a failure never leaves a
+// partial file over an existing one. 1 when written, 0 otherwise.
+int WritePictureBmp(const NoteRecord& record, const QString& path);
+// The same for the note of a visible-tree item (null: 0).
+int WritePictureBmp(const Workspace& workspace, const TreeItem* item, const QString& path);
+
+// The default export file name: baseName (e.g. "Export001.bmp") in the database's
+// folder, or alone when databasePath has no folder. While a file of that name exists,
+// the two characters before the last dot count on 02, 03, ... 99, 00, 01, ... (a
+// hundreds place is counted but not written) for at most 998 further names; the last
+// name tried is offered when all exist.
+QString NextFreeExportName(const QString& databasePath, const QString& baseName);
+
+}  // namespace brenmoor

@@ -1,0 +1,257 @@
+#include "pictures/picture_flows.h"
+
+#include "app/workspace.h"
+#include "pictures/image_editor_settings.h"
+#include "pictures/picture_export.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryFile>
+
+namespace brenmoor {
+
+namespace {
+
+const QString kProgramName = QStringLiteral("Brenmoor");
+
+bool EditorExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+int DisplayFilterSlot(const Workspace& ws)
+{
+    const int index = ws.displayFilterIndex;
+    if (index < 0 || index >= int(ws.displayEntries.size()))
+        return 0;
+    const auto& entry = ws.displayEntries[size_t(index)].entry;
+    return entry ? entry->slot : 0;
+}
+
+struct FileState {
+    QDateTime modified;
+    QByteArray digest;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const QString& path)
+{
+    FileState state;
+    state.modified = QFileInfo(path).lastModified();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        hash.addData(&file);
+        state.digest = hash.result();
+    }
+    return state;
+}
+
+}  // namespace
+
+TreeItem* InsertPictureNote(Workspace& ws, TreeItem* parent, const PictureInfo& info)
+{
+    NoteRecord record;
+    record.inUse = 1;
+    record.title = info.name;
+    record.isPrivate = 0;
+    record.isReadOnly = 0;
+    record.category = DisplayFilterSlot(ws);
+    record.isPicture = 1;
+    // A block of the note's own, not shared with the importer.
+    record.pictureData = QByteArray(info.data.constData(), info.data.size());
+    record.pictureWidth = info.width;
+    record.pictureHeight = info.height;
+    record.noteId = ws.nextNoteId++;
+    record.parentId = parent ? ws.mainStore.get(parent->data()).noteId : 0;
+    ws.mainStore.setWithGrowth(ws.nextIndex, record);
+
+    TreeItem* item = ws.visibleTree.insertItem(parent, record.title, 2, 3, ws.nextIndex);
+    if (!item) {
+        Q_EMIT ws.fatalError(1);
+        return nullptr;
+    }
+    ++ws.nextIndex;
+    if (ws.currentDatabase)
+        ++ws.currentDatabase->entryCount;
+    ws.visibleTree.selectItem(item);
+    ws.SetModified(true);
+    return item;
+}
+
+TreeItem* AddImportedPicture(Workspace& ws, const PictureInfo& info, TreeItem* anchor)
+{
+    // The file format holds at most kMaxNotes notes; refuse before creating one more.
+    if (ws.noteCount() >= Workspace::kMaxNotes) {
+        ws.ui().message(QStringLiteral("This picture cannot be imported: a database can hold at most 10,000 notes."),
+                        kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
+        return nullptr;
+    }
+    TreeItem* parent = anchor ? anchor->parent() : nullptr;
+    const qint32 order = anchor ? ws.mainStore.get(anchor->data()).siblingOrder + 5 : 5;
+    TreeItem* item = InsertPictureNote(ws, parent, info);
+    if (item)
+        ws.PlaceItem(item, order);
+    return item;
+}
+
+TreeItem* ImportPicture(Workspace& ws, PictureUi& pictureUi)
+{
+    Ui::FileChoice choice;
+    choice.defaultExtension = QStringLiteral("bmp");
+    choice.filter = QStringLiteral("Bitmap Image Files (*.bmp)|*.bmp|All Files (*.*)|*.*||");
+    choice.mustExist = true;
+    const std::optional<QString> path = ws.ui().chooseOpenFile(choice);
+    if (!path || path->isEmpty())
+        return nullptr;
+
+    BitmapImporter importer;
+    if (importer.Load(*path) != 1) {
+        ShowImportStatus(ws.ui(), importer.status());
+        return nullptr;
+    }
+    const ResizeChoice model(*path, importer.bitmapWidth(), importer.bitmapHeight());
+    const std::optional<PictureSize> size = pictureUi.chooseSize(model);
+    if (!size)
+        return nullptr;
+    if (importer.Convert(size->width, size->height) != 1) {
+        ShowImportStatus(ws.ui(), importer.status());
+        return nullptr;
+    }
+    TreeItem* item = AddImportedPicture(ws, *importer.GetPictureInfo(), ws.visibleTree.selectedItem());
+    if (item)
+        pictureUi.startLabelEdit(item);
+    return item;
+}
+
+QString ChooseImageEditor(Workspace& ws)
+{
+    QString editor = ReadImageEditor(ws.profile());
+    if (!EditorExists(editor)) {
+        editor = defaultImageEditor();
+        WriteImageEditor(ws.profile(), editor);
+    }
+    if (IsStubImageEditor(editor))
+        editor.clear();
+    while (!EditorExists(editor)) {
+        const Ui::Answer answer = ws.ui().message(
+            QStringLiteral("A Picture Editor was not found or specified.\nDo you wish to browse for one?\n[If any "
+                           "error occurs, please check the help file for further information]"),
+            kProgramName, Ui::Icon::Question, Ui::Buttons::OkCancel);
+        if (answer != Ui::Answer::Ok)
+            return QString();
+        Ui::FileChoice choice;
+        choice.defaultExtension = QStringLiteral("exe");
+#ifdef Q_OS_WIN
+        choice.filter = QStringLiteral("Programs|*.exe;*.com;*.bat|All Files|*.*||");
+#else
+        // Programs carry no extension here.
+        choice.filter = QStringLiteral("All Files|*||");
+#endif
+        choice.mustExist = true;
+        const std::optional<QString> chosen = ws.ui().chooseOpenFile(choice);
+        if (!chosen)
+            return QString();
+        editor = *chosen;
+        if (IsStubImageEditor(editor)) {
+            ws.ui().message(StubImageEditorMessage(editor), kProgramName, Ui::Icon::Question, Ui::Buttons::Ok);
+            editor.clear();
+        }
+        WriteImageEditor(ws.profile(), editor);
+    }
+    return editor;
+}
+
+ExternalEditResult EditPictureExternally(Workspace& ws, PictureUi& pictureUi)
+{
+    TreeItem* selected = ws.visibleTree.selectedItem();
+    if (!selected)
+        return ExternalEditResult::NoSelection;
+    const int index = selected->data();
+    const NoteRecord record = ws.mainStore.get(index);
+    if (record.isPicture != 1)
+        return ExternalEditResult::NotAPicture;
+    if (record.isReadOnly == 1) {
+        ws.ui().message(QStringLiteral("This Picture is ReadOnly and cannot be edited!"), kProgramName,
+                        Ui::Icon::Warning, Ui::Buttons::Ok);
+        return ExternalEditResult::ReadOnly;
+    }
+    const QString editor = ChooseImageEditor(ws);
+    if (editor.isEmpty())
+        return ExternalEditResult::NoEditor;
+
+    // A fresh file of our own in the temporary folder (created exclusively, readable
+    // by the user only); the object removes it when it goes out of scope.
+    QTemporaryFile temporary(QDir::tempPath() + QStringLiteral("/brenmoorXXXXXX.bmp"));
+    if (!temporary.open())
+        return ExternalEditResult::WriteFailed;
+    const QByteArray bitmap = BuildPictureBmp(record);
+    const bool written = !bitmap.isEmpty() && temporary.write(bitmap) == bitmap.size() && temporary.flush();
+    const QString path = temporary.fileName();
+    temporary.close();
+    if (!written)
+        return ExternalEditResult::WriteFailed;
+    const FileState before = StateOf(path);
+
+    QProcess process;
+    process.setProgram(editor);
+    process.setArguments({QDir::toNativeSeparators(path)});
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(-1))
+        return ExternalEditResult::StartFailed;
+    while (!process.waitForFinished(kEditorWaitStepMs)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        pictureUi.whileEditorRuns();
+    }
+
+    // Compared by time and by content: a coarse file-system clock must not hide an edit.
+    ExternalEditResult result = ExternalEditResult::Unchanged;
+    if (!(StateOf(path) == before))
+        result = ReloadEditedPicture(ws, path, index) ? ExternalEditResult::Reloaded
+                                                       : ExternalEditResult::ReloadFailed;
+    pictureUi.bringToFront();
+    return result;
+}
+
+bool ReloadEditedPicture(Workspace& ws, const QString& path, int storeIndex)
+{
+    if (path.isEmpty())
+        return false;
+    BitmapImporter importer;
+    if (importer.Load(path) != 1 || importer.Convert(importer.bitmapWidth(), importer.bitmapHeight()) != 1) {
+        ShowImportStatus(ws.ui(), importer.status());
+        return false;
+    }
+    const PictureInfo& info = *importer.GetPictureInfo();
+    bool replaced = false;
+    if (storeIndex >= 0 && storeIndex < ws.mainStore.size()) {
+        NoteRecord record = ws.mainStore.get(storeIndex);
+        if (record.inUse == 1 && record.isPicture == 1) {
+            record.pictureWidth = info.width;
+            record.pictureHeight = info.height;
+            record.releasePicture();
+            record.pictureData = QByteArray(info.data.constData(), info.data.size());
+            ws.mainStore.set(storeIndex, record);
+            replaced = true;
+        }
+    }
+    ws.ShowSelectedNote();
+    if (replaced)
+        ws.SetModified(true);
+    return replaced;
+}
+
+bool ReloadEditedPicture(Workspace& ws, const QString& path)
+{
+    TreeItem* selected = ws.visibleTree.selectedItem();
+    return ReloadEditedPicture(ws, path, selected ? selected->data() : -1);
+}
+
+}  // namespace brenmoor

@@ -1,0 +1,113 @@
+// The byte layout of one note record: flags, depth, text and terminator, and for a
+// picture its width, height and packed bytes.
+
+#include "storage/byte_order.h"
+#include "storage/notes_format.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace brenmoor {
+
+namespace {
+
+constexpr int kTextStart = 2;        // after flags and depth
+constexpr int kPictureFieldsSize = 4;  // width and height after the terminator
+
+QByteArray CrLfFromLf(const char* begin, const char* end)
+{
+    QByteArray out;
+    out.reserve((end - begin) + std::count(begin, end, '\n'));
+    for (const char* at = begin; at != end; ++at) {
+        if (*at == '\n')
+            out.append('\r');
+        out.append(*at);
+    }
+    return out;
+}
+
+void AppendWithoutCr(QByteArray& out, const QByteArray& text)
+{
+    for (const char c : text)
+        if (c != '\r')
+            out.append(c);
+}
+
+}  // namespace
+
+int CountNonCrBytes(const QByteArray& text)
+{
+    return int(text.size() - text.count('\r'));
+}
+
+quint32 RecordAttributes(const NoteRecord& note)
+{
+    return (note.isPrivate ? kAttrPrivate : 0u) | (quint32(note.category) & 0x0Fu);
+}
+
+DecodedRecord DecodeRecord(const char* data, int size)
+{
+    DecodedRecord record;
+    if (!data || size <= 0)
+        return record;
+    record.flags = quint8(data[0]);
+    record.depth = size > 1 ? qint8(data[1]) : 0;
+    record.isReadOnly = (record.flags & kFlagReadOnly) != 0;
+    record.isExpanded = (record.flags & kFlagExpanded) != 0;
+
+    const char* text = data + std::min(size, kTextStart);
+    const char* end = data + size;
+    const char* terminator = std::find(text, end, '\0');  // end when there is none
+    const char* lineFeed = std::find(text, terminator, '\n');
+
+    if (record.flags & kFlagPicture) {
+        const qint64 tail = end - terminator;  // terminator, width, height, bytes
+        if (tail >= 1 + kPictureFieldsSize) {
+            record.isPicture = true;
+            record.title = QByteArray(text, lineFeed - text);
+            record.pictureWidth = ReadBe16(terminator + 1);
+            record.pictureHeight = ReadBe16(terminator + 3);
+            const char* bytes = terminator + 1 + kPictureFieldsSize;
+            record.pictureData = QByteArray(bytes, end - bytes);
+            return record;
+        }
+        // Too short to hold a picture: keep the note, with all its text, as a text note.
+        record.truncatedPicture = true;
+    }
+    record.title = QByteArray(text, lineFeed - text);
+    record.text = CrLfFromLf(lineFeed, terminator);
+    return record;
+}
+
+QByteArray EncodeRecord(const NoteRecord& note, quint8 flags, int depth)
+{
+    quint8 stored = flags & (kFlagExpanded | kFlagVisible);
+    if (note.isPicture)
+        stored |= kFlagPicture;
+    if (note.isReadOnly)
+        stored |= kFlagReadOnly;
+
+    QByteArray out;
+    out.reserve(EncodedRecordSize(note));
+    out.append(char(stored));
+    out.append(char(depth));
+    AppendWithoutCr(out, note.title);
+    if (!note.isPicture)
+        AppendWithoutCr(out, note.text);
+    out.append('\0');
+    if (note.isPicture) {
+        AppendBe16(out, quint16(note.pictureWidth));
+        AppendBe16(out, quint16(note.pictureHeight));
+        out.append(note.pictureData);
+    }
+    return out;
+}
+
+int EncodedRecordSize(const NoteRecord& note)
+{
+    if (note.isPicture)
+        return kTextStart + CountNonCrBytes(note.title) + 1 + kPictureFieldsSize + note.pictureSize();
+    return kTextStart + CountNonCrBytes(note.title) + CountNonCrBytes(note.text) + 1;
+}
+
+}  // namespace brenmoor

@@ -1,0 +1,205 @@
+// The Display filter and the refresh that deals the notes out to the visible tree,
+// holdingTree and privateTree. Every move re-creates tree items; NoteRecords are
+// never copied or deleted, so a note keeps its slot wherever its item goes.
+
+#include "app/workspace.h"
+
+namespace brenmoor {
+
+namespace {
+
+// Expands the items collected during a move once the move is complete, so that the
+// expanded state of every note survives however many times it is moved.
+void ExpandItems(NoteTree& tree, const std::vector<TreeItem*>& items)
+{
+    for (TreeItem* item : items)
+        tree.expand(item);
+}
+
+// Brackets the rebuild of the three main trees so that each view resets once.
+class BulkRebuild {
+public:
+    explicit BulkRebuild(std::initializer_list<NoteTree*> trees) : trees_(trees)
+    {
+        for (NoteTree* tree : trees_)
+            tree->beginBulkUpdate();
+    }
+    ~BulkRebuild()
+    {
+        for (auto it = trees_.rbegin(); it != trees_.rend(); ++it)
+            (*it)->endBulkUpdate();
+    }
+    BulkRebuild(const BulkRebuild&) = delete;
+    BulkRebuild& operator=(const BulkRebuild&) = delete;
+
+private:
+    std::vector<NoteTree*> trees_;
+};
+
+// Deletes the given top-level items, last first: removing from the end of the top
+// level costs nothing, so dealing out thousands of branches stays linear.
+void DeleteTopLevelItems(NoteTree& tree, const std::vector<TreeItem*>& items)
+{
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        tree.deleteItem(*it);
+}
+
+}  // namespace
+
+TreeItem* Workspace::MoveBranchAcross(NoteTree& source, NoteTree& destination, TreeItem* item,
+                                      TreeItem* parent, std::vector<TreeItem*>& expanded)
+{
+    if (!item)
+        return nullptr;
+    const qint32 index = item->data();
+    const bool known = index >= 0 && index < mainStore.size();
+    const QByteArray& text = known ? mainStore.at(index).title : item->text();
+    const int image = known && mainStore.at(index).isPicture == 1 ? 2 : 0;
+
+    TreeItem* moved = destination.insertItem(parent, text, image, image + 1, index);
+    if (!moved)
+        return nullptr;
+    if (item->isExpanded())
+        expanded.push_back(moved);
+
+    // The children are copied in order; the caller's deletion of the old top item
+    // takes the whole old subtree with it in one go.
+    const int children = source.childCount(item);
+    for (int row = 0; row < children; ++row)
+        MoveBranchAcross(source, destination, source.childAt(item, row), moved, expanded);
+    return moved;
+}
+
+TreeItem* Workspace::ReattachBranch(TreeItem* item, std::vector<TreeItem*>& expanded)
+{
+    if (!item)
+        return nullptr;
+    const qint32 parentId = mainStore.get(item->data()).parentId;
+    TreeItem* parent = parentId != 0 ? FindByNoteId(holdingTree, parentId, nullptr) : nullptr;
+
+    TreeItem* moved = MoveBranchAcross(privateTree, holdingTree, item, parent, expanded);
+    holdingTree.sortChildren(parent, [this](qint32 a, qint32 b) { return CompareSiblingOrder(a, b); });
+    RenumberChildren(holdingTree, parent);
+    return moved;
+}
+
+TreeItem* Workspace::SplitBranch(TreeItem* item, TreeItem* visibleParent, TreeItem* privateParent,
+                                 std::vector<TreeItem*>& visibleList, std::vector<TreeItem*>& privateList)
+{
+    if (!item)
+        return nullptr;
+    const NoteRecord record = mainStore.get(item->data());
+    const int image = record.isPicture == 1 ? 2 : 0;
+    const int children = holdingTree.childCount(item);
+
+    if (record.isPrivate == 0) {
+        TreeItem* shown = visibleTree.insertItem(visibleParent, record.title, image, image + 1, item->data());
+        if (!shown)
+            return nullptr;
+        if (item->isExpanded())
+            visibleList.push_back(shown);
+        for (int row = 0; row < children; ++row)
+            SplitBranch(holdingTree.childAt(item, row), shown, privateParent, visibleList, privateList);
+        return shown;
+    }
+
+    // A private note whose parent stays visible starts a branch of its own in
+    // privateTree; its parentId still names the note it hangs below.
+    TreeItem* holdingParent = holdingTree.parentOf(item);
+    if (!holdingParent || mainStore.get(holdingParent->data()).isPrivate == 0)
+        privateParent = nullptr;
+    TreeItem* hidden = privateTree.insertItem(privateParent, record.title, image, image + 1, item->data());
+    if (!hidden)
+        return nullptr;
+    if (item->isExpanded())
+        privateList.push_back(hidden);
+    for (int row = 0; row < children; ++row)
+        SplitBranch(holdingTree.childAt(item, row), visibleParent, hidden, visibleList, privateList);
+    return hidden;
+}
+
+void Workspace::RefreshTree()
+{
+    treeBusy = true;
+    {
+        BulkRebuild bulk({&visibleTree, &holdingTree, &privateTree});
+
+        // Gather the visible tree into holdingTree.
+        std::vector<TreeItem*> gathered;
+        for (int row = 0; row < visibleTree.topLevelCount(); ++row)
+            MoveBranchAcross(visibleTree, holdingTree, visibleTree.topLevelItem(row), nullptr, gathered);
+        visibleTree.deleteAllItems();
+        ExpandItems(holdingTree, gathered);
+
+        // Put the hidden private branches back under their parents.
+        std::vector<TreeItem*> reattached;
+        for (int row = 0; row < privateTree.topLevelCount(); ++row)
+            ReattachBranch(privateTree.topLevelItem(row), reattached);
+        privateTree.deleteAllItems();
+        ExpandItems(holdingTree, reattached);
+
+        holdingTree.sortChildren(nullptr, [this](qint32 a, qint32 b) { return CompareSiblingOrder(a, b); });
+        RenumberChildren(holdingTree, nullptr);
+
+        const bool filtering = displayFilterIndex != 0;
+        int filterCategory = 0;
+        if (displayFilterIndex >= 0 && size_t(displayFilterIndex) < displayEntries.size() &&
+            displayEntries[size_t(displayFilterIndex)].entry)
+            filterCategory = displayEntries[size_t(displayFilterIndex)].entry->slot;
+
+        // Deal out the branches the filter lets through.
+        std::vector<TreeItem*> visibleExpanded;
+        std::vector<TreeItem*> privateExpanded;
+        std::vector<TreeItem*> dealt;
+        for (int row = 0; row < holdingTree.topLevelCount(); ++row) {
+            TreeItem* branch = holdingTree.topLevelItem(row);
+            if (filtering && mainStore.get(branch->data()).category != filterCategory)
+                continue;
+            if (privateHidden)
+                SplitBranch(branch, nullptr, nullptr, visibleExpanded, privateExpanded);
+            else
+                MoveBranchAcross(holdingTree, visibleTree, branch, nullptr, visibleExpanded);
+            dealt.push_back(branch);
+        }
+        DeleteTopLevelItems(holdingTree, dealt);
+
+        ExpandItems(visibleTree, visibleExpanded);
+        ExpandItems(privateTree, privateExpanded);
+    }
+    treeBusy = false;
+    ShowFirstNote();
+}
+
+void Workspace::DistributeAfterLoad()
+{
+    {
+        BulkRebuild bulk({&visibleTree, &holdingTree});
+        visibleTree.deleteAllItems();
+        std::vector<TreeItem*> expanded;
+        for (int row = 0; row < holdingTree.topLevelCount(); ++row)
+            MoveBranchAcross(holdingTree, visibleTree, holdingTree.topLevelItem(row), nullptr, expanded);
+        holdingTree.deleteAllItems();
+        ExpandItems(visibleTree, expanded);
+    }
+}
+
+void Workspace::ShowFirstNote()
+{
+    TreeItem* first = visibleTree.root();
+    if (first && visibleTree.selectedItem() != first) {
+        // The selection change shows the note in the pane.
+        visibleTree.selectItem(first);
+        return;
+    }
+    // Already selected, or the tree is empty: the pane shows it (or clears itself).
+    ShowSelectedNote();
+}
+
+void Workspace::SetDisplayFilter(int index)
+{
+    displayFilterIndex = index;
+    Q_EMIT displayFilterChanged(index);
+    RefreshTree();
+}
+
+}  // namespace brenmoor

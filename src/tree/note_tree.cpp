@@ -1,0 +1,518 @@
+#include "tree/note_tree.h"
+
+#include <algorithm>
+
+namespace brenmoor {
+
+// --- TreeItemList ---
+
+TreeItemList::~TreeItemList()
+{
+    // Iterative, so that a very deep branch cannot exhaust the stack.
+    std::vector<std::unique_ptr<TreeItem>> pending = std::move(slots_);
+    while (!pending.empty()) {
+        std::unique_ptr<TreeItem> item = std::move(pending.back());
+        pending.pop_back();
+        if (!item)
+            continue;
+        for (auto& child : item->children_.slots_) {
+            if (child)
+                pending.push_back(std::move(child));
+        }
+        item->children_.slots_.clear();
+        item->children_.head_ = 0;
+    }
+}
+
+void TreeItemList::append(std::unique_ptr<TreeItem> item)
+{
+    item->list_ = this;
+    item->slot_ = slots_.size();
+    slots_.push_back(std::move(item));
+}
+
+std::unique_ptr<TreeItem> TreeItemList::take(int row)
+{
+    const size_t slot = head_ + size_t(row);
+    std::unique_ptr<TreeItem> item = std::move(slots_[slot]);
+    if (slot == head_) {
+        // Taking the first item only moves the head; the dead slots are dropped once
+        // they outnumber the live ones, which keeps the cost amortised O(1).
+        ++head_;
+        if (head_ == slots_.size()) {
+            slots_.clear();
+            head_ = 0;
+        } else if (head_ >= 32 && head_ * 2 >= slots_.size()) {
+            compact();
+        }
+    } else if (slot + 1 == slots_.size()) {
+        slots_.pop_back();
+    } else {
+        slots_.erase(slots_.begin() + std::ptrdiff_t(slot));
+        renumberFrom(slot);
+    }
+    item->list_ = nullptr;
+    return item;
+}
+
+std::vector<std::unique_ptr<TreeItem>> TreeItemList::takeAll()
+{
+    compact();
+    std::vector<std::unique_ptr<TreeItem>> all = std::move(slots_);
+    slots_.clear();
+    head_ = 0;
+    for (auto& item : all)
+        item->list_ = nullptr;
+    return all;
+}
+
+void TreeItemList::compact()
+{
+    if (head_ == 0)
+        return;
+    slots_.erase(slots_.begin(), slots_.begin() + std::ptrdiff_t(head_));
+    head_ = 0;
+    renumberFrom(0);
+}
+
+void TreeItemList::renumberFrom(size_t slot)
+{
+    for (size_t i = slot; i < slots_.size(); ++i)
+        slots_[i]->slot_ = i;
+}
+
+// --- TreeItem ---
+
+int TreeItem::row() const
+{
+    return list_ ? int(slot_ - list_->head_) : 0;
+}
+
+// --- NoteTree ---
+
+NoteTree::NoteTree(QObject* parent) : QObject(parent) {}
+
+NoteTree::~NoteTree()
+{
+    // Nothing is reported: the receivers may already be gone.
+    selected_ = dropHighlight_ = firstVisible_ = bulkStartSelection_ = nullptr;
+}
+
+TreeItemList& NoteTree::siblingsOf(TreeItem* parent)
+{
+    return parent ? parent->children_ : top_;
+}
+
+const TreeItemList& NoteTree::siblingsOf(const TreeItem* parent) const
+{
+    return parent ? parent->children_ : top_;
+}
+
+bool NoteTree::contains(const TreeItem* item) const
+{
+    return item && item->owner_ == this && item->list_;
+}
+
+bool NoteTree::isDying(const TreeItem* item) const
+{
+    return item && (dyingAll_ || (dying_ && isSelfOrAncestor(dying_, item)));
+}
+
+TreeItem* NoteTree::insertItem(TreeItem* parent, const QByteArray& text, int image, int selectedImage,
+                               qint32 data)
+{
+    if (parent && (!contains(parent) || isDying(parent)))
+        return nullptr;
+    TreeItemList& siblings = siblingsOf(parent);
+    const int row = siblings.size();
+    if (!inBulkUpdate())
+        Q_EMIT itemsAboutToBeInserted(parent, row, row);
+    auto owned = std::make_unique<TreeItem>();
+    TreeItem* item = owned.get();
+    item->text_ = text;
+    item->image_ = image;
+    item->selectedImage_ = selectedImage;
+    item->data_ = data;
+    item->parent_ = parent;
+    item->owner_ = this;
+    siblings.append(std::move(owned));
+    ++count_;
+    if (!inBulkUpdate())
+        Q_EMIT itemsInserted(parent, row, row);
+    return item;
+}
+
+void NoteTree::moveStateOutOfBranch(TreeItem* branch)
+{
+    const bool bulk = inBulkUpdate();
+    if (bulk && bulkStartSelection_ && isSelfOrAncestor(branch, bulkStartSelection_)) {
+        bulkStartSelection_ = nullptr;
+        bulkStartSelectionDeleted_ = true;
+    }
+    if (selected_ && isSelfOrAncestor(branch, selected_)) {
+        TreeItem* replacement = nextSibling(branch);
+        if (!replacement)
+            replacement = previousSibling(branch);
+        if (!replacement)
+            replacement = branch->parent_;
+        changeSelection(replacement);
+    }
+    if (dropHighlight_ && isSelfOrAncestor(branch, dropHighlight_)) {
+        dropHighlight_ = nullptr;
+        if (!bulk)
+            Q_EMIT dropHighlightChanged(nullptr);
+    }
+    if (firstVisible_ && isSelfOrAncestor(branch, firstVisible_)) {
+        TreeItem* replacement = nextVisibleAfterBranch(branch);
+        if (!replacement)
+            replacement = previousVisible(branch);
+        firstVisible_ = replacement;
+        if (!bulk)
+            Q_EMIT firstVisibleChanged(firstVisible());
+    }
+}
+
+void NoteTree::deleteItem(TreeItem* item)
+{
+    if (!contains(item) || isDying(item))
+        return;
+    const TreeItem* outerDying = dying_;
+    dying_ = item;
+    moveStateOutOfBranch(item);
+    TreeItem* parent = item->parent_;
+    const int row = item->row();
+    const int removed = branchSize(item);
+    if (!inBulkUpdate())
+        Q_EMIT itemsAboutToBeRemoved(parent, row, row);
+    std::unique_ptr<TreeItem> owned = siblingsOf(parent).take(row);
+    count_ -= removed;
+    owned.reset();
+    dying_ = outerDying;
+    if (!inBulkUpdate())
+        Q_EMIT itemsRemoved(parent, row, row);
+}
+
+void NoteTree::deleteAllItems()
+{
+    if (top_.empty())
+        return;
+    const bool bulk = inBulkUpdate();
+    if (bulk && bulkStartSelection_) {
+        bulkStartSelection_ = nullptr;
+        bulkStartSelectionDeleted_ = true;
+    }
+    dyingAll_ = true;
+    changeSelection(nullptr);
+    dyingAll_ = false;
+    if (dropHighlight_) {
+        dropHighlight_ = nullptr;
+        if (!bulk)
+            Q_EMIT dropHighlightChanged(nullptr);
+    }
+    if (firstVisible_) {
+        firstVisible_ = nullptr;
+        if (!bulk)
+            Q_EMIT firstVisibleChanged(nullptr);
+    }
+    const int last = top_.size() - 1;
+    if (!bulk)
+        Q_EMIT itemsAboutToBeRemoved(nullptr, 0, last);
+    std::vector<std::unique_ptr<TreeItem>> all = top_.takeAll();
+    count_ = 0;
+    all.clear();
+    if (!bulk)
+        Q_EMIT itemsRemoved(nullptr, 0, last);
+}
+
+TreeItem* NoteTree::root() const
+{
+    return top_.first();
+}
+
+TreeItem* NoteTree::firstChild(const TreeItem* item) const
+{
+    return item ? item->children_.first() : root();
+}
+
+TreeItem* NoteTree::nextSibling(const TreeItem* item) const
+{
+    return item && item->list_ ? item->list_->at(item->row() + 1) : nullptr;
+}
+
+TreeItem* NoteTree::previousSibling(const TreeItem* item) const
+{
+    return item && item->list_ ? item->list_->at(item->row() - 1) : nullptr;
+}
+
+int NoteTree::childCount(const TreeItem* parent) const
+{
+    return siblingsOf(parent).size();
+}
+
+TreeItem* NoteTree::childAt(const TreeItem* parent, int row) const
+{
+    return siblingsOf(parent).at(row);
+}
+
+int NoteTree::depth(const TreeItem* item)
+{
+    int levels = 0;
+    for (const TreeItem* p = item ? item->parent_ : nullptr; p; p = p->parent_)
+        ++levels;
+    return levels;
+}
+
+bool NoteTree::isSelfOrAncestor(const TreeItem* ancestor, const TreeItem* item)
+{
+    if (!ancestor)
+        return false;
+    for (const TreeItem* p = item; p; p = p->parent_) {
+        if (p == ancestor)
+            return true;
+    }
+    return false;
+}
+
+TreeItem* NoteTree::nextInBranch(const TreeItem* item, const TreeItem* branch) const
+{
+    if (item->hasChildren())
+        return item->children_.first();
+    for (const TreeItem* p = item; p && p != branch; p = p->parent_) {
+        if (TreeItem* next = nextSibling(p))
+            return next;
+    }
+    return nullptr;
+}
+
+int NoteTree::branchSize(const TreeItem* branch) const
+{
+    int size = 0;
+    for (const TreeItem* item = branch; item; item = nextInBranch(item, branch))
+        ++size;
+    return size;
+}
+
+void NoteTree::setText(TreeItem* item, const QByteArray& text)
+{
+    if (!contains(item) || item->text_ == text)
+        return;
+    item->text_ = text;
+    if (!inBulkUpdate())
+        Q_EMIT itemChanged(item);
+}
+
+void NoteTree::setImages(TreeItem* item, int image, int selectedImage)
+{
+    if (!contains(item) || (item->image_ == image && item->selectedImage_ == selectedImage))
+        return;
+    item->image_ = image;
+    item->selectedImage_ = selectedImage;
+    if (!inBulkUpdate())
+        Q_EMIT itemChanged(item);
+}
+
+void NoteTree::setData(TreeItem* item, qint32 data)
+{
+    if (contains(item))
+        item->data_ = data;
+}
+
+void NoteTree::setExpandedFlag(TreeItem* item, bool expanded)
+{
+    if (item->expanded_ == expanded)
+        return;
+    item->expanded_ = expanded;
+    if (!inBulkUpdate())
+        Q_EMIT expandedChanged(item, expanded);
+}
+
+void NoteTree::expandAncestors(TreeItem* item)
+{
+    std::vector<TreeItem*> ancestors;
+    for (TreeItem* p = item->parent_; p; p = p->parent_)
+        ancestors.push_back(p);
+    // Outermost first, as a user would open them.
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
+        setExpandedFlag(*it, true);
+}
+
+void NoteTree::expand(TreeItem* item)
+{
+    if (contains(item))
+        setExpandedFlag(item, true);
+}
+
+void NoteTree::collapse(TreeItem* item)
+{
+    if (!contains(item))
+        return;
+    // Move what would be hidden first, while the view still shows it.
+    if (selected_ && selected_ != item && isSelfOrAncestor(item, selected_))
+        changeSelection(item);
+    if (firstVisible_ && firstVisible_ != item && isSelfOrAncestor(item, firstVisible_)) {
+        firstVisible_ = item;
+        if (!inBulkUpdate())
+            Q_EMIT firstVisibleChanged(item);
+    }
+    setExpandedFlag(item, false);
+}
+
+void NoteTree::toggle(TreeItem* item)
+{
+    if (!contains(item))
+        return;
+    if (item->expanded_)
+        collapse(item);
+    else
+        expand(item);
+}
+
+void NoteTree::setExpanded(TreeItem* item, bool expanded)
+{
+    if (expanded)
+        expand(item);
+    else
+        collapse(item);
+}
+
+void NoteTree::changeSelection(TreeItem* item)
+{
+    TreeItem* previous = selected_;
+    if (previous == item)
+        return;
+    selected_ = item;
+    if (!inBulkUpdate())
+        Q_EMIT selectionChanged(previous, item);
+}
+
+void NoteTree::selectItem(TreeItem* item)
+{
+    if (item && (!contains(item) || isDying(item)))
+        return;
+    if (item)
+        expandAncestors(item);
+    changeSelection(item);
+}
+
+void NoteTree::setDropHighlight(TreeItem* item)
+{
+    if ((item && (!contains(item) || isDying(item))) || item == dropHighlight_)
+        return;
+    dropHighlight_ = item;
+    if (!inBulkUpdate())
+        Q_EMIT dropHighlightChanged(item);
+}
+
+TreeItem* NoteTree::firstVisible() const
+{
+    return firstVisible_ ? firstVisible_ : root();
+}
+
+void NoteTree::setFirstVisible(TreeItem* item)
+{
+    if (item && (!contains(item) || isDying(item)))
+        return;
+    if (item)
+        expandAncestors(item);
+    firstVisible_ = item;
+    if (!inBulkUpdate())
+        Q_EMIT firstVisibleChanged(firstVisible());
+}
+
+void NoteTree::setFirstVisibleFromView(TreeItem* item)
+{
+    if (!item || contains(item))
+        firstVisible_ = item;
+}
+
+TreeItem* NoteTree::nextVisibleAfterBranch(const TreeItem* item) const
+{
+    for (const TreeItem* p = item; p; p = p->parent_) {
+        if (TreeItem* next = nextSibling(p))
+            return next;
+    }
+    return nullptr;
+}
+
+TreeItem* NoteTree::nextVisible(const TreeItem* item) const
+{
+    if (!item)
+        return nullptr;
+    if (item->expanded_ && item->hasChildren())
+        return item->children_.first();
+    return nextVisibleAfterBranch(item);
+}
+
+TreeItem* NoteTree::previousVisible(const TreeItem* item) const
+{
+    if (!item)
+        return nullptr;
+    TreeItem* previous = previousSibling(item);
+    if (!previous)
+        return item->parent_;
+    while (previous->expanded_ && previous->hasChildren())
+        previous = previous->children_.last();
+    return previous;
+}
+
+bool NoteTree::isVisible(const TreeItem* item) const
+{
+    if (!item)
+        return false;
+    for (const TreeItem* p = item->parent_; p; p = p->parent_) {
+        if (!p->expanded_)
+            return false;
+    }
+    return true;
+}
+
+void NoteTree::sortChildren(TreeItem* parent, const Compare& compare)
+{
+    if ((parent && !contains(parent)) || !compare)
+        return;
+    TreeItemList& children = siblingsOf(parent);
+    if (children.size() < 2)
+        return;
+    if (!inBulkUpdate())
+        Q_EMIT childrenAboutToBeSorted(parent);
+    children.compact();
+    std::stable_sort(children.slots_.begin(), children.slots_.end(),
+                     [&compare](const std::unique_ptr<TreeItem>& a, const std::unique_ptr<TreeItem>& b) {
+                         return compare(a->data_, b->data_) < 0;
+                     });
+    children.renumberFrom(0);
+    if (!inBulkUpdate())
+        Q_EMIT childrenSorted(parent);
+}
+
+void NoteTree::forEach(const std::function<bool(TreeItem*)>& visit) const
+{
+    for (TreeItem* item = root(); item; item = nextInBranch(item, nullptr)) {
+        if (!visit(item))
+            return;
+    }
+}
+
+void NoteTree::beginBulkUpdate()
+{
+    if (bulkDepth_++ > 0)
+        return;
+    bulkStartSelection_ = selected_;
+    bulkStartSelectionDeleted_ = false;
+    Q_EMIT modelAboutToBeReset();
+}
+
+void NoteTree::endBulkUpdate()
+{
+    if (bulkDepth_ == 0 || --bulkDepth_ > 0)
+        return;
+    TreeItem* previous = bulkStartSelection_;
+    const bool changed = bulkStartSelectionDeleted_ || previous != selected_;
+    bulkStartSelection_ = nullptr;
+    bulkStartSelectionDeleted_ = false;
+    Q_EMIT modelReset();
+    if (changed)
+        Q_EMIT selectionChanged(previous, selected_);
+}
+
+} // namespace brenmoor
