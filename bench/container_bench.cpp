@@ -94,9 +94,10 @@ void BM_OpenAndReadAllRecords(benchmark::State& state)
             break;
         }
     }
-    state.counters["open_vs_read"] = double(opening.count()) / double(std::max<Clock::rep>(1, reading.count()));
+    state.counters["open_vs_read"] =
+        double(opening.count()) / double(std::max<Clock::rep>(1, reading.count()));
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_OpenAndReadAllRecords)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

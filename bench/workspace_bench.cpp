@@ -38,7 +38,10 @@ public:
 
 class NoProfile final : public Profile {
 public:
-    QString readString(const QString&, const QString&, const QString& fallback) const override { return fallback; }
+    QString readString(const QString&, const QString&, const QString& fallback) const override
+    {
+        return fallback;
+    }
     void writeString(const QString&, const QString&, const QString&) override {}
     int readInt(const QString&, const QString&, int fallback) const override { return fallback; }
     void writeInt(const QString&, const QString&, int) override {}
@@ -81,8 +84,7 @@ struct Session {
     }
 };
 
-template <typename Work>
-double Seconds(Work&& work)
+template <typename Work> double Seconds(Work&& work)
 {
     const auto start = std::chrono::steady_clock::now();
     work();
@@ -180,7 +182,8 @@ void BM_SafeReplaceOfTheFile(benchmark::State& state)
     for (auto _ : state) {
         const double seconds = Seconds([&] {
             QSaveFile file(target);
-            if (!file.open(QIODevice::WriteOnly) || file.write(sample.bytes) != sample.bytes.size() || !file.commit())
+            if (!file.open(QIODevice::WriteOnly) || file.write(sample.bytes) != sample.bytes.size() ||
+                !file.commit())
                 qFatal("safe replace failed");
         });
         flush += seconds;
@@ -210,7 +213,7 @@ void BM_SaveDatabase(benchmark::State& state)
     state.counters["whole_vs_write"] = whole / write;
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_LoadAndDistribute)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshForFilterChange)->UseManualTime()->Unit(benchmark::kMillisecond);

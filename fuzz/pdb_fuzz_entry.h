@@ -22,9 +22,9 @@ inline bool FuzzOneDatabase(const QByteArray& bytes)
     QString diagnostic;
     std::unique_ptr<PdbFile> pdb = OpenPdbFromBytes(bytes, QStringLiteral("fuzz"), &diagnostic);
     if (!pdb)
-        return diagnostic.startsWith(QStringLiteral("fuzz: "));  // every refusal says why
+        return diagnostic.startsWith(QStringLiteral("fuzz: ")); // every refusal says why
     if (pdb->resource)
-        return true;  // its entries are not records
+        return true; // its entries are not records
 
     std::vector<QByteArray> records;
     for (int i = 0; i < pdb->entryCount; ++i) {
@@ -69,4 +69,4 @@ inline bool FuzzOneDatabase(const QByteArray& bytes)
     return true;
 }
 
-}  // namespace brenmoor::fuzz
+} // namespace brenmoor::fuzz

@@ -42,7 +42,7 @@ qsizetype CutCountedCharacters(QByteArray& text, int count)
     return removed;
 }
 
-}  // namespace
+} // namespace
 
 int Workspace::UpdateNoteStatistics(const NoteRecord& record)
 {
@@ -64,7 +64,7 @@ void Workspace::ShowSelectedNote()
     TreeItem* item = visibleTree.selectedItem();
     if (!item) {
         if (TreeItem* first = visibleTree.root()) {
-            visibleTree.selectItem(first);  // the selection change shows it
+            visibleTree.selectItem(first); // the selection change shows it
             return;
         }
         pane.state = NotePane::State::Empty;
@@ -103,8 +103,8 @@ void Workspace::ShowSelectedNote()
         pane.pictureBits = UnpackForDisplay(record);
         pane.pictureWidth = record.pictureWidth;
         pane.pictureHeight = record.pictureHeight;
-        pane.recordSizeText =
-            FormatMessage(u"%1!d!", {int(record.title.size() + record.text.size()) + record.pictureSize() + 7});
+        pane.recordSizeText = FormatMessage(
+            u"%1!d!", {int(record.title.size() + record.text.size()) + record.pictureSize() + 7});
         pane.noteLength = 0;
         pane.imageSizeText = FormatMessage(u"%1!d! x %2!d!", {record.pictureWidth, record.pictureHeight});
     } else {
@@ -153,4 +153,4 @@ void Workspace::OnNoteTextChanged(const QByteArray& editorText)
     SetModified(true);
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -11,7 +11,7 @@ namespace {
 const char kProgramName[] = "Brenmoor";
 const char kModifiedMark[] = " *";
 
-}  // namespace
+} // namespace
 
 Workspace::Workspace(Ui& ui, Profile& profile, ProgressSink& progress, QObject* parent)
     : QObject(parent), ui_(ui), profile_(profile), progress_(progress)
@@ -54,7 +54,7 @@ void Workspace::ResetTitle()
 void Workspace::RefreshTitle()
 {
     title = FormatMessage(u"%1!s!  -  [%2!s!%3!s!]", {kProgramName, QDir::toNativeSeparators(databasePath),
-                                                       modified ? kModifiedMark : ""});
+                                                      modified ? kModifiedMark : ""});
     ShortenTitle();
 }
 
@@ -87,4 +87,4 @@ void Workspace::ShortenTitle()
     Q_EMIT titleChanged(title);
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

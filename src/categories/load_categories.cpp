@@ -14,7 +14,7 @@ constexpr int kNameBytes = 16;
 constexpr int kMaxNameLength = 15;
 constexpr int kIdsOffset = kNamesOffset + kSlots * kNameBytes;
 
-}  // namespace
+} // namespace
 
 void Workspace::LoadCategories()
 {
@@ -60,4 +60,4 @@ void Workspace::LoadCategories()
     Q_EMIT categoriesChanged();
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -11,12 +11,12 @@ QString Key(const QString& section, const QString& key)
     return section + QLatin1Char('/') + key;
 }
 
-}  // namespace
+} // namespace
 
 Ui::Answer ConsoleUi::message(const QString& text, const QString& title, Icon, Buttons buttons)
 {
-    PrintError(title + QStringLiteral(": ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed() +
-               QLatin1Char('\n'));
+    PrintError(title + QStringLiteral(": ") +
+               QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed() + QLatin1Char('\n'));
     switch (buttons) {
     case Buttons::YesNo:
     case Buttons::YesNoCancel:
@@ -74,4 +74,4 @@ int CliWorkspace::load(const QString& path)
     return kExitOk;
 }
 
-}  // namespace brenmoor::cli
+} // namespace brenmoor::cli

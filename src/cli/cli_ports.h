@@ -28,7 +28,7 @@ public:
     void writeInt(const QString& section, const QString& key, int value) override;
 
 private:
-    QMap<QString, QString> values_;  // "section/key" -> value
+    QMap<QString, QString> values_; // "section/key" -> value
 };
 
 // A Workspace on console ports, for the commands that work on the note tree.
@@ -48,4 +48,4 @@ private:
     Workspace workspace_;
 };
 
-}  // namespace brenmoor::cli
+} // namespace brenmoor::cli

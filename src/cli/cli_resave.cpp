@@ -16,8 +16,9 @@ int RunResave(const QStringList& args)
 {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The notes database to load (.pdb)."));
-    parser.addPositionalArgument(QStringLiteral("OUT"),
-                                 QStringLiteral("The file to save it to; may be IN. Replaced whole or not at all."));
+    parser.addPositionalArgument(
+        QStringLiteral("OUT"),
+        QStringLiteral("The file to save it to; may be IN. Replaced whole or not at all."));
     if (const int status = ParseCommandLine(parser, QStringLiteral("resave"), args, 2, 2); status >= 0)
         return status;
 
@@ -29,9 +30,9 @@ int RunResave(const QStringList& args)
     return session.workspace().SaveDatabase(files.at(1)) ? kExitOk : kExitFailed;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace brenmoor::cli
+} // namespace brenmoor::cli
 
 BRENMOOR_CLI_COMMAND("resave", "IN OUT", "Load a notes database and save it again as the program does.",
                      brenmoor::cli::RunResave)

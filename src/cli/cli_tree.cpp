@@ -61,11 +61,21 @@ QByteArray JsonString(const QByteArray& bytes)
     quoted.append('"');
     for (const char c : utf8) {
         switch (c) {
-        case '"': quoted.append("\\\""); break;
-        case '\\': quoted.append("\\\\"); break;
-        case '\n': quoted.append("\\n"); break;
-        case '\r': quoted.append("\\r"); break;
-        case '\t': quoted.append("\\t"); break;
+        case '"':
+            quoted.append("\\\"");
+            break;
+        case '\\':
+            quoted.append("\\\\");
+            break;
+        case '\n':
+            quoted.append("\\n");
+            break;
+        case '\r':
+            quoted.append("\\r");
+            break;
+        case '\t':
+            quoted.append("\\t");
+            break;
         default:
             if (quint8(c) < 0x20)
                 quoted.append("\\u00").append(QByteArray::number(quint8(c), 16).rightJustified(2, '0'));
@@ -77,7 +87,10 @@ QByteArray JsonString(const QByteArray& bytes)
     return quoted;
 }
 
-const char* JsonBool(qint32 value) { return value ? "true" : "false"; }
+const char* JsonBool(qint32 value)
+{
+    return value ? "true" : "false";
+}
 
 void WriteJsonNotes(Output& out, Workspace& workspace, const TreeItem* parent, int level)
 {
@@ -138,8 +151,10 @@ void WriteOutline(Output& out, const Workspace& workspace, const TreeItem* paren
         line += FromWindows1252(item->text()).toUtf8();
         if (level == 0) {
             const QByteArray category = CategoryName(workspace, note.category);
-            line += "  (" + (category.isEmpty() ? QByteArray::number(note.category)
-                                                 : FromWindows1252(category).toUtf8()) + ")";
+            line += "  (" +
+                    (category.isEmpty() ? QByteArray::number(note.category)
+                                        : FromWindows1252(category).toUtf8()) +
+                    ")";
         }
         QByteArrayList flags;
         if (note.isPrivate)
@@ -147,7 +162,8 @@ void WriteOutline(Output& out, const Workspace& workspace, const TreeItem* paren
         if (note.isReadOnly)
             flags << "read-only";
         if (note.isPicture == 1)
-            flags << "picture " + QByteArray::number(note.pictureWidth) + "x" + QByteArray::number(note.pictureHeight);
+            flags << "picture " + QByteArray::number(note.pictureWidth) + "x" +
+                         QByteArray::number(note.pictureHeight);
         if (!flags.isEmpty())
             line += "  {" + flags.join(", ") + "}";
         out << line << "\n";
@@ -180,9 +196,9 @@ int RunTree(const QStringList& args)
     return kExitOk;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace brenmoor::cli
+} // namespace brenmoor::cli
 
 BRENMOOR_CLI_COMMAND("tree", "FILE [--json]", "Print the note tree as the program shows it after loading.",
                      brenmoor::cli::RunTree)

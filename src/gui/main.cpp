@@ -1,1 +1,31 @@
-int main() { return 0; }
+// brenmoor: the desktop companion of the Corvell outliner.
+
+#include "gui/desktop_app.h"
+#include "gui/main_window.h"
+#include "gui/progress_dialog.h"
+#include "gui/qt_ui.h"
+#include "gui/settings_profile.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Marrowfield"));
+    QApplication::setApplicationName(QStringLiteral("Brenmoor"));
+    QApplication::setApplicationVersion(QStringLiteral(BRENMOOR_VERSION));
+    // The main window ends the program itself, through "&Exit".
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    brenmoor::QtUi ui;
+    brenmoor::SettingsProfile profile;
+    brenmoor::ProgressDialogSink progress;
+    brenmoor::DesktopApp app(ui, profile, progress);
+
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    if (!app.start(arguments))
+        return 0;
+    ui.setOwner(app.mainWindow());
+    return QApplication::exec();
+}

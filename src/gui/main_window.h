@@ -25,6 +25,7 @@ class DesktopApp;
 class NoteEdit;
 class NoteTreeModel;
 class NoteTreeView;
+class PictureArea;
 class TreeItem;
 class Workspace;
 
@@ -115,6 +116,7 @@ private:
     NoteEdit* noteEdit_ = nullptr;
     QComboBox* displayCombo_ = nullptr;   // 1009
     QComboBox* categoryCombo_ = nullptr;  // 1008
+    PictureArea* pictureArea_ = nullptr;  // 1057
 
     AnchorLayout layout_;
     Edges divider_;  // the divider's current rectangle

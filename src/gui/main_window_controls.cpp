@@ -10,6 +10,7 @@
 #include "gui/note_images.h"
 #include "gui/note_tree_model.h"
 #include "gui/note_tree_view.h"
+#include "gui/picture_area.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -138,14 +139,10 @@ void MainWindow::buildControls()
             noteEdit_ = new NoteEdit(ws.ui(), client_);
             widget = noteEdit_;
             break;
-        case Kind::Frame: {
-            auto* frame = new QFrame(client_);
-            frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-            frame->setFocusPolicy(Qt::StrongFocus);
-            frame->setAutoFillBackground(true);
-            widget = frame;
+        case Kind::Frame:
+            pictureArea_ = new PictureArea(client_);
+            widget = pictureArea_;
             break;
-        }
         case Kind::VScroll:
             widget = new QScrollBar(Qt::Vertical, client_);
             break;
@@ -206,6 +203,7 @@ void MainWindow::buildControls()
 
     displayCombo_ = static_cast<QComboBox*>(controls_[1009]);
     categoryCombo_ = static_cast<QComboBox*>(controls_[1008]);
+    pictureArea_->setScrollBars(static_cast<QScrollBar*>(controls_[1047]), static_cast<QScrollBar*>(controls_[1048]));
     treeModel_->setIconProvider([](int image) { return NoteImage(image); });
     client_->setMouseTracking(true);
     client_->installEventFilter(this);

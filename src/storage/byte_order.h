@@ -31,4 +31,4 @@ inline void AppendBe32(QByteArray& out, quint32 value)
     out.append(bytes, 4);
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -23,7 +23,7 @@ int PlaceableDepth(int storedDepth, bool firstRecord, int previousDepth)
     return qBound(0, storedDepth, deepest);
 }
 
-}  // namespace
+} // namespace
 
 void Workspace::LoadDatabase()
 {
@@ -127,10 +127,11 @@ void Workspace::LoadCurrentDatabase()
     treeBusy = true;
     ResetTitle();
     displayFilterIndex = 0;
-    Q_EMIT displayFilterChanged(displayFilterIndex);
 
     LoadDatabase();
     LoadCategories();
+    // Told after the combo entries exist, so that a view can select "ALL".
+    Q_EMIT displayFilterChanged(displayFilterIndex);
     DistributeAfterLoad();
 
     treeBusy = false;
@@ -145,4 +146,4 @@ void Workspace::LoadCurrentDatabase()
     // The after-load hiding of private notes follows here once privacy is in.
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -12,9 +12,9 @@ namespace brenmoor {
 constexpr char kNotesType[] = "CVD2";
 constexpr char kNotesCreator[] = "CVA1";
 constexpr char kNewDatabaseName[] = "CorvellDB";
-constexpr int kMaxDepth = 19;            // depths 0..19
-constexpr int kMaxRecordTextBytes = 65536;  // flags, depth, text and terminator
-constexpr int kAppInfoCategoryBytes = 276;  // name bits, names, ids, last id, padding
+constexpr int kMaxDepth = 19;              // depths 0..19
+constexpr int kMaxRecordTextBytes = 65536; // flags, depth, text and terminator
+constexpr int kAppInfoCategoryBytes = 276; // name bits, names, ids, last id, padding
 
 // Record flags byte.
 enum RecordFlag : quint8 {
@@ -25,7 +25,8 @@ enum RecordFlag : quint8 {
 };
 constexpr quint32 kAttrPrivate = 0x10;
 
-// 0 when path names a notes database (type and creator match), 1 otherwise.
+// 0 when path names a notes database (type and creator match, not a resource
+// database), 1 otherwise.
 int ValidateNotesDatabase(const QString& path);
 // Writes the 404-byte template; 0 on success, 1 on failure.
 int CreateEmptyDatabase(const QString& path);
@@ -37,7 +38,7 @@ struct DecodedRecord {
     quint8 flags = 0;
     qint8 depth = 0;
     QByteArray title;
-    QByteArray text;  // "\r\n" line breaks; empty for a picture
+    QByteArray text; // "\r\n" line breaks; empty for a picture
     bool isPicture = false;
     bool isReadOnly = false;
     bool isExpanded = false;
@@ -64,4 +65,4 @@ int CountNonCrBytes(const QByteArray& text);
 // The record-list attribute byte of a note: the private flag and its category.
 quint32 RecordAttributes(const NoteRecord& note);
 
-}  // namespace brenmoor
+} // namespace brenmoor

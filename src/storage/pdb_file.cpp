@@ -15,7 +15,7 @@ quint32 PalmDateToUnix(quint32 stored)
 
 quint32 UnixDateToPalm(quint32 unixSeconds)
 {
-    return unixSeconds + kPalmEpochOffset;  // wraps in 32 bits like the file field
+    return unixSeconds + kPalmEpochOffset; // wraps in 32 bits like the file field
 }
 
 QByteArray CodeToText(quint32 code)
@@ -32,7 +32,7 @@ int CurrentDatabase::OpenCurrentDatabase(const QString& path)
         return 0;
     std::unique_ptr<PdbFile> opened = OpenPdb(path);
     if (!opened)
-        return 0;  // the previous database stays current
+        return 0; // the previous database stays current
     reset(std::move(opened));
     return 1;
 }
@@ -43,4 +43,4 @@ void CurrentDatabase::reset(std::unique_ptr<PdbFile> file)
     info_ = file_ ? file_->info : PdbInfo{};
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

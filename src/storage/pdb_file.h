@@ -30,10 +30,10 @@ struct PdbInfo {
     quint32 creator = 0;
     qint32 version = 0;
     quint32 modificationNumber = 0;
-    quint32 creationDate = 0;      // seconds since 1970
-    quint32 modificationDate = 0;  // seconds since 1970
-    quint32 backupDate = 0;        // seconds since 1970
-    char name[34] = {};            // 32 bytes of the file, then two zero bytes
+    quint32 creationDate = 0;     // seconds since 1970
+    quint32 modificationDate = 0; // seconds since 1970
+    quint32 backupDate = 0;       // seconds since 1970
+    char name[34] = {};           // 32 bytes of the file, then two zero bytes
 
     QByteArray nameText() const { return QByteArray(name); }
 };
@@ -43,7 +43,7 @@ struct PdbEntry {
     qint32 size = 0;
     quint32 resourceType = 0;
     qint32 resourceId = 0;
-    quint32 attributes = 0;  // flags (high nibble) and category (low nibble)
+    quint32 attributes = 0; // flags (high nibble) and category (low nibble)
     quint32 uniqueId = 0;
 };
 
@@ -53,18 +53,18 @@ struct RecordView {
     int index = 0;
     int size = 0;
     quint32 uniqueId = 0;
-    int flags = 0;     // attribute byte & 0xF0
-    int category = 0;  // attribute byte & 0x0F
+    int flags = 0;    // attribute byte & 0xF0
+    int category = 0; // attribute byte & 0x0F
     const char* data = nullptr;
 };
 
 struct PdbFile {
     bool errorFlag = false;
     bool writing = false;
-    QByteArray image;  // the whole file as read
+    QByteArray image; // the whole file as read
     QString path;
     PdbInfo info;
-    QByteArray appInfo;   // edited in place by the category code
+    QByteArray appInfo; // edited in place by the category code
     QByteArray sortInfo;
     quint32 nextRecordListId = 0;
     bool resource = false;
@@ -115,4 +115,4 @@ private:
     PdbInfo info_;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

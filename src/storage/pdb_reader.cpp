@@ -19,7 +19,7 @@ constexpr int kHeaderSize = 78;
 constexpr int kRecordEntrySize = 8;
 constexpr int kResourceEntrySize = 10;
 constexpr qsizetype kMinReadBuffer = 65536;
-constexpr qint64 kMaxFileSize = std::numeric_limits<qint32>::max();  // offsets are 32-bit signed
+constexpr qint64 kMaxFileSize = std::numeric_limits<qint32>::max(); // offsets are 32-bit signed
 
 // Reports "<path>: <reason>" to *diagnostic or, without one, to standard error.
 void Report(const QString& path, const char* reason, QString* diagnostic)
@@ -72,7 +72,7 @@ const char* ComputeEntrySizes(PdbFile& pdb, qint64 fileSize)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<PdbFile> OpenPdbFromBytes(const QByteArray& bytes, const QString& path, QString* diagnostic)
 {
@@ -90,7 +90,7 @@ std::unique_ptr<PdbFile> OpenPdbFromBytes(const QByteArray& bytes, const QString
     pdb->path = path;
     const char* header = bytes.constData();
     PdbInfo& info = pdb->info;
-    std::memcpy(info.name, header, 32);  // name[32] and name[33] stay zero
+    std::memcpy(info.name, header, 32); // name[32] and name[33] stay zero
     info.attributes = ReadBe16(header + 32);
     info.version = ReadBe16(header + 34);
     info.creationDate = PalmDateToUnix(ReadBe32(header + 36));
@@ -202,4 +202,4 @@ int ReadPdbRecord(PdbFile& pdb, int index, RecordView& view)
     return 0;
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

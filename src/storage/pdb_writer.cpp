@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kHeaderSize = 78;
 constexpr int kGapSize = 2;
-constexpr int kMaxEntries = 65535;  // the file counts entries in 16 bits
+constexpr int kMaxEntries = 65535; // the file counts entries in 16 bits
 
 void ReportToStdout(const PdbFile& pdb, const QString& reason)
 {
@@ -72,7 +72,7 @@ bool BuildHeaderPart(PdbFile& pdb, QByteArray& out)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int WritePdbHeader(PdbFile& pdb, QIODevice& out)
 {
@@ -103,4 +103,4 @@ int WritePdbHeader(PdbFile& pdb, QIODevice& out)
     return pdb.errorFlag ? -1 : 0;
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

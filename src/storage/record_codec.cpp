@@ -11,8 +11,8 @@ namespace brenmoor {
 
 namespace {
 
-constexpr int kTextStart = 2;        // after flags and depth
-constexpr int kPictureFieldsSize = 4;  // width and height after the terminator
+constexpr int kTextStart = 2;         // after flags and depth
+constexpr int kPictureFieldsSize = 4; // width and height after the terminator
 
 QByteArray CrLfFromLf(const char* begin, const char* end)
 {
@@ -33,7 +33,7 @@ void AppendWithoutCr(QByteArray& out, const QByteArray& text)
             out.append(c);
 }
 
-}  // namespace
+} // namespace
 
 int CountNonCrBytes(const QByteArray& text)
 {
@@ -57,11 +57,11 @@ DecodedRecord DecodeRecord(const char* data, int size)
 
     const char* text = data + std::min(size, kTextStart);
     const char* end = data + size;
-    const char* terminator = std::find(text, end, '\0');  // end when there is none
+    const char* terminator = std::find(text, end, '\0'); // end when there is none
     const char* lineFeed = std::find(text, terminator, '\n');
 
     if (record.flags & kFlagPicture) {
-        const qint64 tail = end - terminator;  // terminator, width, height, bytes
+        const qint64 tail = end - terminator; // terminator, width, height, bytes
         if (tail >= 1 + kPictureFieldsSize) {
             record.isPicture = true;
             record.title = QByteArray(text, lineFeed - text);
@@ -110,4 +110,4 @@ int EncodedRecordSize(const NoteRecord& note)
     return kTextStart + CountNonCrBytes(note.title) + CountNonCrBytes(note.text) + 1;
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -103,7 +103,8 @@ void PlanBranch(const NoteTree& tree, const TreeItem* first, int depth, bool sho
 
 QString CouldNotSave(const QString& path, const QString& reason)
 {
-    return FormatMessage(u"The database could not be saved to\n%1!s!\n\n%2!s!", {QDir::toNativeSeparators(path), reason});
+    return FormatMessage(u"The database could not be saved to\n%1!s!\n\n%2!s!",
+                         {QDir::toNativeSeparators(path), reason});
 }
 
 bool WriteAll(QIODevice& out, const char* data, qint64 size)
@@ -121,7 +122,7 @@ QString ResolveSaveTarget(const QString& path)
     return info.isSymLink() ? path : info.filePath();
 }
 
-}  // namespace
+} // namespace
 
 void Workspace::RememberView()
 {
@@ -143,7 +144,7 @@ void Workspace::RestoreView()
     if (!item)
         item = visibleTree.root();
     if (item)
-        visibleTree.selectItem(item);  // the selection change shows the note
+        visibleTree.selectItem(item); // the selection change shows the note
 }
 
 bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* written)
@@ -231,7 +232,8 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
         const NoteRecord& note = mainStore.at(planned.item->data());
         AssembleRecordHead(buffer, note, planned.flags, planned.depth);
         if (!WriteAll(out, buffer.data(), qint64(buffer.size())))
-            return fail(QStringLiteral("Error occurred\n\nCould not write record to file"), QStringLiteral("Information"));
+            return fail(QStringLiteral("Error occurred\n\nCould not write record to file"),
+                        QStringLiteral("Information"));
         if (note.isPicture != 0) {
             char sizes[4];
             qToBigEndian<quint16>(quint16(note.pictureWidth), sizes);
@@ -257,8 +259,7 @@ bool Workspace::SaveDatabase(const QString& path)
 
     QSaveFile file(ResolveSaveTarget(path));
     if (!file.open(QIODevice::WriteOnly)) {
-        ui().message(CouldNotSave(path, file.errorString()),
-                     kProgramName, Ui::Icon::Error, Ui::Buttons::Ok);
+        ui().message(CouldNotSave(path, file.errorString()), kProgramName, Ui::Icon::Error, Ui::Buttons::Ok);
         return false;
     }
 
@@ -268,8 +269,7 @@ bool Workspace::SaveDatabase(const QString& path)
         return false;
     }
     if (!file.commit()) {
-        ui().message(CouldNotSave(path, file.errorString()),
-                     kProgramName, Ui::Icon::Error, Ui::Buttons::Ok);
+        ui().message(CouldNotSave(path, file.errorString()), kProgramName, Ui::Icon::Error, Ui::Buttons::Ok);
         return false;
     }
 
@@ -316,4 +316,4 @@ bool Workspace::SaveAs()
     return false;
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -44,7 +44,7 @@ void DeleteTopLevelItems(NoteTree& tree, const std::vector<TreeItem*>& items)
         tree.deleteItem(*it);
 }
 
-}  // namespace
+} // namespace
 
 TreeItem* Workspace::MoveBranchAcross(NoteTree& source, NoteTree& destination, TreeItem* item,
                                       TreeItem* parent, std::vector<TreeItem*>& expanded)
@@ -202,4 +202,4 @@ void Workspace::SetDisplayFilter(int index)
     RefreshTree();
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -32,12 +32,14 @@ TEST(LoadCategories, FillsBothCombosWithSharedEntries)
 
 TEST(LoadCategories, SkipsFreeSlotsAndCutsNamesAtFifteen)
 {
-    QByteArray block = AppInfoWithCategories({{0, "Unfiled"}, {3, "Fifteen chars!!"}, {7, "SixteenCharsLong"}});
+    QByteArray block =
+        AppInfoWithCategories({{0, "Unfiled"}, {3, "Fifteen chars!!"}, {7, "SixteenCharsLong"}});
     block[258 + 7] = char(0x42);
     WorkspaceFixture f;
     ASSERT_TRUE(f.load({}, block));
     const Workspace& w = f.workspace;
-    EXPECT_EQ(Texts(w.itemCategoryEntries), (QByteArrayList{"Unfiled", "Fifteen chars!!", "SixteenCharsLon"}));
+    EXPECT_EQ(Texts(w.itemCategoryEntries),
+              (QByteArrayList{"Unfiled", "Fifteen chars!!", "SixteenCharsLon"}));
     EXPECT_EQ(w.itemCategoryEntries[1].entry->slot, 3);
     EXPECT_EQ(w.itemCategoryEntries[2].entry->slot, 7);
     EXPECT_EQ(w.itemCategoryEntries[2].entry->categoryId, 0x42);
@@ -84,5 +86,5 @@ TEST(LoadCategories, ReloadReplacesTheEntriesAndSignals)
     EXPECT_EQ(Texts(f.workspace.displayEntries), (QByteArrayList{"ALL", "Unfiled"}));
 }
 
-}  // namespace
-}  // namespace brenmoor::test
+} // namespace
+} // namespace brenmoor::test

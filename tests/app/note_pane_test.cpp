@@ -38,7 +38,10 @@ protected:
         QObject::connect(&ws, &Workspace::paneChanged, [this] { ++paneWrites; });
     }
 
-    void load(const std::vector<NoteSpec>& notes) { ASSERT_TRUE(test::LoadBytes(ws, test::BuildNotesDatabase(notes))); }
+    void load(const std::vector<NoteSpec>& notes)
+    {
+        ASSERT_TRUE(test::LoadBytes(ws, test::BuildNotesDatabase(notes)));
+    }
 
     TreeItem* select(const QByteArray& title)
     {
@@ -78,8 +81,8 @@ TEST_F(NotePaneTest, WordsAreRunsOfLettersAndDigitsCountedPerPart)
         {"e-mail", {}, "2"},
         {"a", {}, "1"},
         {{}, {}, "0"},
-        {"caf\xE9 2024", "\r\n\xC0la", "3"},  // Windows-1252 letters are letters
-        {"ab", "\r\ncd", "2"},                // no word spans title and text
+        {"caf\xE9 2024", "\r\n\xC0la", "3"}, // Windows-1252 letters are letters
+        {"ab", "\r\ncd", "2"},               // no word spans title and text
     };
     for (const auto& c : cases) {
         NoteRecord record;
@@ -142,7 +145,8 @@ TEST_F(NotePaneTest, CutThroughALineBreakCountsItOnceAndLeavesNoCarriageReturn)
 
 TEST_F(NotePaneTest, PictureNoteShowsRecordAndImageSize)
 {
-    const NoteSpec picture = N(0, kFlagVisible | kFlagPicture, 0, "Map", {}, 160, 125, QByteArray(1000, '\0'));
+    const NoteSpec picture =
+        N(0, kFlagVisible | kFlagPicture, 0, "Map", {}, 160, 125, QByteArray(1000, '\0'));
     load({picture, N(0, kFlagVisible, 0, "text", {})});
     ASSERT_TRUE(select("Map"));
     EXPECT_EQ(ws.pane.state, NotePane::State::Picture);
@@ -160,8 +164,7 @@ TEST_F(NotePaneTest, PictureNoteShowsRecordAndImageSize)
 
 TEST_F(NotePaneTest, CategoryFollowsTheNoteAndIsOnlyForTopLevelNotes)
 {
-    load({N(0, quint8(kFlagVisible | kFlagExpanded), 2, "Personal top", {}),
-          N(1, kFlagVisible, 2, "Sub", {}),
+    load({N(0, quint8(kFlagVisible | kFlagExpanded), 2, "Personal top", {}), N(1, kFlagVisible, 2, "Sub", {}),
           N(0, kFlagVisible, 9, "Unnamed category", {})});
     ASSERT_TRUE(select("Sub"));
     EXPECT_FALSE(ws.pane.categoryEnabled);
@@ -203,5 +206,5 @@ TEST_F(NotePaneTest, EmptyTreeEmptiesThePane)
     EXPECT_EQ(ws.pane.noteText, "only");
 }
 
-}  // namespace
-}  // namespace brenmoor
+} // namespace
+} // namespace brenmoor

@@ -47,7 +47,7 @@ TEST_F(WorkspaceTitle, ShowsPathAndModifiedMark)
 
 struct ShortenCase {
     QString path;
-    int room;  // in characters (the measure counts characters)
+    int room; // in characters (the measure counts characters)
     QString title;
 };
 
@@ -124,5 +124,5 @@ TEST(WorkspaceBinding, SelectingANoteShowsItInThePane)
     EXPECT_EQ(w.pane.currentIndex, 1);
 }
 
-}  // namespace
-}  // namespace brenmoor::test
+} // namespace
+} // namespace brenmoor::test

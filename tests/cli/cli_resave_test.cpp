@@ -47,5 +47,5 @@ TEST(CliResave, FailuresExitWithOneAndWriteNothing)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"in.pdb"});
 }
 
-}  // namespace
-}  // namespace brenmoor::test
+} // namespace
+} // namespace brenmoor::test

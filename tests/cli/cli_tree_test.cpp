@@ -42,8 +42,9 @@ TEST_F(CliTree, JsonHasEveryNoteWithExactlyItsFields)
     const QJsonArray top = document.array();
     ASSERT_EQ(top.size(), 2);
 
-    const QStringList keys{"noteId",  "parentId", "siblingOrder", "title",       "text",     "category", "private",
-                           "readOnly", "picture", "width",        "height", "pictureSize", "expanded", "children"};
+    const QStringList keys{"noteId",   "parentId",    "siblingOrder", "title",   "text",
+                           "category", "private",     "readOnly",     "picture", "width",
+                           "height",   "pictureSize", "expanded",     "children"};
     const QJsonObject work = top[0].toObject();
     QStringList sortedKeys = keys;
     sortedKeys.sort();
@@ -127,5 +128,5 @@ TEST_F(CliTree, RepairedDepthsAreReportedOnStandardError)
     EXPECT_TRUE(run.err.contains("nearest possible parent"));
 }
 
-}  // namespace
-}  // namespace brenmoor::test
+} // namespace
+} // namespace brenmoor::test

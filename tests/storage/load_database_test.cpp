@@ -47,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
     Sequences, LoadDepths,
     ::testing::Values(DepthCase{{0, 1, 1, 0, 1}, {16, 16, 32, 32, 16}, {0, 1, 1, 0, 4}, "N1(N2,N3),N4(N5)"},
                       DepthCase{{0, 1, 2, 1, 2}, {16, 16, 16, 32, 16}, {0, 1, 2, 1, 4}, "N1(N2(N3),N4(N5))"},
-                      DepthCase{{0, 1, 2, 3, 0, 1}, {16, 16, 16, 16, 32, 16}, {0, 1, 2, 3, 0, 5},
+                      DepthCase{{0, 1, 2, 3, 0, 1},
+                                {16, 16, 16, 16, 32, 16},
+                                {0, 1, 2, 3, 0, 5},
                                 "N1(N2(N3(N4))),N5(N6)"}));
 
 TEST(LoadDatabase, SubNotesTakeTheTopLevelCategoryAndKeepTheirFlags)
@@ -200,10 +202,10 @@ TEST_P(LoadRepairsDepths, PlacesEveryRecordAndTellsOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, LoadRepairsDepths,
-                         ::testing::Values(RepairCase{{2, 0}, "N1,N2"},                     // no parent at all
-                                           RepairCase{{1, 1}, "N1(N2)"},                    // the first is top level
-                                           RepairCase{{0, 3, 2}, "N1(N2(N3))"},             // too deep a step
-                                           RepairCase{{0, 1, -1, 1}, "N1(N2),N3(N4)"},      // negative
+                         ::testing::Values(RepairCase{{2, 0}, "N1,N2"},         // no parent at all
+                                           RepairCase{{1, 1}, "N1(N2)"},        // the first is top level
+                                           RepairCase{{0, 3, 2}, "N1(N2(N3))"}, // too deep a step
+                                           RepairCase{{0, 1, -1, 1}, "N1(N2),N3(N4)"}, // negative
                                            RepairCase{{0, 1, 1, 25, -128}, "N1(N2,N3(N4)),N5"}));
 
 TEST(LoadDatabase, DepthsBeyondNineteenStayAtNineteen)
@@ -277,7 +279,7 @@ TEST(LoadDatabase, ResourceDatabaseLoadsNothing)
     WorkspaceFixture f;
     auto pdb = OpenPdbFromBytes(bytes, "/r.pdb");
     ASSERT_TRUE(pdb);
-    pdb->resource = true;  // records of a resource database cannot be read as notes
+    pdb->resource = true; // records of a resource database cannot be read as notes
     f.workspace.currentDatabase.reset(std::move(pdb));
     f.workspace.LoadCurrentDatabase();
     EXPECT_EQ(f.workspace.nextIndex, 0);
@@ -286,5 +288,5 @@ TEST(LoadDatabase, ResourceDatabaseLoadsNothing)
     EXPECT_EQ(f.workspace.pane.state, NotePane::State::Empty);
 }
 
-}  // namespace
-}  // namespace brenmoor::test
+} // namespace
+} // namespace brenmoor::test

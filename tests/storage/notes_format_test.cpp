@@ -82,7 +82,7 @@ TEST(NotesDatabase, CreateWritesTheTemplateAndValidationAcceptsIt)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("new.pdb"));
-    ASSERT_TRUE(test::writeFile(path, QByteArray(5000, 'x')));  // replaced whole
+    ASSERT_TRUE(test::writeFile(path, QByteArray(5000, 'x'))); // replaced whole
     EXPECT_EQ(CreateEmptyDatabase(path), 0);
     EXPECT_EQ(test::readFile(path), EmptyDatabaseTemplate());
     EXPECT_EQ(ValidateNotesDatabase(path), 0);
@@ -98,15 +98,18 @@ TEST(NotesDatabase, ValidationLooksOnlyAtTypeAndCreatorOfTheFirst100Bytes)
     otherType.replace(60, 4, "DATA");
     QByteArray otherCreator = EmptyDatabaseTemplate();
     otherCreator.replace(64, 4, "memo");
+    QByteArray resource = EmptyDatabaseTemplate();
+    resource[33] = '\x09';
     struct Case {
         const char* what;
         QByteArray bytes;
         int expected;
     };
     const Case cases[] = {
-        {"exactly 100 bytes", hundred, 0},   {"99 bytes", hundred.left(99), 1},
-        {"another name", otherName, 0},      {"another type", otherType, 1},
+        {"exactly 100 bytes", hundred, 0},    {"99 bytes", hundred.left(99), 1},
+        {"another name", otherName, 0},       {"another type", otherType, 1},
         {"another creator", otherCreator, 1}, {"empty", QByteArray(), 1},
+        {"resource database", resource, 1},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -130,7 +133,7 @@ TEST(RecordCodec, TextNotesStoreLineFeedsAndReadBackWithCrLf)
     struct Case {
         QByteArray title;
         QByteArray text;
-        QByteArray stored;  // after flags and depth
+        QByteArray stored; // after flags and depth
     };
     const Case cases[] = {
         {"One line", "", QByteArray("One line\0", 9)},
@@ -186,14 +189,14 @@ TEST(RecordCodec, TextEndsAtTheFirstZeroByteOrTheRecordEnd)
 TEST(RecordCodec, FlagsComeFromTheNoteAndTheCaller)
 {
     NoteRecord note = TextNote("t", "");
-    EXPECT_EQ(quint8(EncodeRecord(note, 0xFF, 0)[0]), 0xC0);  // reserved and note bits dropped
+    EXPECT_EQ(quint8(EncodeRecord(note, 0xFF, 0)[0]), 0xC0); // reserved and note bits dropped
     note.isReadOnly = 1;
     EXPECT_EQ(quint8(EncodeRecord(note, kFlagExpanded, 0)[0]), 0x90);
 
     const QByteArray record("\x9F\xFFt\0", 4);
     const DecodedRecord decoded = DecodeRecord(record.constData(), 4);
     EXPECT_EQ(decoded.flags, 0x9F);
-    EXPECT_EQ(decoded.depth, -1);  // signed
+    EXPECT_EQ(decoded.depth, -1); // signed
     EXPECT_TRUE(decoded.isExpanded);
     EXPECT_TRUE(decoded.isReadOnly);
     EXPECT_FALSE(decoded.isPicture);
@@ -209,8 +212,8 @@ TEST(RecordCodec, PictureRecordHoldsTitleTerminatorSizeAndBytes)
     note.pictureHeight = 125;
     note.pictureData = QByteArray::fromHex("8100FF7E00");
     const QByteArray record = EncodeRecord(note, kFlagVisible, 1);
-    EXPECT_EQ(record.toHex(), QByteArray("6001") + QByteArray("Sketch").toHex() + "00" + "00a0007d" +
-                                  "8100ff7e00");
+    EXPECT_EQ(record.toHex(),
+              QByteArray("6001") + QByteArray("Sketch").toHex() + "00" + "00a0007d" + "8100ff7e00");
     EXPECT_EQ(EncodedRecordSize(note), record.size());
 
     const DecodedRecord decoded = DecodeRecord(record.constData(), int(record.size()));
@@ -272,5 +275,5 @@ TEST(RecordCodec, RecordAttributesCarryPrivateAndCategory)
     EXPECT_EQ(RecordAttributes(note), 0x0Fu);
 }
 
-}  // namespace
-}  // namespace brenmoor
+} // namespace
+} // namespace brenmoor

@@ -118,7 +118,7 @@ TEST(PdbContainer, DatesConvertWithTheThreshold)
 
     EXPECT_EQ(UnixDateToPalm(0), 2082844800u);
     EXPECT_EQ(UnixDateToPalm(0x40000000u), 0x40000000u + 2082844800u);
-    EXPECT_EQ(UnixDateToPalm(0xFFFFFFFFu), 2082844800u - 1);  // 32-bit wrap
+    EXPECT_EQ(UnixDateToPalm(0xFFFFFFFFu), 2082844800u - 1); // 32-bit wrap
 
     // A 1970-based stored date reads unchanged and is written back 1904-based.
     QByteArray image = SampleImage();
@@ -183,11 +183,13 @@ TEST(PdbContainer, MalformedFilesAreRefusedWithTheirReason)
 TEST(PdbContainer, BoundaryOffsetsAreAccepted)
 {
     QByteArray image = SampleImage();
-    PutBe32(image, 52, kSortInfoAt);            // empty application information
-    PutBe32(image, 78 + 16, quint32(image.size()));  // empty last record
+    PutBe32(image, 52, kSortInfoAt);                // empty application information
+    PutBe32(image, 78 + 8, kFirstRecordAt);         // first record empty: equal offsets
+    PutBe32(image, 78 + 16, quint32(image.size())); // empty last record
     auto opened = OpenPdbFromBytes(image, QStringLiteral("x.pdb"));
     ASSERT_TRUE(opened);
     EXPECT_TRUE(opened->appInfo.isEmpty());
+    EXPECT_EQ(opened->entries[0].size, 0);
     EXPECT_EQ(opened->entries[2].size, 0);
     RecordView view;
     EXPECT_EQ(ReadPdbRecord(*opened, 2, view), 0);
@@ -223,9 +225,9 @@ TEST(PdbContainer, ResourceDatabaseOpensButItsRecordsAreRefused)
     pdb.resource = true;
     pdb.entrySize = 10;
     pdb.info.attributes = 0x0001;
-    pdb.entries[0].resourceType = 0x636F6465;  // code
+    pdb.entries[0].resourceType = 0x636F6465; // code
     pdb.entries[0].resourceId = 0;
-    pdb.entries[1].resourceType = 0x64617461;  // data
+    pdb.entries[1].resourceType = 0x64617461; // data
     pdb.entries[1].resourceId = 0x1234;
     const QByteArray image = WriteImage(pdb, resources);
     EXPECT_EQ(pdb.entries[0].offset, 80 + 2 * 10);
@@ -250,7 +252,7 @@ TEST(PdbContainer, RecordReadsOutOfRangeOrWhileWritingFail)
     RecordView view;
     ASSERT_EQ(ReadPdbRecord(*opened, 0, view), 0);
 
-    opened->entryCount = 4;  // a note created since the open has no entry yet
+    opened->entryCount = 4; // a note created since the open has no entry yet
     for (int index : {-1, 3, 4}) {
         view.size = 99;
         EXPECT_EQ(ReadPdbRecord(*opened, index, view), -1) << index;
@@ -301,6 +303,15 @@ TEST(PdbContainer, TooManyEntriesFailTheWriteWithALineOnStandardOutput)
     EXPECT_TRUE(pdb.errorFlag);
     EXPECT_TRUE(out.written.isEmpty());
 
+    PdbFile mismatched = MakePdb(kRecords);
+    mismatched.path = QStringLiteral("odd.pdb");
+    mismatched.entryCount = 4;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(WritePdbHeader(mismatched, out), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "odd.pdb: record count 4 does not match the 3 record entries\n");
+    EXPECT_TRUE(out.written.isEmpty());
+
     records.pop_back();
     PdbFile fits = MakePdb(records);
     QBuffer buffer;
@@ -320,7 +331,7 @@ TEST(PdbContainer, ShortWritesSetTheStickyErrorFlag)
         EXPECT_TRUE(pdb.errorFlag);
         QBuffer good;
         good.open(QIODevice::WriteOnly);
-        EXPECT_EQ(WritePdbHeader(pdb, good), -1);  // stays set
+        EXPECT_EQ(WritePdbHeader(pdb, good), -1); // stays set
     }
     PdbFile pdb = MakePdb(kRecords, kAppInfo, kSortInfo);
     test::FailingDevice exact(headerPart);
@@ -362,5 +373,5 @@ TEST(PdbContainer, CurrentDatabaseKeepsThePreviousOneWhenAnOpenFails)
     EXPECT_EQ(current.currentInfo().nameText(), "TestDB");
 }
 
-}  // namespace
-}  // namespace brenmoor
+} // namespace
+} // namespace brenmoor

@@ -95,8 +95,8 @@ TEST_F(PalmPerlInterop, ReadsAContainerWeWrite)
     };
     PdbFile pdb = test::MakePdb(records, EmptyDatabaseTemplate().mid(80), "sortinfo");
     std::strncpy(pdb.info.name, "OurFile", 32);
-    pdb.info.type = 0x43564432;     // CVD2
-    pdb.info.creator = 0x43564131;  // CVA1
+    pdb.info.type = 0x43564432;    // CVD2
+    pdb.info.creator = 0x43564131; // CVA1
     pdb.info.attributes = 0x0008;
     pdb.info.version = 5;
     pdb.info.creationDate = 1000000000;
@@ -168,7 +168,10 @@ TEST_F(PalmPerlInterop, WeReadADatabaseItWrites)
     for (int i = 0; i < 256; ++i)
         allBytes[i] = char(i);
     const Expected expected[] = {
-        {QByteArray("\x40\x00" "First\nbody\0", 13), 0x00, 1, 0x111111},
+        {QByteArray("\x40\x00"
+                    "First\nbody\0",
+                    13),
+         0x00, 1, 0x111111},
         {QByteArray("\x60\x01Pic\0\x00\xa0\x00\x7d\x81\x00\xff", 13), 0x10, 3, 0x222222},
         {QByteArray("\x00\x01x\0", 4), 0x50, 15, 0x333333},
         {allBytes, 0x00, 0, 0x444444},
@@ -198,5 +201,5 @@ TEST_F(PalmPerlInterop, WeReadADatabaseItWrites)
     EXPECT_EQ(picture.pictureData.toHex(), "8100ff");
 }
 
-}  // namespace
-}  // namespace brenmoor
+} // namespace
+} // namespace brenmoor

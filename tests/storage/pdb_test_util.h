@@ -25,8 +25,8 @@ inline PdbFile MakePdb(const std::vector<TestRecord>& records, const QByteArray&
     PdbFile pdb;
     pdb.writing = true;
     std::strncpy(pdb.info.name, "TestDB", 32);
-    pdb.info.type = 0x54455354;     // TEST
-    pdb.info.creator = 0x74737472;  // tstr
+    pdb.info.type = 0x54455354;    // TEST
+    pdb.info.creator = 0x74737472; // tstr
     pdb.appInfo = appInfo;
     pdb.sortInfo = sortInfo;
     for (const TestRecord& record : records) {
@@ -65,4 +65,4 @@ inline void PutBe16(QByteArray& bytes, int at, quint16 value)
     bytes[at + 1] = char(value);
 }
 
-}  // namespace brenmoor::test
+} // namespace brenmoor::test

@@ -230,7 +230,7 @@ TEST_F(SaveDatabaseTest, SizesLeaveOutCarriageReturnsAndOffsetsFollowSizes)
     const auto saved = openSaved(path);
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved->entryCount, 3);
-    EXPECT_EQ(saved->entries[0].size, 5 + 3);  // "A\nB\nC" and flags, depth, terminator
+    EXPECT_EQ(saved->entries[0].size, 5 + 3); // "A\nB\nC" and flags, depth, terminator
     EXPECT_EQ(saved->entries[1].size, 3 + Picture160x125().size() + 7);
     EXPECT_EQ(saved->entries[2].size, 8 + 3);
     const auto& entries = ws.currentDatabase->entries;
@@ -260,7 +260,9 @@ TEST_F(SaveDatabaseTest, FlagsAndAttributesFollowTreeAndRecords)
     const auto saved = openSaved(path);
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved->entryCount, 4);
-    const auto flagsOf = [&](int index) { return quint8(saved->image[saved->entries[size_t(index)].offset]); };
+    const auto flagsOf = [&](int index) {
+        return quint8(saved->image[saved->entries[size_t(index)].offset]);
+    };
     EXPECT_EQ(flagsOf(0), kFlagVisible);
     EXPECT_EQ(flagsOf(1), kFlagExpanded);
     EXPECT_EQ(flagsOf(2), 0);
@@ -292,7 +294,7 @@ TEST_F(SaveDatabaseTest, HiddenPrivateNotesAndFilterAreWrittenAndViewComesBack)
     ws.RefreshTree();
     ASSERT_TRUE(select("Business 2"));
     const QStringList shown = Outline(ws);
-    ASSERT_EQ(shown.size(), 3);  // Business 1, Plain under business, Business 2
+    ASSERT_EQ(shown.size(), 3); // Business 1, Plain under business, Business 2
     const int hiddenBranches = ws.privateTree.topLevelCount();
     ASSERT_EQ(hiddenBranches, 2);
 
@@ -349,8 +351,9 @@ TEST_F(SaveDatabaseTest, FailedWritesAreReportedAndChangeNothing)
         EXPECT_FALSE(ws.WriteDatabaseTo(device, path));
         ASSERT_EQ(ui.shown.size(), 1u);
         if (c.text.isEmpty()) {
-            EXPECT_TRUE(ui.shown[0].text.startsWith("The database could not be saved to\n" + QDir::toNativeSeparators(path)));
-            if (c.failAfter == 0) {  // the device's reason
+            EXPECT_TRUE(ui.shown[0].text.startsWith("The database could not be saved to\n" +
+                                                    QDir::toNativeSeparators(path)));
+            if (c.failAfter == 0) { // the device's reason
                 EXPECT_TRUE(ui.shown[0].text.endsWith("Injected write failure"));
             }
         } else
@@ -378,7 +381,8 @@ TEST_F(SaveDatabaseTest, UnwritableTargetLeavesOriginalAndNotes)
     const QString missing = pathOf("no such folder/notes.pdb");
     EXPECT_FALSE(ws.SaveDatabase(missing));
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_TRUE(ui.shown[0].text.startsWith("The database could not be saved to\n" + QDir::toNativeSeparators(missing)));
+    EXPECT_TRUE(ui.shown[0].text.startsWith("The database could not be saved to\n" +
+                                            QDir::toNativeSeparators(missing)));
     EXPECT_EQ(ui.shown[0].title, "Brenmoor");
     EXPECT_FALSE(QFile::exists(missing));
 
@@ -425,7 +429,7 @@ TEST_F(SaveDatabaseTest, DiskFullMidwayKeepsOriginalFile)
     EXPECT_EQ(ui.shown[0].text, "Error occurred\n\nCould not write record to file");
     EXPECT_EQ(ui.shown[0].icon, Ui::Icon::Error);
     EXPECT_EQ(test::readFile(path), original);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"full.pdb"});  // no temporary left
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"full.pdb"}); // no temporary left
     EXPECT_TRUE(ws.modified);
     EXPECT_EQ(Outline(ws), notes);
 }
@@ -441,7 +445,7 @@ TEST_F(SaveDatabaseTest, NotesBeyondTheFormatAreRefusedBeforeWriting)
         loadFile(path, original);
         TreeItem* item = ws.visibleTree.root();
         NoteRecord record = ws.mainStore.get(item->data());
-        record.text = "\r\n" + QByteArray(length - 5, 'x');  // "Long" and the line feed
+        record.text = "\r\n" + QByteArray(length - 5, 'x'); // "Long" and the line feed
         ws.mainStore.set(item->data(), record);
         ws.SetModified(true);
 
@@ -462,12 +466,36 @@ TEST_F(SaveDatabaseTest, NotesBeyondTheFormatAreRefusedBeforeWriting)
     }
 }
 
+TEST_F(SaveDatabaseTest, MoreRecordsThanTheHeaderCountsAreRefused)
+{
+    const QString path = pathOf("many.pdb");
+    ASSERT_EQ(CreateEmptyDatabase(path), 0);
+    loadFile(path);
+    const QByteArray original = test::readFile(path);
+    for (int i = 0; i < 65536; ++i) {
+        NoteRecord note;
+        note.inUse = 1;
+        note.title = "n";
+        note.siblingOrder = 16 * (i + 1);
+        note.noteId = ws.nextNoteId++;
+        ws.mainStore.setWithGrowth(ws.nextIndex, note);
+        ws.visibleTree.insertItem(nullptr, note.title, 0, 1, ws.nextIndex++);
+    }
+    ws.SetModified(true);
+    EXPECT_FALSE(ws.SaveDatabase(path));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.shown[0].text.contains("65535"));
+    EXPECT_EQ(test::readFile(path), original);
+    EXPECT_TRUE(ws.modified);
+    EXPECT_EQ(ws.visibleTree.topLevelCount(), 65536);
+}
+
 TEST_F(SaveDatabaseTest, SavingThroughSymbolicLinkWritesTheFileItNames)
 {
     const QString real = pathOf("real.pdb");
     const QString link = pathOf("link.pdb");
     ASSERT_TRUE(test::writeFile(real, test::BuildNotesDatabase(MixedOutline())));
-    ASSERT_TRUE(QFile::link("real.pdb", link));  // relative, as links often are
+    ASSERT_TRUE(QFile::link("real.pdb", link)); // relative, as links often are
     loadFile(link);
     NoteRecord record = ws.mainStore.get(ws.visibleTree.root()->data());
     record.text = "\r\nchanged";
@@ -539,7 +567,7 @@ TEST(SaveAsTest, ChangesPathTitleAndSettingBeforeWriting)
     EXPECT_EQ(ws.title, newTitle);
     EXPECT_EQ(ws.databasePath, newPath);
     EXPECT_FALSE(ws.modified);
-    EXPECT_EQ(test::readFile(newPath), original);  // header and app info of the open database
+    EXPECT_EQ(test::readFile(newPath), original); // header and app info of the open database
     EXPECT_EQ(test::readFile(oldPath), original);
 
     // Cancel changes nothing.
@@ -558,5 +586,5 @@ TEST(SaveAsTest, ChangesPathTitleAndSettingBeforeWriting)
     EXPECT_EQ(ws.title, "Brenmoor  -  [" + QDir::toNativeSeparators(newPath) + " *]");
 }
 
-}  // namespace
-}  // namespace brenmoor
+} // namespace
+} // namespace brenmoor

@@ -6,9 +6,9 @@
 // use it without further build set-up.
 
 #include "app/workspace.h"
-#include "support/test_support.h"
 #include "storage/notes_format.h"
 #include "storage/pdb_file.h"
+#include "support/test_support.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -20,16 +20,17 @@ namespace brenmoor::test {
 struct NoteSpec {
     NoteSpec() = default;
     NoteSpec(int depth_, quint8 flags_, quint8 attributes_, QByteArray title_, QByteArray text_ = {})
-        : depth(depth_), flags(flags_), attributes(attributes_), title(std::move(title_)), text(std::move(text_))
+        : depth(depth_), flags(flags_), attributes(attributes_), title(std::move(title_)),
+          text(std::move(text_))
     {
     }
 
-    int depth = 0;           // stored as a signed byte, so -1 or 25 can be written
-    quint8 flags = 0;        // kFlagExpanded, kFlagPicture, kFlagReadOnly ...
-    quint8 attributes = 0;   // kAttrPrivate | category
+    int depth = 0;         // stored as a signed byte, so -1 or 25 can be written
+    quint8 flags = 0;      // kFlagExpanded, kFlagPicture, kFlagReadOnly ...
+    quint8 attributes = 0; // kAttrPrivate | category
     QByteArray title;
     QByteArray text;         // as a NoteRecord holds it: "\r\n" line breaks, starting with one
-    qint32 pictureWidth = 0;  // picture notes (flags with kFlagPicture)
+    qint32 pictureWidth = 0; // picture notes (flags with kFlagPicture)
     qint32 pictureHeight = 0;
     QByteArray pictureData;
 };
@@ -74,8 +75,8 @@ inline QByteArray EncodeSpec(const NoteSpec& spec)
 }
 
 // A whole database file image: header, record list, app info, records.
-inline QByteArray BuildRawDatabase(const std::vector<QByteArray>& records, const std::vector<quint8>& attributes,
-                                   const QByteArray& appInfo)
+inline QByteArray BuildRawDatabase(const std::vector<QByteArray>& records,
+                                   const std::vector<quint8>& attributes, const QByteArray& appInfo)
 {
     PdbFile pdb;
     pdb.writing = true;
@@ -99,7 +100,8 @@ inline QByteArray BuildRawDatabase(const std::vector<QByteArray>& records, const
     return buffer.data();
 }
 
-inline QByteArray BuildNotesDatabase(const std::vector<NoteSpec>& notes, const QByteArray& appInfo = TemplateAppInfo())
+inline QByteArray BuildNotesDatabase(const std::vector<NoteSpec>& notes,
+                                     const QByteArray& appInfo = TemplateAppInfo())
 {
     std::vector<QByteArray> records;
     std::vector<quint8> attributes;
@@ -166,4 +168,4 @@ inline QByteArray Outline(const NoteTree& tree, const TreeItem* parent = nullptr
     return text;
 }
 
-}  // namespace brenmoor::test
+} // namespace brenmoor::test

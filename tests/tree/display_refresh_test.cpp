@@ -61,7 +61,7 @@ TEST_F(DisplayRefresh, FilterShowsOneCategoryAndAllRestoresOrderAndExpandedState
     EXPECT_EQ(Outline(w.visibleTree), "A+(A1+(A1a),A2),C");
     EXPECT_EQ(Outline(w.holdingTree), "B(B1),D,E+(E1+(E1a,E1b),E2),F(F1,F2,F3)");
     EXPECT_TRUE(w.privateTree.isEmpty());
-    EXPECT_EQ(resets, 1);  // one rebuild, one view reset
+    EXPECT_EQ(resets, 1); // one rebuild, one view reset
     // Whatever was selected, the first note shown is selected and in the pane.
     EXPECT_EQ(w.visibleTree.selectedItem(), w.visibleTree.root());
     EXPECT_EQ(w.pane.currentIndex, 0);
@@ -76,11 +76,11 @@ TEST_F(DisplayRefresh, FilterShowsOneCategoryAndAllRestoresOrderAndExpandedState
 
 TEST_F(DisplayRefresh, CategoryWithoutNotesEmptiesTreeAndPane)
 {
-    w.SetDisplayFilter(3);  // Personal
+    w.SetDisplayFilter(3); // Personal
     EXPECT_EQ(Outline(w.visibleTree), "B(B1)");
     QByteArray block = AppInfoWithCategories({{0, "Unfiled"}, {1, "Business"}, {5, "Empty"}});
     ASSERT_TRUE(f.load({{0, 0, 1, "Work"}, {0, 0, 0, "Misc"}}, block));
-    w.SetDisplayFilter(3);  // Empty: no notes
+    w.SetDisplayFilter(3); // Empty: no notes
     EXPECT_TRUE(w.visibleTree.isEmpty());
     EXPECT_EQ(w.visibleTree.selectedItem(), nullptr);
     EXPECT_EQ(w.pane.state, NotePane::State::Empty);
@@ -149,7 +149,7 @@ TEST_F(DisplayRefresh, HiddenBranchOfADeletedParentComesBackAtTheTop)
 TEST_F(DisplayRefresh, FilterAndHidingTogether)
 {
     w.privateHidden = true;
-    w.SetDisplayFilter(1);  // Unfiled
+    w.SetDisplayFilter(1); // Unfiled
     EXPECT_EQ(Outline(w.visibleTree), "E+(E1a,E2),F(F1,F3)");
     EXPECT_EQ(Outline(w.privateTree), "D,E1+(E1b),F2");
     EXPECT_EQ(Outline(w.holdingTree), "A+(A1+(A1a),A2),B(B1),C");
@@ -218,5 +218,5 @@ TEST(DisplayRefreshLarge, ManyExpandedNotesStayExpanded)
     EXPECT_EQ(Outline(w.visibleTree), before);
 }
 
-}  // namespace
-}  // namespace brenmoor::test
+} // namespace
+} // namespace brenmoor::test

@@ -1,0 +1,132 @@
+// MainWindow: the note pane's controls, bound to the Workspace's pane members.
+// Text crosses into the core as Windows-1252 with "\r\n" line breaks.
+
+#include "gui/main_window.h"
+
+#include "app/workspace.h"
+#include "gui/note_edit.h"
+#include "gui/picture_area.h"
+#include "storage/windows1252.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace brenmoor {
+
+namespace {
+
+QString editorTextOf(const QByteArray& noteText)
+{
+    QString text = FromWindows1252(noteText);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+QByteArray noteTextOf(const QString& editorText)
+{
+    QString text = editorText;
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return ToWindows1252(text);
+}
+
+}  // namespace
+
+void MainWindow::applyPane()
+{
+    Workspace& ws = workspace();
+    const NotePane& pane = ws.pane;
+    writingPane_ = true;
+
+    const QString text = editorTextOf(pane.noteText);
+    if (noteEdit_->toPlainText() != text) {
+        noteEdit_->setPlainText(text);
+        // After a cut to the maximum length the caret goes to the end of what is left.
+        if (noteEdit_->hasFocus())
+            noteEdit_->moveCursor(QTextCursor::End);
+    }
+    noteEdit_->setNoteReadOnly(pane.readOnlyCheck == 1);
+    noteEdit_->setNoteLength(pane.noteLength);
+    static_cast<QCheckBox*>(controls_.at(1004))->setChecked(pane.privateCheck == 1);
+    static_cast<QCheckBox*>(controls_.at(1005))->setChecked(pane.readOnlyCheck == 1);
+    static_cast<QLineEdit*>(controls_.at(1052))->setText(pane.recordSizeText);
+    static_cast<QLineEdit*>(controls_.at(1055))->setText(pane.wordCountText);
+    static_cast<QLineEdit*>(controls_.at(1061))->setText(pane.imageSizeText);
+    if (pane.categoryChoice >= 0 && pane.categoryChoice < categoryCombo_->count())
+        categoryCombo_->setCurrentIndex(pane.categoryChoice);
+    else if (categoryCombo_->count() > 0)
+        categoryCombo_->setCurrentIndex(0);
+    if (ws.displayFilterIndex >= 0 && ws.displayFilterIndex < displayCombo_->count())
+        displayCombo_->setCurrentIndex(ws.displayFilterIndex);
+    applyPaneVisibility();
+    writingPane_ = false;
+}
+
+void MainWindow::applyPaneVisibility()
+{
+    const NotePane& pane = workspace().pane;
+    const auto show = [this](std::initializer_list<int> ids, bool visible) {
+        for (int id : ids)
+            controls_.at(id)->setVisible(visible);
+    };
+    switch (pane.state) {
+    case NotePane::State::Text:
+        show({1049, 1003, 1051, 1054, 1055, 1053, 1052, 1004, 1005, 1008, 1014, 1044}, true);
+        show({1050, 1056, 1058, 1061, 1047, 1048}, false);
+        pictureArea_->clearPicture();
+        break;
+    case NotePane::State::Picture:
+        show({1050, 1056, 1058, 1061, 1053, 1052, 1004, 1005, 1008, 1014, 1044, 1047, 1048}, true);
+        show({1049, 1003, 1051, 1054, 1055}, false);
+        pictureArea_->setPicture(pane.pictureWidth, pane.pictureHeight, pane.pictureBits);
+        break;
+    case NotePane::State::Empty:
+        show({1049, 1003, 1050, 1047, 1048, 1051, 1054, 1055, 1056, 1058, 1061, 1053, 1052, 1004, 1005, 1008,
+              1014},
+             false);
+        pictureArea_->clearPicture();
+        break;
+    }
+    if (pane.state != NotePane::State::Empty) {
+        controls_.at(1044)->setEnabled(true);
+        categoryCombo_->setEnabled(pane.categoryEnabled);
+        controls_.at(1014)->setEnabled(pane.categoryEnabled && handlers_.count(1014));
+    }
+}
+
+void MainWindow::fillCategoryCombos()
+{
+    Workspace& ws = workspace();
+    writingPane_ = true;
+    displayCombo_->clear();
+    for (const ComboEntry& entry : ws.displayEntries)
+        displayCombo_->addItem(FromWindows1252(entry.text));
+    if (ws.displayFilterIndex >= 0 && ws.displayFilterIndex < displayCombo_->count())
+        displayCombo_->setCurrentIndex(ws.displayFilterIndex);
+    categoryCombo_->clear();
+    for (const ComboEntry& entry : ws.itemCategoryEntries)
+        categoryCombo_->addItem(FromWindows1252(entry.text));
+    if (ws.pane.categoryChoice >= 0 && ws.pane.categoryChoice < categoryCombo_->count())
+        categoryCombo_->setCurrentIndex(ws.pane.categoryChoice);
+    writingPane_ = false;
+}
+
+void MainWindow::onEditorTextChanged()
+{
+    if (writingPane_)
+        return;
+    Workspace& ws = workspace();
+    if (ws.pane.state != NotePane::State::Text || ws.treeBusy)
+        return;
+    ws.OnNoteTextChanged(noteTextOf(noteEdit_->toPlainText()));
+}
+
+void MainWindow::focusNoteEditor()
+{
+    noteEdit_->setFocus(Qt::OtherFocusReason);
+    noteEdit_->selectAll();
+    noteEdit_->ensureCursorVisible();
+}
+
+}  // namespace brenmoor
