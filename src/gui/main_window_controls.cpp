@@ -205,6 +205,14 @@ void MainWindow::buildControls()
     categoryCombo_ = static_cast<QComboBox*>(controls_[1008]);
     pictureArea_->setScrollBars(static_cast<QScrollBar*>(controls_[1047]), static_cast<QScrollBar*>(controls_[1048]));
     treeModel_->setIconProvider([](int image) { return NoteImage(image); });
+    // Group boxes carry their caption on the frame line, as the dialog template's
+    // group boxes do; check boxes keep their labels inside the template's widths.
+    client_->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 4px;"
+        " padding: 0 2px; }"
+        "QGroupBox[title=\"\"] { margin-top: 0; }"
+        "QCheckBox { spacing: 3px; }"));
     client_->setMouseTracking(true);
     client_->installEventFilter(this);
 }

@@ -1,6 +1,7 @@
 #include "pictures/picture_codec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -11,14 +12,58 @@ namespace {
 constexpr int kMaxRepeat = 64;
 constexpr qsizetype kMaxLiteral = 511;
 
-// Appends one packet: the literal bytes, then fill repeated `repeat` times.
-void AppendPacket(QByteArray& out, const char* literal, qsizetype literalLength, char fill, int repeat)
+constexpr quint64 kOnes = 0x0101010101010101ull;
+constexpr quint64 kHighs = 0x8080808080808080ull;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+quint64 Load64(const quint8* at)
 {
-    const auto control = quint8(((repeat - 1) << 2) | (literalLength > 255 ? 1 : 0));
-    out.append(char(control));
-    out.append(char(quint8(literalLength & 0xFF)));
-    out.append(literal, literalLength);
-    out.append(fill);
+    quint64 value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// Number of bytes equal to bytes[from] from there on, up to (not including) limit.
+qsizetype RunLength(const quint8* bytes, qsizetype from, qsizetype limit)
+{
+    const quint8 value = bytes[from];
+    qsizetype end = from + 1;
+    if constexpr (kLittleEndian) {
+        const quint64 pattern = kOnes * value;
+        while (end + 8 <= limit) {
+            const quint64 differs = Load64(bytes + end) ^ pattern;
+            if (differs)
+                return end + std::countr_zero(differs) / 8 - from;
+            end += 8;
+        }
+    }
+    while (end < limit && bytes[end] == value)
+        ++end;
+    return end - from;
+}
+
+// The first k in [first, last] with bytes[k - 2] == bytes[k - 1] == bytes[k], or -1.
+// first is at least 2 past the start of the data.
+qsizetype FindTriple(const quint8* bytes, qsizetype first, qsizetype last)
+{
+    qsizetype k = first;
+    if constexpr (kLittleEndian) {
+        while (k + 7 <= last) {
+            const quint64 a = Load64(bytes + k - 2);
+            const quint64 b = Load64(bytes + k - 1);
+            const quint64 c = Load64(bytes + k);
+            const quint64 t = (a ^ b) | (b ^ c);
+            // The lowest flagged zero byte is exact (the carry only spoils higher ones).
+            const quint64 zero = (t - kOnes) & ~t & kHighs;
+            if (zero)
+                return k + std::countr_zero(zero) / 8;
+            k += 8;
+        }
+    }
+    for (; k <= last; ++k)
+        if (bytes[k] == bytes[k - 1] && bytes[k - 1] == bytes[k - 2])
+            return k;
+    return -1;
 }
 
 }  // namespace
@@ -90,70 +135,61 @@ QByteArray UnpackPicture(const QByteArray& packed, int width, int height, bool i
 
 QByteArray PackPicture(const char* rows, qsizetype byteCount)
 {
-    QByteArray out;
     if (!rows || byteCount < 1)
-        return out;
-    // Packed data never grows past twice the input for real pictures; reserve that much.
-    out.reserve(byteCount * 2 + 8);
+        return {};
     const auto* bytes = reinterpret_cast<const quint8*>(rows);
     const qsizetype n = byteCount;
 
-    auto runLength = [&](qsizetype from) {
-        const quint8 value = bytes[from];
-        qsizetype end = from + 1;
-        while (end < n && end - from < kMaxRepeat && bytes[end] == value)
-            ++end;
-        return end - from;
+    // Every packet but the last covers at least as many bytes as it takes (a full
+    // literal: 514 for 512), so twice the input is a safe work buffer; the result is
+    // copied into a block of its exact length.
+    QByteArray work(2 * n + 16, Qt::Uninitialized);
+    auto* out = reinterpret_cast<quint8*>(work.data());
+    auto emit = [&](qsizetype literalStart, qsizetype literalLength, quint8 fill, qsizetype repeat) {
+        *out++ = quint8(((repeat - 1) << 2) | (literalLength > 255 ? 1 : 0));
+        *out++ = quint8(literalLength & 0xFF);
+        std::memcpy(out, bytes + literalStart, size_t(literalLength));
+        out += literalLength;
+        *out++ = fill;
     };
 
     qsizetype s = 0;
     while (s < n) {
-        const qsizetype r = runLength(s);
+        const qsizetype r = RunLength(bytes, s, std::min(n, s + kMaxRepeat));
         if (r >= 4) {
-            AppendPacket(out, nullptr, 0, char(bytes[s]), int(r));
+            emit(s, 0, bytes[s], r);
             s += r;
             continue;
         }
-        // Literal: the r equal bytes and the byte after them, then grow until three
-        // equal bytes start a fill run or the literal is full.
-        qsizetype literalEnd = std::min(s + r + 1, n);  // one past the literal
+        // Literal: the r equal bytes and the byte after them, then one byte at a time
+        // until the last three appended are equal (they start the fill run) or the
+        // literal holds kMaxLiteral bytes.
+        qsizetype literalEnd;  // one past the literal
         bool full = false;
-        while (literalEnd < n) {
-            ++literalEnd;
-            const qsizetype length = literalEnd - s;
-            if (length >= 3 && bytes[literalEnd - 1] == bytes[literalEnd - 2] &&
-                bytes[literalEnd - 2] == bytes[literalEnd - 3]) {
-                literalEnd -= 3;
-                break;
-            }
-            if (length >= kMaxLiteral) {
-                full = true;
-                break;
-            }
+        const qsizetype firstAppended = s + r + 1;
+        const qsizetype lastAppended = std::min(n - 1, s + kMaxLiteral - 1);
+        const qsizetype triple = FindTriple(bytes, firstAppended, lastAppended);
+        if (triple >= 0) {
+            literalEnd = triple - 2;
+        } else if (s + kMaxLiteral - 1 <= n - 1) {
+            literalEnd = s + kMaxLiteral;
+            full = true;
+        } else {
+            literalEnd = n;
         }
         const qsizetype literalLength = literalEnd - s;
-        char fill = 0;
-        int repeat = 1;
-        qsizetype next = literalEnd;
-        if (full) {
-            if (literalEnd < n) {
-                fill = char(bytes[literalEnd]);
-                next = literalEnd + 1;
-            } else {
-                next = n;
-            }
-        } else if (literalEnd < n) {
-            fill = char(bytes[literalEnd]);
-            const qsizetype run = runLength(literalEnd);
-            repeat = int(run);
-            next = literalEnd + run;
-        } else {
-            next = n;
+        quint8 fill = 0;
+        qsizetype repeat = 1;
+        qsizetype next = n;
+        if (literalEnd < n) {
+            fill = bytes[literalEnd];
+            repeat = full ? 1 : RunLength(bytes, literalEnd, std::min(n, literalEnd + kMaxRepeat));
+            next = literalEnd + repeat;
         }
-        AppendPacket(out, rows + s, literalLength, fill, repeat);
+        emit(s, literalLength, fill, repeat);
         s = next;
     }
-    return out;
+    return QByteArray(work.constData(), qsizetype(out - reinterpret_cast<quint8*>(work.data())));
 }
 
 QByteArray PackPicture(const QByteArray& rows)

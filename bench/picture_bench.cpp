@@ -1,0 +1,122 @@
+// Packing and unpacking an 800 x 500 picture (50,000 bytes), busy (random bytes, the
+// worst case for the literal search) and plain (a white page with a few strokes),
+// each timed against copying the same bytes. Counters:
+//   pack_vs_copy    PackPicture / a copy of the unpacked bytes (target <= 10)
+//   unpack_vs_copy  UnpackPicture / a copy of the unpacked bytes (target <= 10)
+
+#include "pictures/picture_codec.h"
+
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+
+using namespace brenmoor;
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 500;
+constexpr int kBytes = kWidth / 8 * kHeight;
+
+QByteArray Busy()
+{
+    QRandomGenerator random(11);
+    QByteArray rows(kBytes, '\0');
+    for (auto& b : rows)
+        b = char(random.bounded(256));
+    return rows;
+}
+
+QByteArray Plain()
+{
+    // White, with horizontal and vertical strokes and a few dots, as a sketch has.
+    QRandomGenerator random(12);
+    QByteArray rows(kBytes, '\0');
+    const int rowBytes = kWidth / 8;
+    for (int line = 0; line < 40; ++line) {
+        const int y = random.bounded(kHeight);
+        const int from = random.bounded(rowBytes / 2);
+        for (int x = from; x < from + random.bounded(rowBytes / 2); ++x)
+            rows[y * rowBytes + x] = char(0xFF);
+        const int column = random.bounded(rowBytes);
+        for (int yy = random.bounded(kHeight / 2); yy < kHeight; yy += 1)
+            rows[yy * rowBytes + column] = char(0x18);
+    }
+    for (int dot = 0; dot < 300; ++dot)
+        rows[random.bounded(kBytes)] = char(1 << random.bounded(8));
+    return rows;
+}
+
+const QByteArray& Content(int kind)
+{
+    static const QByteArray busy = Busy();
+    static const QByteArray plain = Plain();
+    return kind == 0 ? busy : plain;
+}
+
+// A copy of the bytes into a new block, as a picture changes hands.
+void Copy(const QByteArray& bytes)
+{
+    QByteArray copy(bytes.size(), Qt::Uninitialized);
+    std::memcpy(copy.data(), bytes.constData(), size_t(bytes.size()));
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+}
+
+template <typename Operation>
+void TimedAgainstCopy(benchmark::State& state, const char* counter, Operation operation)
+{
+    using Clock = std::chrono::steady_clock;
+    const QByteArray& rows = Content(int(state.range(0)));
+    Clock::duration timed{}, copying{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        operation(rows);
+        timed += Clock::now() - start;
+        state.PauseTiming();
+        const auto copyStart = Clock::now();
+        for (int i = 0; i < 10; ++i)
+            Copy(rows);
+        copying += (Clock::now() - copyStart) / 10;
+        state.ResumeTiming();
+    }
+    state.counters[counter] = double(timed.count()) / double(std::max<Clock::rep>(1, copying.count()));
+    state.SetBytesProcessed(state.iterations() * rows.size());
+    state.SetLabel(state.range(0) == 0 ? "busy" : "plain");
+}
+
+void BM_CopyPictureBytes(benchmark::State& state)
+{
+    const QByteArray& rows = Content(int(state.range(0)));
+    for (auto _ : state)
+        Copy(rows);
+    state.SetBytesProcessed(state.iterations() * rows.size());
+    state.SetLabel(state.range(0) == 0 ? "busy" : "plain");
+}
+BENCHMARK(BM_CopyPictureBytes)->Arg(0)->Arg(1);
+
+void BM_PackPicture(benchmark::State& state)
+{
+    TimedAgainstCopy(state, "pack_vs_copy", [](const QByteArray& rows) {
+        const QByteArray packed = PackPicture(rows);
+        benchmark::DoNotOptimize(packed.constData());
+    });
+}
+BENCHMARK(BM_PackPicture)->Arg(0)->Arg(1);
+
+void BM_UnpackPicture(benchmark::State& state)
+{
+    const QByteArray busy = PackPicture(Content(0));
+    const QByteArray plain = PackPicture(Content(1));
+    const QByteArray& packed = state.range(0) == 0 ? busy : plain;
+    TimedAgainstCopy(state, "unpack_vs_copy", [&](const QByteArray&) {
+        const QByteArray rows = UnpackPicture(packed, kWidth, kHeight, true);
+        benchmark::DoNotOptimize(rows.constData());
+    });
+}
+BENCHMARK(BM_UnpackPicture)->Arg(0)->Arg(1);
+
+}  // namespace

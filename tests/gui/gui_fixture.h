@@ -1,0 +1,125 @@
+#pragma once
+
+// A started program on a fresh demo database, with the Ui scripted and the
+// settings in memory. The Open Database dialog is scripted too.
+
+#include "app/workspace.h"
+#include "gui/desktop_app.h"
+#include "gui/main_window.h"
+#include "gui/note_edit.h"
+#include "gui/note_tree_model.h"
+#include "gui/note_tree_view.h"
+#include "storage/windows1252.h"
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+namespace brenmoor::test {
+
+class GuiFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        demoPath = dir.filePath(QStringLiteral("demo.pdb"));
+        ASSERT_EQ(QProcess::execute(QStringLiteral(BRENMOOR_CLI), {QStringLiteral("demo"), demoPath}), 0);
+        // A placement that fits the offscreen screen, so the window is not maximised.
+        setPlacement(20, 20, 760, 520, -1);
+    }
+
+    void TearDown() override
+    {
+        if (app && app->mainWindow()) {
+            // Leave without questions: the tests decide what is saved.
+            app->workspace().modified = false;
+            app->mainWindow()->hide();
+        }
+        app.reset();
+    }
+
+    void setPlacement(int left, int top, int width, int height, int divider)
+    {
+        profile.values[QStringLiteral("Window/Left")] = QString::number(left);
+        profile.values[QStringLiteral("Window/Top")] = QString::number(top);
+        profile.values[QStringLiteral("Window/Width")] = QString::number(width);
+        profile.values[QStringLiteral("Window/Height")] = QString::number(height);
+        profile.values[QStringLiteral("Window/Divider")] = QString::number(divider);
+    }
+
+    void setPrevious(const QString& path)
+    {
+        profile.values[QStringLiteral("General Settings/Previous Database File")] = path;
+    }
+    QString previous() const { return profile.values.value(QStringLiteral("General Settings/Previous Database File")); }
+
+    bool start(const QStringList& arguments = {})
+    {
+        app = std::make_unique<DesktopApp>(ui, profile, progress);
+        app->showSplash = false;
+        app->setDatabaseDialog([this](const QString& path) -> std::optional<QString> {
+            ++dialogRuns;
+            dialogPaths.push_back(path);
+            if (dialogAnswers.empty())
+                return std::nullopt;
+            std::optional<QString> answer = dialogAnswers.front();
+            dialogAnswers.pop_front();
+            return answer;
+        });
+        const bool started = app->start(arguments);
+        if (started) {
+            QCoreApplication::processEvents();
+            (void)QTest::qWaitForWindowExposed(&window());
+            QCoreApplication::processEvents();
+        }
+        return started;
+    }
+    bool startOnDemo()
+    {
+        setPrevious(demoPath);
+        return start();
+    }
+
+    MainWindow& window() const { return *app->mainWindow(); }
+    Workspace& ws() const { return app->workspace(); }
+    NoteTreeView& view() const { return *window().treeView(); }
+    NoteEdit& editor() const { return *window().noteEdit(); }
+
+    TreeItem* item(const char* title) const
+    {
+        TreeItem* found = nullptr;
+        const QByteArray wanted = ToWindows1252(QString::fromUtf8(title));
+        ws().visibleTree.forEach([&](TreeItem* at) {
+            if (at->text() == wanted) {
+                found = at;
+                return false;
+            }
+            return true;
+        });
+        return found;
+    }
+    QRect itemRect(const TreeItem* at) const { return view().visualRect(view().indexOfItem(at)); }
+    void select(const char* title) const { ws().visibleTree.selectItem(item(title)); }
+    QByteArray titleOf(const TreeItem* at) const { return ws().mainStore.get(at->data()).title; }
+    QString shownText() const { return editor().toPlainText(); }
+
+    QTemporaryDir dir;
+    QString demoPath;
+    ScriptedUi ui;
+    MemoryProfile profile;
+    NullProgress progress;
+    std::unique_ptr<DesktopApp> app;
+    std::deque<std::optional<QString>> dialogAnswers;
+    std::vector<QString> dialogPaths;
+    int dialogRuns = 0;
+};
+
+}  // namespace brenmoor::test
