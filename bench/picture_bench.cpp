@@ -1,6 +1,7 @@
 // Packing and unpacking an 800 x 500 picture (50,000 bytes), busy (random bytes, the
-// worst case for the literal search) and plain (a white page with a few strokes),
-// each timed against copying the same bytes. Counters:
+// worst case for the literal search), plain (a white page with a few lines of
+// strokes) and drawing (strokes across the whole page, many short packets), each
+// timed against copying the same bytes. Counters:
 //   pack_vs_copy    PackPicture / a copy of the unpacked bytes (target <= 10)
 //   unpack_vs_copy  UnpackPicture / a copy of the unpacked bytes (target <= 10)
 
@@ -32,6 +33,22 @@ QByteArray Busy()
 
 QByteArray Plain()
 {
+    // A white page with a few lines of handwriting-like strokes.
+    QRandomGenerator random(13);
+    QByteArray rows(kBytes, '\0');
+    const int rowBytes = kWidth / 8;
+    for (int line = 0; line < 6; ++line) {
+        const int top = 40 + line * 70;
+        for (int y = top; y < top + 14; ++y)
+            for (int x = 4; x < 4 + random.bounded(20, 90); ++x)
+                if (random.bounded(4) == 0)
+                    rows[y * rowBytes + x] = char(random.bounded(256));
+    }
+    return rows;
+}
+
+QByteArray Drawing()
+{
     // White, with horizontal and vertical strokes and a few dots, as a sketch has.
     QRandomGenerator random(12);
     QByteArray rows(kBytes, '\0');
@@ -50,11 +67,12 @@ QByteArray Plain()
     return rows;
 }
 
+const char* const kKinds[] = {"busy", "plain", "drawing"};
+
 const QByteArray& Content(int kind)
 {
-    static const QByteArray busy = Busy();
-    static const QByteArray plain = Plain();
-    return kind == 0 ? busy : plain;
+    static const QByteArray contents[] = {Busy(), Plain(), Drawing()};
+    return contents[kind];
 }
 
 // A copy of the bytes into a new block, as a picture changes hands.
@@ -85,7 +103,7 @@ void TimedAgainstCopy(benchmark::State& state, const char* counter, Operation op
     }
     state.counters[counter] = double(timed.count()) / double(std::max<Clock::rep>(1, copying.count()));
     state.SetBytesProcessed(state.iterations() * rows.size());
-    state.SetLabel(state.range(0) == 0 ? "busy" : "plain");
+    state.SetLabel(kKinds[state.range(0)]);
 }
 
 void BM_CopyPictureBytes(benchmark::State& state)
@@ -94,9 +112,9 @@ void BM_CopyPictureBytes(benchmark::State& state)
     for (auto _ : state)
         Copy(rows);
     state.SetBytesProcessed(state.iterations() * rows.size());
-    state.SetLabel(state.range(0) == 0 ? "busy" : "plain");
+    state.SetLabel(kKinds[state.range(0)]);
 }
-BENCHMARK(BM_CopyPictureBytes)->Arg(0)->Arg(1);
+BENCHMARK(BM_CopyPictureBytes)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_PackPicture(benchmark::State& state)
 {
@@ -105,18 +123,16 @@ void BM_PackPicture(benchmark::State& state)
         benchmark::DoNotOptimize(packed.constData());
     });
 }
-BENCHMARK(BM_PackPicture)->Arg(0)->Arg(1);
+BENCHMARK(BM_PackPicture)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_UnpackPicture(benchmark::State& state)
 {
-    const QByteArray busy = PackPicture(Content(0));
-    const QByteArray plain = PackPicture(Content(1));
-    const QByteArray& packed = state.range(0) == 0 ? busy : plain;
+    const QByteArray packed = PackPicture(Content(int(state.range(0))));
     TimedAgainstCopy(state, "unpack_vs_copy", [&](const QByteArray&) {
         const QByteArray rows = UnpackPicture(packed, kWidth, kHeight, true);
         benchmark::DoNotOptimize(rows.constData());
     });
 }
-BENCHMARK(BM_UnpackPicture)->Arg(0)->Arg(1);
+BENCHMARK(BM_UnpackPicture)->Arg(0)->Arg(1)->Arg(2);
 
-}  // namespace
+} // namespace

@@ -51,7 +51,8 @@ inline bool FuzzOneBitmap(const QByteArray& input)
     if (importer.Convert(pictureWidth, pictureHeight) != 1 || importer.status() != kImportConverted)
         return false;
     const PictureInfo* info = importer.GetPictureInfo();
-    if (!info || info->size != info->data.size() || info->width != pictureWidth || info->height != pictureHeight)
+    if (!info || info->size != info->data.size() || info->width != pictureWidth ||
+        info->height != pictureHeight)
         return false;
     const QByteArray canvas = UnpackPicture(info->data, pictureWidth, pictureHeight, false);
     if (canvas != importer.canvas())
@@ -66,9 +67,10 @@ inline bool FuzzOneBitmap(const QByteArray& input)
     QBuffer written(&file);
     written.open(QIODevice::ReadOnly);
     BitmapImporter again;
-    if (again.Load(written, QStringLiteral("again.bmp")) != 1 || again.Convert(pictureWidth, pictureHeight) != 1)
+    if (again.Load(written, QStringLiteral("again.bmp")) != 1 ||
+        again.Convert(pictureWidth, pictureHeight) != 1)
         return false;
     return again.GetPictureInfo()->data == info->data;
 }
 
-}  // namespace brenmoor::fuzz
+} // namespace brenmoor::fuzz

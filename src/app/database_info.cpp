@@ -13,7 +13,7 @@ namespace {
 constexpr int kCategorySlots = 16;
 constexpr int kCategoryNameBytes = 16;
 constexpr int kCategoryNamesOffset = 2;
-constexpr int kCategoryIdsOffset = kCategoryNamesOffset + kCategorySlots * kCategoryNameBytes;  // 258
+constexpr int kCategoryIdsOffset = kCategoryNamesOffset + kCategorySlots * kCategoryNameBytes; // 258
 
 // Header texts (name, type, creator) end at their first zero byte.
 QString HeaderField(const QByteArray& bytes)
@@ -43,7 +43,7 @@ QStringList CategoryLines(const QByteArray& appInfo)
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 QString DatabaseTimeText(quint32 secondsSince1970)
 {
@@ -84,4 +84,4 @@ DatabaseInfoTexts DescribeDatabase(const QString& databasePath, const CurrentDat
     return texts;
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -13,18 +13,18 @@ namespace brenmoor {
 class CurrentDatabase;
 
 struct DatabaseInfoTexts {
-    QString fileName;            // 1026
-    QString name;                // 1018
-    QString totalRecords;        // 1019
-    QString creationTime;        // 1020
-    QString modifiedTime;        // 1021
-    QString backupTime;          // 1022
-    QString modificationNumber;  // 1023
-    QString type;                // 1024
-    QString creator;             // 1025
-    QString appInfoSize;         // 1029
-    QString categoryMask;        // 1030, empty without application information
-    QStringList categoryLines;   // 1027, one per used slot in slot order
+    QString fileName;           // 1026
+    QString name;               // 1018
+    QString totalRecords;       // 1019
+    QString creationTime;       // 1020
+    QString modifiedTime;       // 1021
+    QString backupTime;         // 1022
+    QString modificationNumber; // 1023
+    QString type;               // 1024
+    QString creator;            // 1025
+    QString appInfoSize;        // 1029
+    QString categoryMask;       // 1030, empty without application information
+    QStringList categoryLines;  // 1027, one per used slot in slot order
 };
 
 // The longest line of the category list: "[0xNN] " and a name of up to 15 characters.
@@ -37,4 +37,4 @@ QString DatabaseTimeText(quint32 secondsSince1970);
 // database every text but the file name is empty.
 DatabaseInfoTexts DescribeDatabase(const QString& databasePath, const CurrentDatabase& database);
 
-}  // namespace brenmoor
+} // namespace brenmoor

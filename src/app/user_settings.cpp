@@ -19,7 +19,8 @@ UserOptions ReadOptions(const Profile& profile)
     UserOptions options;
     options.installOption = profile.readInt(kOptionsSection, kInstallOptionKey, defaults.installOption);
     options.skipCheck = profile.readInt(kOptionsSection, kSkipCheckKey, defaults.skipCheck);
-    options.hidePrivateNotes = profile.readInt(kOptionsSection, kHidePrivateNotesKey, defaults.hidePrivateNotes);
+    options.hidePrivateNotes =
+        profile.readInt(kOptionsSection, kHidePrivateNotesKey, defaults.hidePrivateNotes);
     return options;
 }
 
@@ -94,7 +95,8 @@ UserSettingsForm OpenUserSettings(const Profile& profile, const FileExists& exis
 {
     UserSettingsForm form;
     const UserOptions options = ReadOptions(profile);
-    form.installOption = IsInstallOption(options.installOption) ? options.installOption : int(kInstallNeverAsk);
+    form.installOption =
+        IsInstallOption(options.installOption) ? options.installOption : int(kInstallNeverAsk);
     form.hidePrivateNotes = options.hidePrivateNotes != 0;
     form.skipCheck = options.skipCheck != 0;
 
@@ -154,4 +156,4 @@ std::optional<QString> BrowseImageEditor(Ui& ui)
     return chosen->trimmed();
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -24,7 +24,7 @@ inline const QString kOptionsSection = QStringLiteral("Options");
 inline const QString kInstallOptionKey = QStringLiteral("Install Option");
 inline const QString kSkipCheckKey = QStringLiteral("Skip Check For PalmPilot");
 inline const QString kHidePrivateNotesKey = QStringLiteral("Hide Private Notes");
-inline const QString kImageEditorKey = QStringLiteral("Image Editor");  // pictures/image_editor_settings.h
+inline const QString kImageEditorKey = QStringLiteral("Image Editor"); // pictures/image_editor_settings.h
 
 inline const QString kWindowSection = QStringLiteral("Window");
 inline const QString kLeftKey = QStringLiteral("Left");
@@ -38,7 +38,7 @@ inline const QString kExportSubNotesKey = QStringLiteral("Export Sub-notes");
 inline const QString kCombineSubNotesKey = QStringLiteral("Combine Sub-notes");
 inline const QString kDeleteExportedKey = QStringLiteral("Delete Exported Notes");
 
-}  // namespace settings
+} // namespace settings
 
 // "Install Option": the id of the dialog's radio button that stands for it.
 enum InstallOption : int {
@@ -51,8 +51,8 @@ bool IsInstallOption(int value);
 
 struct UserOptions {
     int installOption = kInstallNeverAsk;
-    int skipCheck = 0;         // 1: no Installation Error dialog without a Palm Desktop
-    int hidePrivateNotes = 1;  // 1: private notes hidden after a load
+    int skipCheck = 0;        // 1: no Installation Error dialog without a Palm Desktop
+    int hidePrivateNotes = 1; // 1: private notes hidden after a load
 };
 
 // The three options as stored (an unknown install option is returned as it is).
@@ -72,7 +72,7 @@ struct WindowPlacement {
     int top = -1;
     int width = -1;
     int height = -1;
-    int divider = -1;  // thousandths of the client width
+    int divider = -1; // thousandths of the client width
 };
 WindowPlacement ReadWindowPlacement(const Profile& profile);
 void WriteWindowPlacement(Profile& profile, const WindowPlacement& placement);
@@ -93,10 +93,10 @@ bool FileExistsOnDisk(const QString& path);
 
 // The dialog's members. A dialog that has not been opened holds these values.
 struct UserSettingsForm {
-    int installOption = kInstallNeverAsk;  // id of the selected radio button
-    bool hidePrivateNotes = true;          // 1132
-    bool skipCheck = false;                // 1134
-    QString editorPath;                    // 1137
+    int installOption = kInstallNeverAsk; // id of the selected radio button
+    bool hidePrivateNotes = true;         // 1132
+    bool skipCheck = false;               // 1134
+    QString editorPath;                   // 1137
 };
 
 // The members when the dialog opens: the stored options (an unknown install option
@@ -116,4 +116,4 @@ Ui::FileChoice ImageEditorFileChoice();
 // (cancelled, or the stub program chosen, which is refused with a message).
 std::optional<QString> BrowseImageEditor(Ui& ui);
 
-}  // namespace brenmoor
+} // namespace brenmoor

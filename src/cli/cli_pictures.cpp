@@ -61,13 +61,15 @@ int RunExportPicture(const QStringList& args)
     parser.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("The bitmap file to write (.bmp)."));
     const QCommandLineOption force = ForceOption();
     parser.addOption(force);
-    if (const int status = ParseCommandLine(parser, QStringLiteral("export-picture"), args, 3, 3); status >= 0)
+    if (const int status = ParseCommandLine(parser, QStringLiteral("export-picture"), args, 3, 3);
+        status >= 0)
         return status;
     const QStringList positional = parser.positionalArguments();
     qint32 noteId = 0;
     if (!ParseNoteId(positional.at(1), &noteId))
-        return UsageError(parser, QStringLiteral("export-picture"),
-                          QStringLiteral("NOTE_ID must be a positive number, not '%1'").arg(positional.at(1)));
+        return UsageError(
+            parser, QStringLiteral("export-picture"),
+            QStringLiteral("NOTE_ID must be a positive number, not '%1'").arg(positional.at(1)));
 
     CliWorkspace session;
     if (const int status = session.load(positional.at(0)); status != kExitOk)
@@ -97,12 +99,14 @@ int RunImportPicture(const QStringList& args)
 {
     const QString command = QStringLiteral("import-picture");
     QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The notes database (.pdb); saved in place."));
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("The notes database (.pdb); saved in place."));
     parser.addPositionalArgument(QStringLiteral("BMP"), QStringLiteral("A monochrome bitmap file."));
-    parser.addPositionalArgument(QStringLiteral("WIDTHxHEIGHT"),
-                                 QStringLiteral("The picture size: width 160, 320, 480, 640 or 800, height 125, "
-                                                "250, 375 or 500. The bitmap is placed at the top left, not "
-                                                "scaled."));
+    parser.addPositionalArgument(
+        QStringLiteral("WIDTHxHEIGHT"),
+        QStringLiteral("The picture size: width 160, 320, 480, 640 or 800, height 125, "
+                       "250, 375 or 500. The bitmap is placed at the top left, not "
+                       "scaled."));
     const QCommandLineOption after(QStringLiteral("after"),
                                    QStringLiteral("Add the picture directly after this note, at its level "
                                                   "(default: first at the top level)."),
@@ -116,12 +120,14 @@ int RunImportPicture(const QStringList& args)
     static const QRegularExpression sizePattern(QStringLiteral("^(\\d{1,6})[xX](\\d{1,6})$"));
     const QRegularExpressionMatch size = sizePattern.match(positional.at(2));
     if (!size.hasMatch())
-        return UsageError(parser, command,
-                          QStringLiteral("the size must be WIDTHxHEIGHT, e.g. 160x125, not '%1'").arg(positional.at(2)));
+        return UsageError(
+            parser, command,
+            QStringLiteral("the size must be WIDTHxHEIGHT, e.g. 160x125, not '%1'").arg(positional.at(2)));
     qint32 afterId = 0;
     if (parser.isSet(after) && !ParseNoteId(parser.value(after), &afterId))
-        return UsageError(parser, command,
-                          QStringLiteral("--after needs a positive noteId, not '%1'").arg(parser.value(after)));
+        return UsageError(
+            parser, command,
+            QStringLiteral("--after needs a positive noteId, not '%1'").arg(parser.value(after)));
 
     CliWorkspace session;
     if (const int status = session.load(path); status != kExitOk)
@@ -157,12 +163,13 @@ int RunImportPicture(const QStringList& args)
     return kExitOk;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace brenmoor::cli
+} // namespace brenmoor::cli
 
 BRENMOOR_CLI_COMMAND("export-picture", "FILE NOTE_ID OUT.bmp [--force]",
-                     "Write a picture note's picture as a monochrome bitmap file.", brenmoor::cli::RunExportPicture)
+                     "Write a picture note's picture as a monochrome bitmap file.",
+                     brenmoor::cli::RunExportPicture)
 BRENMOOR_CLI_COMMAND("import-picture", "FILE BMP WIDTHxHEIGHT [--after NOTE_ID]",
                      "Add a monochrome bitmap as a picture note and save the database.",
                      brenmoor::cli::RunImportPicture)

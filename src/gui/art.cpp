@@ -49,7 +49,7 @@ bool IsBitmap(int resource)
     }
 }
 
-}  // namespace
+} // namespace
 
 QString ResourcePath(const QString& name)
 {
@@ -102,4 +102,4 @@ QPixmap NoteImage(int imageIndex)
     return Bitmap(kImageList[imageIndex]);
 }
 
-}  // namespace brenmoor::art
+} // namespace brenmoor::art

@@ -43,4 +43,4 @@ QPixmap NoteImage(int imageIndex);
 // The Qt resource path of a bundled help topic or picture ("help/notes.html").
 QString ResourcePath(const QString& name);
 
-}  // namespace brenmoor::art
+} // namespace brenmoor::art

@@ -7,6 +7,7 @@
 #include "gui/settings_profile.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -27,5 +28,12 @@ int main(int argc, char** argv)
     if (!app.start(arguments))
         return 0;
     ui.setOwner(app.mainWindow());
+    // For start-up timings and smoke tests: end as soon as the window has been painted.
+    if (qEnvironmentVariableIsSet("BRENMOOR_EXIT_WHEN_SHOWN")) {
+        QTimer::singleShot(0, &app, [&app] {
+            app.mainWindow()->repaint();
+            QApplication::exit(0);
+        });
+    }
     return QApplication::exec();
 }

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -89,6 +90,8 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
         else
             handlers_.at(1008)();
     });
+    connect(static_cast<QCheckBox*>(control(1004)), &QCheckBox::clicked, this, &MainWindow::onPrivateClicked);
+    connect(static_cast<QCheckBox*>(control(1005)), &QCheckBox::clicked, this, &MainWindow::onReadOnlyClicked);
     treeView_->setCommandEnabled([this](int id) { return commandEnabled(id); });
     connect(treeView_, &NoteTreeView::commandRequested, this, &MainWindow::runCommand);
     connect(treeView_, &NoteTreeView::helpRequested, this, &MainWindow::HelpRequested);

@@ -100,6 +100,9 @@ private:
     void applyPaneVisibility();
     void fillCategoryCombos();
     void onEditorTextChanged();
+    // The check boxes "&Private Note" and "&Read Only".
+    void onPrivateClicked(bool checked);
+    void onReadOnlyClicked(bool checked);
     void focusNoteEditor();
     QString storableTitle(const QString& text);
 

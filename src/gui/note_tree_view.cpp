@@ -32,8 +32,10 @@ NoteTreeView::NoteTreeView(Workspace& workspace, NoteTreeModel& model, QWidget* 
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setExpandsOnDoubleClick(true);
-    header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // One column as wide as the view: measuring every title for a content-sized
+    // column would cost more than the whole rebuild of a large tree.
+    header()->setStretchLastSection(true);
+    setTextElideMode(Qt::ElideRight);
     setContextMenuPolicy(Qt::DefaultContextMenu);
 
     menuRunner_ = [](QMenu& menu, const QPoint& globalPos) { menu.exec(globalPos); };
@@ -390,7 +392,7 @@ void NoteTreeView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space:
         if (event->modifiers() == Qt::NoModifier) {
             if (TreeItem* selected = tree_.selectedItem())
-                edit(indexOfItem(selected), QAbstractItemView::EditKeyPressed, event);
+                edit(indexOfItem(selected), QAbstractItemView::AllEditTriggers, event);
             event->accept();
             return;
         }

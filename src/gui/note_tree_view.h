@@ -54,6 +54,9 @@ public:
     // 197 or 198 while dragging, 0 otherwise.
     int dragCursor() const { return dragCursor_; }
 
+    // Whether a title is being edited in place.
+    bool editingTitle() const { return state() == QAbstractItemView::EditingState; }
+
     // The context menu at a screen position, as the tree shows it.
     void openContextMenu(const QPoint& globalPos);
 

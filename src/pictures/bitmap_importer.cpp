@@ -95,4 +95,4 @@ int BitmapImporter::Convert(int width, int height)
     return 1;
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

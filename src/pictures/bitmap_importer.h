@@ -17,9 +17,9 @@ namespace brenmoor {
 
 struct PictureInfo {
     bool present = false;
-    QByteArray name;  // the file name part of the loaded path, Windows-1252
-    QByteArray data;  // packed picture
-    qint32 size = 0;  // data.size()
+    QByteArray name; // the file name part of the loaded path, Windows-1252
+    QByteArray data; // packed picture
+    qint32 size = 0; // data.size()
     qint32 width = 0;
     qint32 height = 0;
 };
@@ -56,4 +56,4 @@ private:
 // The text after the last path separator ('\\', and '/' too), or the whole path.
 QString FileNamePart(const QString& path);
 
-}  // namespace brenmoor
+} // namespace brenmoor

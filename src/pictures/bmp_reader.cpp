@@ -66,7 +66,7 @@ int ShortReadStatus(const FieldReader& reader)
     return reader.readError() ? kImportReadError : kImportEndOfFile;
 }
 
-}  // namespace
+} // namespace
 
 int BmpReader::height() const
 {
@@ -109,11 +109,11 @@ int BmpReader::Load(QIODevice& device)
     if (!in.ok())
         return fail(in.readError() ? kImportReadError : kImportNotABitmap);
     switch (h.type) {
-    case TypeCode('B', 'A'):  // bitmap array
-    case TypeCode('I', 'C'):  // icon
-    case TypeCode('C', 'I'):  // colour icon
-    case TypeCode('C', 'P'):  // colour pointer
-    case TypeCode('P', 'T'):  // pointer
+    case TypeCode('B', 'A'): // bitmap array
+    case TypeCode('I', 'C'): // icon
+    case TypeCode('C', 'I'): // colour icon
+    case TypeCode('C', 'P'): // colour pointer
+    case TypeCode('P', 'T'): // pointer
         header_ = h;
         return fail(kImportNoBitmapImage);
     case TypeCode('B', 'M'):
@@ -191,7 +191,7 @@ int BmpReader::Load(QIODevice& device)
     const qint64 rowCount = std::abs(qint64(h.height));
     const qint64 total = rowBytes * rowCount;
     if (!device.isSequential() && total > device.size() - device.pos())
-        return fail(kImportEndOfFile);  // known to be short: no need to allocate first
+        return fail(kImportEndOfFile); // known to be short: no need to allocate first
     if (total > kMaxPixelBytes)
         return fail(kImportNoMemoryForRows);
     QByteArray rows;
@@ -213,4 +213,4 @@ int BmpReader::Load(QIODevice& device)
     return 1;
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -19,14 +19,14 @@ class QIODevice;
 namespace brenmoor {
 
 struct BmpHeader {
-    quint16 type = 0;  // "BM" reads as 0x4D42
+    quint16 type = 0; // "BM" reads as 0x4D42
     quint32 fileSize = 0;
     quint16 reserved1 = 0;
     quint16 reserved2 = 0;
     quint32 dataOffset = 0;
     quint32 headerSize = 0;
     qint32 width = 0;
-    qint32 height = 0;  // negative: rows stored top-down
+    qint32 height = 0; // negative: rows stored top-down
     quint16 planes = 0;
     quint16 bitsPerPixel = 0;
     quint32 compression = 0;
@@ -72,4 +72,4 @@ private:
     bool loaded_ = false;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

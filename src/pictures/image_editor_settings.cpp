@@ -11,13 +11,13 @@ namespace {
 const QString kSection = QStringLiteral("Options");
 const QString kKey = QStringLiteral("Image Editor");
 
-}  // namespace
+} // namespace
 
 QStringList DefaultImageEditorCandidates()
 {
     return {QStringLiteral("kolourpaint"), QStringLiteral("pinta"), QStringLiteral("gimp"),
-            QStringLiteral("mtpaint"), QStringLiteral("krita"), QStringLiteral("mypaint"),
-            QStringLiteral("xpaint"), QStringLiteral("grafx2")};
+            QStringLiteral("mtpaint"),     QStringLiteral("krita"), QStringLiteral("mypaint"),
+            QStringLiteral("xpaint"),      QStringLiteral("grafx2")};
 }
 
 QString defaultImageEditor()
@@ -56,8 +56,9 @@ QString StubImageEditorMessage(const QString& path)
 {
     // "%s \"%s\"\n%s" of the three parts.
     return QStringLiteral("The Picture Editor\n") + QStringLiteral(" \"") + path + QStringLiteral("\"\n") +
-           QStringLiteral("(and other stub programs) cannot be used.\nPlease use another image editor (such as "
-                          "mspaint.exe)");
+           QStringLiteral(
+               "(and other stub programs) cannot be used.\nPlease use another image editor (such as "
+               "mspaint.exe)");
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -26,4 +26,4 @@ bool IsStubImageEditor(const QString& path);
 // The message shown when the stub is chosen.
 QString StubImageEditorMessage(const QString& path);
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -51,4 +51,4 @@ void ShowImportStatus(Ui& ui, int status)
         ui.message(text, QStringLiteral("Error"), Ui::Icon::Warning, Ui::Buttons::Ok);
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

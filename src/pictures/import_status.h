@@ -12,7 +12,7 @@ enum ImportStatus : int {
     kImportLoaded = 0,
     kImportEndOfFile = 1,
     kImportFileNotFound = 2,
-    kImportInvalidFile = 3,  // never produced; kept for its message
+    kImportInvalidFile = 3, // never produced; kept for its message
     kImportNotABitmap = 4,
     kImportNoBitmapImage = 5,
     kImportReadError = 6,
@@ -33,4 +33,4 @@ QString ImportStatusText(int status);
 // Shows the status's message (title "Error", warning icon, OK); nothing for success.
 void ShowImportStatus(Ui& ui, int status);
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace brenmoor {
 
@@ -66,7 +67,7 @@ qsizetype FindTriple(const quint8* bytes, qsizetype first, qsizetype last)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 bool IsPictureWidth(int width)
 {
@@ -98,32 +99,58 @@ QByteArray UnpackPicture(const char* packed, qsizetype packedSize, int width, in
     const qsizetype total = UnpackedPictureBytes(width, height);
     if (total < 0)
         return {};
-    const char white = invert ? char(0xFF) : char(0x00);
-    const quint8 flip = invert ? 0xFF : 0x00;
-    QByteArray out(total, white);
-    char* dest = out.data();
+    QByteArray out;
+    try {
+        out = QByteArray(total, Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        return {}; // a damaged record may claim up to 65535 x 65535 pixels
+    }
+    auto* dest = reinterpret_cast<quint8*>(out.data());
+    const auto* in = reinterpret_cast<const quint8*>(packed);
+    if (!in)
+        packedSize = 0;
     qsizetype written = 0;
     qsizetype pos = 0;
-    if (!packed)
-        packedSize = 0;
 
     while (pos + 2 <= packedSize && written < total) {
-        const auto control = quint8(packed[pos]);
-        const qsizetype literal = (qsizetype(control & 1) << 8) | quint8(packed[pos + 1]);
+        const quint8 control = in[pos];
+        const qsizetype literal = (qsizetype(control & 1) << 8) | in[pos + 1];
+        const qsizetype repeat = (control >> 2) + 1;
         pos += 2;
+        if (pos + literal < packedSize && written + literal + repeat <= total) {
+            // The whole packet is there and fits: no clipping needed.
+            std::memcpy(dest + written, in + pos, size_t(literal));
+            written += literal;
+            pos += literal;
+            std::memset(dest + written, in[pos++], size_t(repeat));
+            written += repeat;
+            continue;
+        }
+        // The last packets: clip to the picture (the last may decode one byte more
+        // than it holds) and stop at a packet cut short.
         const qsizetype available = std::min(literal, packedSize - pos);
         const qsizetype copy = std::min(available, total - written);
-        for (qsizetype i = 0; i < copy; ++i)
-            dest[written + i] = char(quint8(packed[pos + i]) ^ flip);
+        std::memcpy(dest + written, in + pos, size_t(copy));
         written += copy;
         pos += available;
         if (available < literal || pos >= packedSize)
-            break;  // truncated packet: no fill byte
-        const char fill = char(quint8(packed[pos]) ^ flip);
-        ++pos;
-        const qsizetype repeat = std::min<qsizetype>((control >> 2) + 1, total - written);
-        std::memset(dest + written, fill, size_t(repeat));
-        written += repeat;
+            break;
+        const qsizetype fill = std::min(repeat, total - written);
+        std::memset(dest + written, in[pos++], size_t(fill));
+        written += fill;
+    }
+    // What the stream did not reach stays white.
+    std::memset(dest + written, 0, size_t(total - written));
+    if (invert) {
+        qsizetype i = 0;
+        for (; i + 8 <= total; i += 8) {
+            quint64 word;
+            std::memcpy(&word, dest + i, sizeof word);
+            word = ~word;
+            std::memcpy(dest + i, &word, sizeof word);
+        }
+        for (; i < total; ++i)
+            dest[i] = quint8(~dest[i]);
     }
     return out;
 }
@@ -140,12 +167,14 @@ QByteArray PackPicture(const char* rows, qsizetype byteCount)
     const auto* bytes = reinterpret_cast<const quint8*>(rows);
     const qsizetype n = byteCount;
 
-    // Every packet but the last covers at least as many bytes as it takes (a full
-    // literal: 514 for 512), so twice the input is a safe work buffer; the result is
-    // copied into a block of its exact length.
-    QByteArray work(2 * n + 16, Qt::Uninitialized);
-    auto* out = reinterpret_cast<quint8*>(work.data());
-    auto emit = [&](qsizetype literalStart, qsizetype literalLength, quint8 fill, qsizetype repeat) {
+    // A run or a literal ended by a fill run takes no more bytes than it covers; a
+    // full literal takes 514 for 512; only the last packet may take 3 more than it
+    // covers. So N + N / 256 + 16 always holds the result, and it is packed in place.
+    const qsizetype capacity = n + n / 256 + 16;
+    QByteArray result(capacity, Qt::Uninitialized);
+    auto* const begin = reinterpret_cast<quint8*>(result.data());
+    quint8* out = begin;
+    auto put = [&](qsizetype literalStart, qsizetype literalLength, quint8 fill, qsizetype repeat) {
         *out++ = quint8(((repeat - 1) << 2) | (literalLength > 255 ? 1 : 0));
         *out++ = quint8(literalLength & 0xFF);
         std::memcpy(out, bytes + literalStart, size_t(literalLength));
@@ -157,14 +186,14 @@ QByteArray PackPicture(const char* rows, qsizetype byteCount)
     while (s < n) {
         const qsizetype r = RunLength(bytes, s, std::min(n, s + kMaxRepeat));
         if (r >= 4) {
-            emit(s, 0, bytes[s], r);
+            put(s, 0, bytes[s], r);
             s += r;
             continue;
         }
         // Literal: the r equal bytes and the byte after them, then one byte at a time
         // until the last three appended are equal (they start the fill run) or the
         // literal holds kMaxLiteral bytes.
-        qsizetype literalEnd;  // one past the literal
+        qsizetype literalEnd; // one past the literal
         bool full = false;
         const qsizetype firstAppended = s + r + 1;
         const qsizetype lastAppended = std::min(n - 1, s + kMaxLiteral - 1);
@@ -186,10 +215,12 @@ QByteArray PackPicture(const char* rows, qsizetype byteCount)
             repeat = full ? 1 : RunLength(bytes, literalEnd, std::min(n, literalEnd + kMaxRepeat));
             next = literalEnd + repeat;
         }
-        emit(s, literalLength, fill, repeat);
+        put(s, literalLength, fill, repeat);
         s = next;
     }
-    return QByteArray(work.constData(), qsizetype(out - reinterpret_cast<quint8*>(work.data())));
+    Q_ASSERT(out - begin <= capacity);
+    result.resize(qsizetype(out - begin));
+    return result;
 }
 
 QByteArray PackPicture(const QByteArray& rows)
@@ -204,4 +235,4 @@ QByteArray UnpackForDisplay(const NoteRecord& record)
     return UnpackPicture(record.pictureData, record.pictureWidth, record.pictureHeight, true);
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

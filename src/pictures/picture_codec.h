@@ -34,7 +34,8 @@ qsizetype UnpackedPictureBytes(int width, int height);
 // Decodes packets into exactly PictureRowBytes(width) * height bytes. Output beyond
 // the picture is discarded; a packed stream that ends early (or a truncated packet)
 // leaves the rest of the picture white. With invert, every byte is inverted (display
-// polarity). Empty for a width or height below 1.
+// polarity). Empty for a width or height below 1, or when there is no memory for the
+// picture.
 QByteArray UnpackPicture(const char* packed, qsizetype packedSize, int width, int height, bool invert);
 QByteArray UnpackPicture(const QByteArray& packed, int width, int height, bool invert);
 
@@ -48,4 +49,4 @@ QByteArray PackPicture(const QByteArray& rows);
 // picture or has no valid size.
 QByteArray UnpackForDisplay(const NoteRecord& record);
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -31,7 +31,7 @@ bool CanOpenForReading(const QString& path)
     return file.open(QIODevice::ReadOnly);
 }
 
-}  // namespace
+} // namespace
 
 QByteArray BuildPictureBmp(const NoteRecord& record)
 {
@@ -113,10 +113,41 @@ QString NextFreeExportName(const QString& databasePath, const QString& baseName)
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const qsizetype digits = dot - 2;
     if (digits < 0 || (cut >= 0 && digits <= cut))
-        return name;  // no room for the counter: offer the base name
+        return name; // no room for the counter: offer the base name
     for (int counter = 2; counter <= 999 && CanOpenForReading(name); ++counter)
         name.replace(digits, 2, QStringLiteral("%1").arg(counter % 100, 2, 10, QLatin1Char('0')));
     return name;
 }
 
-}  // namespace brenmoor
+QString DefaultPictureExportName(const Workspace& workspace)
+{
+    return NextFreeExportName(workspace.databasePath, QStringLiteral("Export001.bmp"));
+}
+
+Ui::FileChoice PictureExportFileChoice(const QString& currentName)
+{
+    Ui::FileChoice choice;
+    choice.initialPath = currentName;
+    choice.defaultExtension = QStringLiteral("bmp");
+    choice.filter = QStringLiteral("Image Files (*.bmp)|*.bmp|All Files (*.*)|*.*||");
+    choice.confirmOverwrite = true;
+    return choice;
+}
+
+bool CheckExportFileName(Ui& ui, const QString& fileName)
+{
+    if (!fileName.isEmpty())
+        return true;
+    ui.message(QStringLiteral("Error : Need a valid export file name to continue !"), QStringLiteral("Error"),
+               Ui::Icon::Information, Ui::Buttons::Ok);
+    return false;
+}
+
+int ExportSelectedPicture(const Workspace& workspace, const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return 0;
+    return WritePictureBmp(workspace, workspace.visibleTree.selectedItem(), fileName);
+}
+
+} // namespace brenmoor

@@ -4,6 +4,7 @@
 // 40-byte info header, black/white palette, rows bottom-up in display polarity),
 // and the default name of an export file.
 
+#include "app/ports.h"
 #include "storage/note_record.h"
 
 #include <QByteArray>
@@ -33,4 +34,16 @@ int WritePictureBmp(const Workspace& workspace, const TreeItem* item, const QStr
 // name tried is offered when all exist.
 QString NextFreeExportName(const QString& databasePath, const QString& baseName);
 
-}  // namespace brenmoor
+// --- The ExportPictureDialog's rules, for the GUI ---
+
+// The name the dialog offers: "Export001.bmp" (or the next free one) beside the database.
+QString DefaultPictureExportName(const Workspace& workspace);
+// "&Browse File...": the file-save dialog's settings for the current name.
+Ui::FileChoice PictureExportFileChoice(const QString& currentName);
+// "Export &Picture" with an empty name shows the file-name error and returns false.
+bool CheckExportFileName(Ui& ui, const QString& fileName);
+// The export command for the selected picture note: 1 when the file was written. A
+// file that cannot be written gives no message, as the program always did.
+int ExportSelectedPicture(const Workspace& workspace, const QString& fileName);
+
+} // namespace brenmoor

@@ -50,7 +50,7 @@ FileState StateOf(const QString& path)
     return state;
 }
 
-}  // namespace
+} // namespace
 
 TreeItem* InsertPictureNote(Workspace& ws, TreeItem* parent, const PictureInfo& info)
 {
@@ -86,8 +86,9 @@ TreeItem* AddImportedPicture(Workspace& ws, const PictureInfo& info, TreeItem* a
 {
     // The file format holds at most kMaxNotes notes; refuse before creating one more.
     if (ws.noteCount() >= Workspace::kMaxNotes) {
-        ws.ui().message(QStringLiteral("This picture cannot be imported: a database can hold at most 10,000 notes."),
-                        kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
+        ws.ui().message(
+            QStringLiteral("This picture cannot be imported: a database can hold at most 10,000 notes."),
+            kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
         return nullptr;
     }
     TreeItem* parent = anchor ? anchor->parent() : nullptr;
@@ -103,7 +104,7 @@ TreeItem* ImportPicture(Workspace& ws, PictureUi& pictureUi)
     Ui::FileChoice choice;
     choice.defaultExtension = QStringLiteral("bmp");
     choice.filter = QStringLiteral("Bitmap Image Files (*.bmp)|*.bmp|All Files (*.*)|*.*||");
-    choice.mustExist = true;
+
     const std::optional<QString> path = ws.ui().chooseOpenFile(choice);
     if (!path || path->isEmpty())
         return nullptr;
@@ -138,8 +139,9 @@ QString ChooseImageEditor(Workspace& ws)
         editor.clear();
     while (!EditorExists(editor)) {
         const Ui::Answer answer = ws.ui().message(
-            QStringLiteral("A Picture Editor was not found or specified.\nDo you wish to browse for one?\n[If any "
-                           "error occurs, please check the help file for further information]"),
+            QStringLiteral(
+                "A Picture Editor was not found or specified.\nDo you wish to browse for one?\n[If any "
+                "error occurs, please check the help file for further information]"),
             kProgramName, Ui::Icon::Question, Ui::Buttons::OkCancel);
         if (answer != Ui::Answer::Ok)
             return QString();
@@ -157,7 +159,8 @@ QString ChooseImageEditor(Workspace& ws)
             return QString();
         editor = *chosen;
         if (IsStubImageEditor(editor)) {
-            ws.ui().message(StubImageEditorMessage(editor), kProgramName, Ui::Icon::Question, Ui::Buttons::Ok);
+            ws.ui().message(StubImageEditorMessage(editor), kProgramName, Ui::Icon::Question,
+                            Ui::Buttons::Ok);
             editor.clear();
         }
         WriteImageEditor(ws.profile(), editor);
@@ -215,7 +218,7 @@ ExternalEditResult EditPictureExternally(Workspace& ws, PictureUi& pictureUi)
     ExternalEditResult result = ExternalEditResult::Unchanged;
     if (!(StateOf(path) == before))
         result = ReloadEditedPicture(ws, path, index) ? ExternalEditResult::Reloaded
-                                                       : ExternalEditResult::ReloadFailed;
+                                                      : ExternalEditResult::ReloadFailed;
     pictureUi.bringToFront();
     return result;
 }
@@ -254,4 +257,4 @@ bool ReloadEditedPicture(Workspace& ws, const QString& path)
     return ReloadEditedPicture(ws, path, selected ? selected->data() : -1);
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -34,12 +34,12 @@ enum class ExternalEditResult {
     NoSelection,
     NotAPicture,
     ReadOnly,
-    NoEditor,       // the user gave up choosing one
-    WriteFailed,    // the temporary bitmap could not be written
-    StartFailed,    // the editor could not be started
-    Unchanged,      // the editor ended without changing the file
-    Reloaded,       // the edited picture replaced the note's
-    ReloadFailed,   // the edited file could not be read or converted (status shown)
+    NoEditor,     // the user gave up choosing one
+    WriteFailed,  // the temporary bitmap could not be written
+    StartFailed,  // the editor could not be started
+    Unchanged,    // the editor ended without changing the file
+    Reloaded,     // the edited picture replaced the note's
+    ReloadFailed, // the edited file could not be read or converted (status shown)
 };
 
 // Double-click or Insert on the picture: edits the selected picture note's picture in
@@ -58,4 +58,4 @@ QString ChooseImageEditor(Workspace& workspace);
 bool ReloadEditedPicture(Workspace& workspace, const QString& path);
 bool ReloadEditedPicture(Workspace& workspace, const QString& path, int storeIndex);
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -34,4 +34,4 @@ public:
     virtual void whileEditorRuns() {}
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

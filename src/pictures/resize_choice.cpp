@@ -7,8 +7,7 @@ namespace brenmoor {
 
 namespace {
 
-template <size_t N>
-int FirstNotSmaller(const std::array<int, N>& sizes, int value)
+template <size_t N> int FirstNotSmaller(const std::array<int, N>& sizes, int value)
 {
     for (size_t i = 0; i < N; ++i)
         if (sizes[i] >= value)
@@ -16,8 +15,7 @@ int FirstNotSmaller(const std::array<int, N>& sizes, int value)
     return int(N) - 1;
 }
 
-template <size_t N>
-QStringList Entries(const std::array<int, N>& sizes)
+template <size_t N> QStringList Entries(const std::array<int, N>& sizes)
 {
     QStringList entries;
     for (int size : sizes)
@@ -25,13 +23,12 @@ QStringList Entries(const std::array<int, N>& sizes)
     return entries;
 }
 
-template <size_t N>
-int At(const std::array<int, N>& sizes, int index)
+template <size_t N> int At(const std::array<int, N>& sizes, int index)
 {
     return index >= 0 && index < int(N) ? sizes[size_t(index)] : sizes[0];
 }
 
-}  // namespace
+} // namespace
 
 ResizeChoice::ResizeChoice(const QString& path, int bitmapWidth, int bitmapHeight)
     : path_(path), bitmapWidth_(bitmapWidth), bitmapHeight_(bitmapHeight)
@@ -73,4 +70,4 @@ PictureSize ResizeChoice::chosenSize(int widthIndex, int heightIndex)
     return {At(PictureWidths, widthIndex), At(PictureHeights, heightIndex)};
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

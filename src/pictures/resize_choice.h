@@ -19,9 +19,9 @@ class ResizeChoice {
 public:
     ResizeChoice(const QString& path, int bitmapWidth, int bitmapHeight);
 
-    QString fileNameText() const { return path_; }  // edit 1083
-    QString widthText() const;                      // edit 1084, "%1!d!"
-    QString heightText() const;                     // edit 1085
+    QString fileNameText() const { return path_; } // edit 1083
+    QString widthText() const;                     // edit 1084, "%1!d!"
+    QString heightText() const;                    // edit 1085
     int bitmapWidth() const { return bitmapWidth_; }
     int bitmapHeight() const { return bitmapHeight_; }
 
@@ -42,4 +42,4 @@ private:
     int bitmapHeight_;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

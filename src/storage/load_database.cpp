@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include <array>
+#include <utility>
 
 namespace brenmoor {
 
@@ -61,7 +62,7 @@ void Workspace::LoadDatabase()
             progress_.stepIt();
             continue;
         }
-        const DecodedRecord decoded =
+        DecodedRecord decoded =
             (view.data && view.size > 0) ? DecodeRecord(view.data, view.size) : DecodedRecord{};
 
         const bool firstRecord = nextIndex == 0;
@@ -70,16 +71,16 @@ void Workspace::LoadDatabase()
             loadRepairedDepths = true;
 
         NoteRecord record;
-        record.title = decoded.title;
+        record.title = std::move(decoded.title);
         record.isPrivate = (quint32(view.flags) & kAttrPrivate) ? 1 : 0;
         record.isReadOnly = decoded.isReadOnly ? 1 : 0;
         record.isPicture = decoded.isPicture ? 1 : 0;
         if (record.isPicture == 1) {
             record.pictureWidth = decoded.pictureWidth;
             record.pictureHeight = decoded.pictureHeight;
-            record.pictureData = decoded.pictureData;
+            record.pictureData = std::move(decoded.pictureData);
         } else {
-            record.text = decoded.text;
+            record.text = std::move(decoded.text);
         }
 
         // A sub-note always carries the category of the top-level note above it.

@@ -5,7 +5,12 @@
 #include "storage/notes_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace brenmoor {
 
@@ -14,23 +19,85 @@ namespace {
 constexpr int kTextStart = 2;         // after flags and depth
 constexpr int kPictureFieldsSize = 4; // width and height after the terminator
 
-QByteArray CrLfFromLf(const char* begin, const char* end)
+// The first c in [begin, end), or end.
+const char* FindByte(const char* begin, const char* end, char c)
 {
-    QByteArray out;
-    out.reserve((end - begin) + std::count(begin, end, '\n'));
-    for (const char* at = begin; at != end; ++at) {
-        if (*at == '\n')
-            out.append('\r');
-        out.append(*at);
+    const void* found = begin == end ? nullptr : std::memchr(begin, c, size_t(end - begin));
+    return found ? static_cast<const char*>(found) : end;
+}
+
+#if defined(__SSE2__)
+constexpr qsizetype kBlock = 16;
+
+qsizetype CountLineFeeds(const char* begin, const char* end)
+{
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    qsizetype total = 0;
+    const char* at = begin;
+    while (end - at >= kBlock) {
+        // Per-lane counts in bytes, summed before they can overflow.
+        __m128i lanes = _mm_setzero_si128();
+        for (int round = 0; round < 255 && end - at >= kBlock; ++round, at += kBlock) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, lineFeed));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        total += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+    return total + std::count(at, end, '\n');
+}
+#else
+qsizetype CountLineFeeds(const char* begin, const char* end)
+{
+    return std::count(begin, end, '\n');
+}
+#endif
+
+// The body as the program holds it: every line feed preceded by a carriage return.
+// Sized once, then copied a block at a time (bodies run to thousands of bytes in lines
+// of a few dozen, too short for a library search per line to pay).
+QByteArray CrLfFromLf(const char* in, const char* end)
+{
+    QByteArray out((end - in) + CountLineFeeds(in, end), Qt::Uninitialized);
+    char* write = out.data();
+#if defined(__SSE2__)
+    // A whole block is stored even when a line feed cuts it short: the output always
+    // has at least as much room left as the input has bytes, so the store stays inside.
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    while (end - in >= kBlock) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(write), bytes);
+        const unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
+        if (found == 0) {
+            in += kBlock;
+            write += kBlock;
+            continue;
+        }
+        const int before = std::countr_zero(found);
+        write[before] = '\r';
+        write[before + 1] = '\n';
+        in += before + 1;
+        write += before + 2;
+    }
+#endif
+    for (; in != end; ++in) {
+        if (*in == '\n')
+            *write++ = '\r';
+        *write++ = *in;
     }
     return out;
 }
 
+// Appends text without its carriage returns, a run at a time.
 void AppendWithoutCr(QByteArray& out, const QByteArray& text)
 {
-    for (const char c : text)
-        if (c != '\r')
-            out.append(c);
+    const char* run = text.constData();
+    const char* const end = run + text.size();
+    while (run < end) {
+        const char* stop = FindByte(run, end, '\r');
+        out.append(run, stop - run);
+        run = stop + 1;
+    }
 }
 
 } // namespace
@@ -57,8 +124,8 @@ DecodedRecord DecodeRecord(const char* data, int size)
 
     const char* text = data + std::min(size, kTextStart);
     const char* end = data + size;
-    const char* terminator = std::find(text, end, '\0'); // end when there is none
-    const char* lineFeed = std::find(text, terminator, '\n');
+    const char* terminator = FindByte(text, end, '\0'); // end when there is none
+    const char* lineFeed = FindByte(text, terminator, '\n');
 
     if (record.flags & kFlagPicture) {
         const qint64 tail = end - terminator; // terminator, width, height, bytes

@@ -87,7 +87,7 @@ TEST(DatabaseInfo, TimesAreLocal)
 TEST(DatabaseInfo, CategoryLinesKeepSlotOrderAndTheLongestName)
 {
     QByteArray appInfo = EmptyDatabaseTemplate().mid(80);
-    const QByteArray longName = "Fifteen chars!!";  // the longest a slot holds
+    const QByteArray longName = "Fifteen chars!!"; // the longest a slot holds
     ASSERT_EQ(longName.size(), 15);
     appInfo.replace(2 + 5 * 16, 15, longName);
     appInfo[258 + 5] = char(0x1F);
@@ -145,5 +145,5 @@ TEST(DatabaseInfo, WithoutDatabaseOnlyThePathIsShown)
     EXPECT_TRUE(texts.categoryLines.isEmpty());
 }
 
-}  // namespace
-}  // namespace brenmoor
+} // namespace
+} // namespace brenmoor

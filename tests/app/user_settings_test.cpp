@@ -207,5 +207,5 @@ TEST(UserSettingsDialog, BrowseCancelledOrStubLeavesThePath)
     EXPECT_EQ(ui.shown[0].icon, Ui::Icon::Question);
 }
 
-}  // namespace
-}  // namespace brenmoor
+} // namespace
+} // namespace brenmoor

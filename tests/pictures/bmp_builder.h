@@ -15,17 +15,17 @@ struct BmpSpec {
     QByteArray type = "BM";
     quint32 headerSize = 40;
     qint32 width = 16;
-    qint32 height = 2;  // negative: top-down
+    qint32 height = 2; // negative: top-down
     quint16 planes = 1;
     quint16 bitsPerPixel = 1;
     quint32 compression = 0;
     quint32 coloursUsed = 2;
-    quint32 dataOffset = 0;  // 0: computed from the header and palette
-    int paletteEntries = 2;  // written entries
-    bool blackFirst = true;  // palette entry 0 black, entry 1 white
+    quint32 dataOffset = 0; // 0: computed from the header and palette
+    int paletteEntries = 2; // written entries
+    bool blackFirst = true; // palette entry 0 black, entry 1 white
     // Bit of pixel (x, y) with y counted from the top of the picture: 1 is palette index 1.
     std::function<bool(int x, int y)> pixel = [](int, int) { return true; };
-    qsizetype cutTo = -1;  // >= 0: the file is cut to this many bytes
+    qsizetype cutTo = -1; // >= 0: the file is cut to this many bytes
 };
 
 inline void AppendLe(QByteArray& out, quint32 value, int bytes)
@@ -91,4 +91,4 @@ inline QByteArray BuildBmp(const BmpSpec& s)
     return out;
 }
 
-}  // namespace brenmoor::test
+} // namespace brenmoor::test

@@ -64,32 +64,45 @@ TEST(BmpReader, ReportsEveryStatus)
         {"header size 108", BuildBmp(With([](BmpSpec& s) { s.headerSize = 108; })), kImportNotABitmap},
         {"header size 13", BuildBmp(With([](BmpSpec& s) { s.headerSize = 13; })), kImportUnknownHeader},
         {"header size 56", BuildBmp(With([](BmpSpec& s) { s.headerSize = 56; })), kImportUnknownHeader},
-        {"24 bits per pixel", BuildBmp(With([](BmpSpec& s) { s.bitsPerPixel = 24; s.paletteEntries = 0; })),
+        {"24 bits per pixel", BuildBmp(With([](BmpSpec& s) {
+             s.bitsPerPixel = 24;
+             s.paletteEntries = 0;
+         })),
          kImportNotMonochrome},
         {"two planes", BuildBmp(With([](BmpSpec& s) { s.planes = 2; })), kImportNotMonochrome},
         {"compressed", BuildBmp(With([](BmpSpec& s) { s.compression = 1; })), kImportCompressed},
-        {"three colours", BuildBmp(With([](BmpSpec& s) { s.coloursUsed = 3; s.paletteEntries = 3; })),
+        {"three colours", BuildBmp(With([](BmpSpec& s) {
+             s.coloursUsed = 3;
+             s.paletteEntries = 3;
+         })),
          kImportTooManyColours},
         {"one colour", BuildBmp(With([](BmpSpec& s) { s.coloursUsed = 1; })), kImportTooManyColours},
         // A huge palette is refused before anything of it is read.
-        {"12-byte header, offset far out",
-         BuildBmp(With([](BmpSpec& s) { s.headerSize = 12; s.dataOffset = 0xFFFFFF00u; })),
+        {"12-byte header, offset far out", BuildBmp(With([](BmpSpec& s) {
+             s.headerSize = 12;
+             s.dataOffset = 0xFFFFFF00u;
+         })),
          kImportTooManyColours},
-        {"12-byte header, offset below the palette",
-         BuildBmp(With([](BmpSpec& s) { s.headerSize = 12; s.dataOffset = 20; })), kImportTooManyColours},
-        {"colours used 2^32-1",
-         BuildBmp(With([](BmpSpec& s) { s.coloursUsed = 0xFFFFFFFFu; })), kImportTooManyColours},
+        {"12-byte header, offset below the palette", BuildBmp(With([](BmpSpec& s) {
+             s.headerSize = 12;
+             s.dataOffset = 20;
+         })),
+         kImportTooManyColours},
+        {"colours used 2^32-1", BuildBmp(With([](BmpSpec& s) { s.coloursUsed = 0xFFFFFFFFu; })),
+         kImportTooManyColours},
         {"zero width", BuildBmp(With([](BmpSpec& s) { s.width = 0; })), kImportNotABitmap},
         {"negative width", BuildBmp(With([](BmpSpec& s) { s.width = -16; })), kImportNotABitmap},
         {"zero height", BuildBmp(With([](BmpSpec& s) { s.height = 0; })), kImportNotABitmap},
         {"top-down", BuildBmp(With([](BmpSpec& s) { s.height = -2; })), kImportLoaded},
         // Claims far more rows than the file holds: refused without allocating them.
-        {"huge declared size", [] {
+        {"huge declared size",
+         [] {
              QByteArray file = BuildBmp({});
              qToLittleEndian<qint32>(0x7FFFFFFF, file.data() + 18);
              qToLittleEndian<qint32>(-0x7FFFFFFF, file.data() + 22);
              return file;
-         }(), kImportEndOfFile},
+         }(),
+         kImportEndOfFile},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StatusOf(c.file), c.status) << c.name;
@@ -165,12 +178,13 @@ TEST(ImportStatus, MessagesAreShownAsWarnings)
 struct Converted {
     int status = -1;
     const PictureInfo* info = nullptr;
-    QByteArray rows;  // unpacked, record polarity
+    QByteArray rows; // unpacked, record polarity
 };
 
 class Conversion : public ::testing::Test {
 protected:
-    Converted convert(const BmpSpec& spec, int width, int height, const QString& name = QStringLiteral("a.bmp"))
+    Converted convert(const BmpSpec& spec, int width, int height,
+                      const QString& name = QStringLiteral("a.bmp"))
     {
         const QString path = dir.filePath(name);
         EXPECT_TRUE(test::writeFile(path, BuildBmp(spec)));
@@ -220,7 +234,7 @@ TEST_F(Conversion, NarrowBitmapIsWhiteBeyondItsEdge)
         BmpSpec spec;
         spec.width = width;
         spec.height = 10;
-        spec.pixel = [](int, int) { return false; };  // all index 0: black
+        spec.pixel = [](int, int) { return false; }; // all index 0: black
         const Converted c = convert(spec, 160, 125);
         ASSERT_EQ(c.status, kImportConverted) << width;
         for (int y = 0; y < 125; ++y)
@@ -323,5 +337,5 @@ TEST_F(Conversion, EveryAllowedSizeAndTheDefaultName)
     EXPECT_EQ(FileNamePart(QStringLiteral("map.bmp")), QStringLiteral("map.bmp"));
 }
 
-}  // namespace
-}  // namespace brenmoor
+} // namespace
+} // namespace brenmoor

@@ -57,7 +57,8 @@ protected:
         map.pictureHeight = 125;
         map.pictureData = picture;
         database = dir.filePath(QStringLiteral("notes.pdb"));
-        original = test::BuildNotesDatabase({spec(0, kFlagExpanded, "Top"), map, spec(1, 0, "Last"), spec(0, 0, "B")});
+        original = test::BuildNotesDatabase(
+            {spec(0, kFlagExpanded, "Top"), map, spec(1, 0, "Last"), spec(0, 0, "B")});
         ASSERT_TRUE(test::writeFile(database, original));
     }
     QString file(const QString& name) const { return dir.filePath(name); }
@@ -88,16 +89,19 @@ TEST_F(CliPictures, ExportWritesThePictureNotesBitmap)
 
     // An existing file is kept unless --force; other notes and noteIds are refused.
     EXPECT_EQ(Cli({QStringLiteral("export-picture"), database, QStringLiteral("2"), out}).status, 1);
-    EXPECT_EQ(Cli({QStringLiteral("export-picture"), database, QStringLiteral("2"), out, QStringLiteral("--force")})
-                  .status,
-              0);
+    EXPECT_EQ(
+        Cli({QStringLiteral("export-picture"), database, QStringLiteral("2"), out, QStringLiteral("--force")})
+            .status,
+        0);
     const CliRun text = Cli({QStringLiteral("export-picture"), database, QStringLiteral("1"), file("t.bmp")});
     EXPECT_EQ(text.status, 1);
     EXPECT_TRUE(text.err.contains(QStringLiteral("not a picture note"))) << text.err.toStdString();
-    const CliRun missing = Cli({QStringLiteral("export-picture"), database, QStringLiteral("9"), file("m.bmp")});
+    const CliRun missing =
+        Cli({QStringLiteral("export-picture"), database, QStringLiteral("9"), file("m.bmp")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("no note with noteId 9"))) << missing.err.toStdString();
-    EXPECT_EQ(Cli({QStringLiteral("export-picture"), database, QStringLiteral("x"), file("m.bmp")}).status, 2);
+    EXPECT_EQ(Cli({QStringLiteral("export-picture"), database, QStringLiteral("x"), file("m.bmp")}).status,
+              2);
     EXPECT_FALSE(QFile::exists(file("t.bmp")));
     EXPECT_FALSE(QFile::exists(file("m.bmp")));
 }
@@ -114,7 +118,8 @@ TEST_F(CliPictures, ImportAddsTheNoteAfterTheGivenOneAndSaves)
     CliRun run = Cli({QStringLiteral("import-picture"), database, bmp, QStringLiteral("320x250"),
                       QStringLiteral("--after"), QStringLiteral("2")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("added picture note 3 (320 x 250)"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("added picture note 3 (320 x 250)")))
+        << run.out.toStdString();
     QJsonArray notes = tree();
     ASSERT_EQ(notes.size(), 2);
     const QJsonArray children = notes[0].toObject()[QStringLiteral("children")].toArray();
@@ -131,7 +136,7 @@ TEST_F(CliPictures, ImportAddsTheNoteAfterTheGivenOneAndSaves)
     ASSERT_EQ(Cli({QStringLiteral("export-picture"), database, QStringLiteral("3"), out}).status, 0);
     const QByteArray written = test::readFile(out);
     ASSERT_EQ(written.size(), 62 + 40 * 250);
-    const int topRow = 62 + 40 * 249;  // the file's last row is the picture's top
+    const int topRow = 62 + 40 * 249; // the file's last row is the picture's top
     for (int x = 0; x < 320; ++x) {
         const bool white = quint8(written[topRow + x / 8]) & (0x80 >> (x % 8));
         ASSERT_EQ(white, x >= 300 || x % 3 != 0) << x;
@@ -180,5 +185,5 @@ TEST_F(CliPictures, BadInputIsReportedAndLeavesTheFileUntouched)
     }
 }
 
-}  // namespace
-}  // namespace brenmoor
+} // namespace
+} // namespace brenmoor

@@ -16,7 +16,7 @@ QStringList InputsIn(const char* folder)
 {
     const QDir dir(QStringLiteral(BRENMOOR_SOURCE_DIR "/fuzz/") + QLatin1String(folder));
     QStringList paths;
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))  // hidden files are left out
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) // hidden files are left out
         paths << dir.filePath(name);
     return paths;
 }
@@ -29,5 +29,5 @@ TEST(BmpFuzzReplay, SeedCorpusAndCrashInputsKeepEveryInvariant)
         EXPECT_TRUE(fuzz::FuzzOneBitmap(test::readFile(path))) << path.toStdString();
 }
 
-}  // namespace
-}  // namespace brenmoor
+} // namespace
+} // namespace brenmoor

@@ -31,14 +31,14 @@ bool PatternBlack(int x, int y)
 struct Bilevel {
     int width = 0;
     int height = 0;
-    std::vector<bool> black;  // row by row from the top
+    std::vector<bool> black; // row by row from the top
     bool at(int x, int y) const { return black[size_t(y * width + x)]; }
 };
 
 QByteArray ToPbm(const Bilevel& image)
 {
-    QByteArray out = QByteArray("P4\n") + QByteArray::number(image.width) + ' ' +
-                     QByteArray::number(image.height) + '\n';
+    QByteArray out =
+        QByteArray("P4\n") + QByteArray::number(image.width) + ' ' + QByteArray::number(image.height) + '\n';
     const int rowBytes = (image.width + 7) / 8;
     for (int y = 0; y < image.height; ++y) {
         QByteArray row(rowBytes, '\0');
@@ -84,7 +84,7 @@ std::optional<Bilevel> FromPbm(const QByteArray& data)
         return std::nullopt;
     image.black.resize(size_t(image.width) * size_t(image.height));
     if (raw) {
-        ++pos;  // the single whitespace after the height
+        ++pos; // the single whitespace after the height
         const int rowBytes = (image.width + 7) / 8;
         if (data.size() - pos < qsizetype(rowBytes) * image.height)
             return std::nullopt;
@@ -123,7 +123,8 @@ QString FindTool(const QString& name)
 }
 
 // Runs a tool; its standard output, or nullopt when it fails.
-std::optional<QByteArray> RunTool(const QString& program, const QStringList& args, const QByteArray& input = {})
+std::optional<QByteArray> RunTool(const QString& program, const QStringList& args,
+                                  const QByteArray& input = {})
 {
     QProcess process;
     process.start(program, args);
@@ -132,7 +133,8 @@ std::optional<QByteArray> RunTool(const QString& program, const QStringList& arg
     if (!input.isEmpty())
         process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
         return std::nullopt;
     return process.readAllStandardOutput();
 }
@@ -153,6 +155,11 @@ struct Maker {
     std::function<QStringList(const QString& pbm, const QString& bmp)> args;
     int headerSize;
 };
+
+void PrintTo(const Maker& maker, std::ostream* os)
+{
+    *os << maker.name;
+}
 
 class ToolBitmaps : public ::testing::TestWithParam<Maker> {
 protected:
@@ -203,31 +210,38 @@ QString ImageMagick()
 
 INSTANTIATE_TEST_SUITE_P(
     Tools, ToolBitmaps,
-    ::testing::Values(
-        Maker{"ImageMagick BMP2", ImageMagick,
-              [](const QString& in, const QString& out) {
-                  return QStringList{in, QStringLiteral("-type"), QStringLiteral("bilevel"),
-                                     QStringLiteral("BMP2:") + out};
-              },
-              12},
-        Maker{"ImageMagick BMP3", ImageMagick,
-              [](const QString& in, const QString& out) {
-                  return QStringList{in, QStringLiteral("-type"), QStringLiteral("bilevel"),
-                                     QStringLiteral("BMP3:") + out};
-              },
-              40},
-        Maker{"netpbm Windows", [] { return FindTool(QStringLiteral("ppmtobmp")); },
-              [](const QString& in, const QString&) { return QStringList{QStringLiteral("-windows"), in}; }, 40},
-        Maker{"netpbm OS/2", [] { return FindTool(QStringLiteral("ppmtobmp")); },
-              [](const QString& in, const QString&) { return QStringList{QStringLiteral("-os2"), in}; }, 12},
-        Maker{"Pillow", PythonWithPillow,
-              [](const QString& in, const QString& out) {
-                  return QStringList{QStringLiteral("-c"),
-                                     QStringLiteral("import sys\nfrom PIL import Image\n"
-                                                    "Image.open(sys.argv[1]).convert('1').save(sys.argv[2], 'BMP')"),
-                                     in, out};
-              },
-              40}),
+    ::testing::Values(Maker{"ImageMagick BMP2", ImageMagick,
+                            [](const QString& in, const QString& out) {
+                                return QStringList{in, QStringLiteral("-type"), QStringLiteral("bilevel"),
+                                                   QStringLiteral("BMP2:") + out};
+                            },
+                            12},
+                      Maker{"ImageMagick BMP3", ImageMagick,
+                            [](const QString& in, const QString& out) {
+                                return QStringList{in, QStringLiteral("-type"), QStringLiteral("bilevel"),
+                                                   QStringLiteral("BMP3:") + out};
+                            },
+                            40},
+                      Maker{"netpbm Windows", [] { return FindTool(QStringLiteral("ppmtobmp")); },
+                            [](const QString& in, const QString&) {
+                                return QStringList{QStringLiteral("-windows"), in};
+                            },
+                            40},
+                      Maker{"netpbm OS/2", [] { return FindTool(QStringLiteral("ppmtobmp")); },
+                            [](const QString& in, const QString&) {
+                                return QStringList{QStringLiteral("-os2"), in};
+                            },
+                            12},
+                      Maker{"Pillow", PythonWithPillow,
+                            [](const QString& in, const QString& out) {
+                                return QStringList{
+                                    QStringLiteral("-c"),
+                                    QStringLiteral(
+                                        "import sys\nfrom PIL import Image\n"
+                                        "Image.open(sys.argv[1]).convert('1').save(sys.argv[2], 'BMP')"),
+                                    in, out};
+                            },
+                            40}),
     [](const ::testing::TestParamInfo<Maker>& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -241,8 +255,13 @@ INSTANTIATE_TEST_SUITE_P(
 struct Reader {
     const char* name;
     std::function<QString()> tool;
-    std::function<QStringList(const QString& bmp)> args;  // writes a PBM to standard output
+    std::function<QStringList(const QString& bmp)> args; // writes a PBM to standard output
 };
+
+void PrintTo(const Reader& reader, std::ostream* os)
+{
+    *os << reader.name;
+}
 
 class ToolReaders : public ::testing::TestWithParam<Reader> {};
 
@@ -285,21 +304,24 @@ TEST_P(ToolReaders, ReadOurBitmapsPixelForPixel)
 
 INSTANTIATE_TEST_SUITE_P(
     Tools, ToolReaders,
-    ::testing::Values(
-        Reader{"ImageMagick", ImageMagick,
-               [](const QString& bmp) { return QStringList{bmp, QStringLiteral("pbm:-")}; }},
-        Reader{"netpbm", [] { return FindTool(QStringLiteral("bmptopnm")); },
-               [](const QString& bmp) { return QStringList{bmp}; }},
-        Reader{"Pillow", PythonWithPillow,
-               [](const QString& bmp) {
-                   return QStringList{QStringLiteral("-c"),
-                                      QStringLiteral("import sys\nfrom PIL import Image\n"
-                                                     "im = Image.open(sys.argv[1]).convert('1')\n"
-                                                     "sys.stdout.buffer.write(b'P4\\n%d %d\\n' % im.size)\n"
-                                                     "sys.stdout.buffer.write(bytes(255 - b for b in im.tobytes()))"),
-                                      bmp};
-               }}),
+    ::testing::Values(Reader{"ImageMagick", ImageMagick,
+                             [](const QString& bmp) {
+                                 return QStringList{bmp, QStringLiteral("pbm:-")};
+                             }},
+                      Reader{"netpbm", [] { return FindTool(QStringLiteral("bmptopnm")); },
+                             [](const QString& bmp) { return QStringList{bmp}; }},
+                      Reader{"Pillow", PythonWithPillow,
+                             [](const QString& bmp) {
+                                 return QStringList{
+                                     QStringLiteral("-c"),
+                                     QStringLiteral(
+                                         "import sys\nfrom PIL import Image\n"
+                                         "im = Image.open(sys.argv[1]).convert('1')\n"
+                                         "sys.stdout.buffer.write(b'P4\\n%d %d\\n' % im.size)\n"
+                                         "sys.stdout.buffer.write(bytes(255 - b for b in im.tobytes()))"),
+                                     bmp};
+                             }}),
     [](const ::testing::TestParamInfo<Reader>& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace brenmoor
+} // namespace
+} // namespace brenmoor

@@ -98,6 +98,80 @@ TEST(PictureCodec, PacketChoicesAtTheEdges)
     }
 }
 
+// The packing steps written out one byte at a time, as a reference for the fast one.
+QByteArray ReferencePack(const QByteArray& input)
+{
+    QByteArray out;
+    const qsizetype n = input.size();
+    auto at = [&](qsizetype i) { return quint8(input[i]); };
+    auto run = [&](qsizetype from) {
+        qsizetype r = 1;
+        while (from + r < n && r < 64 && at(from + r) == at(from))
+            ++r;
+        return r;
+    };
+    qsizetype s = 0;
+    while (s < n) {
+        const qsizetype r = run(s);
+        if (r >= 4) {
+            out.append(char((r - 1) * 4)).append('\0').append(char(at(s)));
+            s += r;
+            continue;
+        }
+        QByteArray literal = input.mid(s, r);
+        qsizetype next = s + r;
+        if (next < n)
+            literal.append(char(at(next++)));
+        bool full = false;
+        while (next < n) {
+            literal.append(char(at(next++)));
+            const qsizetype l = literal.size();
+            if (l >= 3 && literal[l - 1] == literal[l - 2] && literal[l - 2] == literal[l - 3]) {
+                literal.chop(3);
+                next -= 3;
+                break;
+            }
+            if (l == 511) {
+                full = true;
+                break;
+            }
+        }
+        quint8 fill = 0;
+        qsizetype repeat = 1;
+        if (full) {
+            if (next < n)
+                fill = at(next++);
+        } else if (next < n) {
+            fill = at(next);
+            repeat = run(next);
+            next += repeat;
+        }
+        out.append(char((repeat - 1) * 4 + (literal.size() > 255 ? 1 : 0)));
+        out.append(char(literal.size() % 256));
+        out.append(literal);
+        out.append(char(fill));
+        s = next;
+    }
+    return out;
+}
+
+TEST(PictureCodec, PacksExactlyAsTheStepByStepReference)
+{
+    QRandomGenerator random(99);
+    for (int round = 0; round < 400; ++round) {
+        // Inputs from a few symbols with runs of random length, so that every branch
+        // of the packet choice comes up, at sizes around the 511-byte literal limit.
+        const int symbols = 1 + random.bounded(round % 2 ? 3 : 256);
+        const int size = 1 + random.bounded(round % 3 == 0 ? 40 : 3000);
+        QByteArray input;
+        while (input.size() < size)
+            input.append(
+                QByteArray(1 + random.bounded(random.bounded(2) ? 3 : 80), char(random.bounded(symbols))));
+        input.truncate(size);
+        ASSERT_EQ(PackPicture(input).toHex(), ReferencePack(input).toHex()) << "round " << round;
+    }
+}
+
 TEST(PictureCodec, RoundTripsEveryKindOfContent)
 {
     QRandomGenerator random(1234);
@@ -159,7 +233,7 @@ TEST(PictureCodec, UnpacksForTheNotePane)
     note.pictureWidth = 160;
     note.pictureHeight = 125;
     QByteArray rows(20 * 125, '\0');
-    rows[0] = char(0x80);  // top left pixel black
+    rows[0] = char(0x80); // top left pixel black
     note.pictureData = PackPicture(rows);
     const QByteArray shown = UnpackForDisplay(note);
     ASSERT_EQ(shown.size(), 2500);
@@ -182,5 +256,5 @@ TEST(PictureCodec, AllowedSizes)
         EXPECT_FALSE(IsPictureHeight(bad)) << bad;
 }
 
-}  // namespace
-}  // namespace brenmoor
+} // namespace
+} // namespace brenmoor

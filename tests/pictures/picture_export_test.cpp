@@ -167,14 +167,16 @@ TEST(ExportName, CountsOnPastExistingFiles)
 
 TEST(ExportName, FolderOfTheDatabasePath)
 {
-    EXPECT_EQ(NextFreeExportName(QString(), QStringLiteral("Export001.bmp")), QStringLiteral("Export001.bmp"));
+    EXPECT_EQ(NextFreeExportName(QString(), QStringLiteral("Export001.bmp")),
+              QStringLiteral("Export001.bmp"));
     EXPECT_EQ(NextFreeExportName(QStringLiteral("notes.pdb"), QStringLiteral("Export001.bmp")),
               QStringLiteral("Export001.bmp"));
     EXPECT_EQ(NextFreeExportName(QStringLiteral("C:\\Palm\\notes.pdb"), QStringLiteral("Export001.bmp")),
               QStringLiteral("C:\\Palm\\Export001.bmp"));
-    EXPECT_EQ(NextFreeExportName(QStringLiteral("/nowhere/at all/notes.pdb"), QStringLiteral("Export001.bmp")),
-              QStringLiteral("/nowhere/at all/Export001.bmp"));
+    EXPECT_EQ(
+        NextFreeExportName(QStringLiteral("/nowhere/at all/notes.pdb"), QStringLiteral("Export001.bmp")),
+        QStringLiteral("/nowhere/at all/Export001.bmp"));
 }
 
-}  // namespace
-}  // namespace brenmoor
+} // namespace
+} // namespace brenmoor

@@ -73,7 +73,8 @@ private:
     QByteArray old_;
 };
 
-QByteArray Bitmap(int width, int height, std::function<bool(int, int)> white = [](int, int) { return true; })
+QByteArray Bitmap(
+    int width, int height, std::function<bool(int, int)> white = [](int, int) { return true; })
 {
     test::BmpSpec spec;
     spec.width = width;
@@ -133,7 +134,8 @@ TEST(ResizeChoiceTest, PreselectsTheFirstSizeThatHoldsTheBitmap)
                                            {640, 376, 640, 500},
                                            {0, 0, 160, 125}}) {
         const ResizeChoice model(QStringLiteral("/p/x.bmp"), c.w, c.h);
-        const PictureSize chosen = ResizeChoice::chosenSize(model.initialWidthIndex(), model.initialHeightIndex());
+        const PictureSize chosen =
+            ResizeChoice::chosenSize(model.initialWidthIndex(), model.initialHeightIndex());
         EXPECT_EQ(chosen, (PictureSize{c.width, c.height})) << c.w << "x" << c.h;
     }
     const ResizeChoice model(QStringLiteral("/p/x.bmp"), 100, 80);
@@ -163,7 +165,8 @@ TEST_F(PictureFlows, ImportAfterASubNoteUnderTheSameParent)
     EXPECT_EQ(pictureUi.asked[0].width, 100);
     EXPECT_EQ(pictureUi.asked[0].height, 80);
     EXPECT_EQ(test::Outline(f.workspace.visibleTree), QByteArray("Top+(Child,my map.bmp),Map,Fixed"));
-    EXPECT_EQ(f.ui.fileChoices.at(0).filter, QStringLiteral("Bitmap Image Files (*.bmp)|*.bmp|All Files (*.*)|*.*||"));
+    EXPECT_EQ(f.ui.fileChoices.at(0).filter,
+              QStringLiteral("Bitmap Image Files (*.bmp)|*.bmp|All Files (*.*)|*.*||"));
 
     const NoteRecord& note = f.record(item);
     EXPECT_EQ(note.inUse, 1);
@@ -208,7 +211,8 @@ TEST_F(PictureFlows, ImportTakesTheDisplayFiltersCategoryAndLandsFirstWithoutAnA
     BitmapImporter importer;
     ASSERT_EQ(importer.Load(path), 1);
     const ResizeChoice model(path, importer.bitmapWidth(), importer.bitmapHeight());
-    EXPECT_EQ(ResizeChoice::chosenSize(model.initialWidthIndex(), model.initialHeightIndex()), (PictureSize{800, 500}));
+    EXPECT_EQ(ResizeChoice::chosenSize(model.initialWidthIndex(), model.initialHeightIndex()),
+              (PictureSize{800, 500}));
     ASSERT_EQ(importer.Convert(800, 500), 1);
     TreeItem* item = AddImportedPicture(f.workspace, *importer.GetPictureInfo(), nullptr);
     ASSERT_NE(item, nullptr);
@@ -237,19 +241,19 @@ TEST_F(PictureFlows, ImportStopsOnCancelAndReportsBadBitmaps)
     const NoteStore before = f.workspace.mainStore;
     const QByteArray outline = test::Outline(f.workspace.visibleTree);
 
-    f.ui.setNextOpenFile(std::nullopt);  // Cancel in the file dialog
+    f.ui.setNextOpenFile(std::nullopt); // Cancel in the file dialog
     EXPECT_EQ(ImportPicture(f.workspace, pictureUi), nullptr);
     EXPECT_TRUE(f.ui.shown.empty());
 
     const QString good = file(QStringLiteral("good.bmp"));
     ASSERT_TRUE(test::writeFile(good, Bitmap(50, 50)));
-    pictureUi.cancel = true;  // Cancel in the ResizeImageDialog
+    pictureUi.cancel = true; // Cancel in the ResizeImageDialog
     f.ui.setNextOpenFile(good);
     EXPECT_EQ(ImportPicture(f.workspace, pictureUi), nullptr);
     EXPECT_TRUE(f.ui.shown.empty());
 
     pictureUi.cancel = false;
-    pictureUi.answer = PictureSize{0, 0};  // the dialog could not be shown
+    pictureUi.answer = PictureSize{0, 0}; // the dialog could not be shown
     f.ui.setNextOpenFile(good);
     EXPECT_EQ(ImportPicture(f.workspace, pictureUi), nullptr);
     ASSERT_EQ(f.ui.shown.size(), 1u);
@@ -407,9 +411,9 @@ TEST_F(ExternalEdit, ChoosingAnEditor)
 #ifndef Q_OS_WIN
     EXPECT_TRUE(defaultImageEditor().isEmpty());
 #endif
-    const QString question = QStringLiteral(
-        "A Picture Editor was not found or specified.\nDo you wish to browse for one?\n[If any error occurs, please "
-        "check the help file for further information]");
+    const QString question = QStringLiteral("A Picture Editor was not found or specified.\nDo you wish to "
+                                            "browse for one?\n[If any error occurs, please "
+                                            "check the help file for further information]");
 
     // A setting naming the stub counts as no editor; Cancel at the question gives up.
     WriteImageEditor(f.workspace.profile(), QStringLiteral("C:\\WINDOWS\\PBRUSH.EXE"));
@@ -426,15 +430,16 @@ TEST_F(ExternalEdit, ChoosingAnEditor)
     WriteImageEditor(f.workspace.profile(), file(QStringLiteral("gone.exe")));
     f.ui.setNextAnswer(Ui::Answer::Ok);
     f.ui.setNextOpenFile(QStringLiteral("/opt/pbrush.exe"));
-    f.ui.setNextAnswer(Ui::Answer::Ok);  // the stub message
+    f.ui.setNextAnswer(Ui::Answer::Ok); // the stub message
     f.ui.setNextAnswer(Ui::Answer::Ok);
     f.ui.setNextOpenFile(real);
     EXPECT_EQ(ChooseImageEditor(f.workspace), real);
     ASSERT_EQ(f.ui.shown.size(), 3u);
     EXPECT_EQ(f.ui.shown[1].text, StubImageEditorMessage(QStringLiteral("/opt/pbrush.exe")));
-    EXPECT_EQ(f.ui.shown[1].text,
-              QStringLiteral("The Picture Editor\n \"/opt/pbrush.exe\"\n(and other stub programs) cannot be used.\n"
-                             "Please use another image editor (such as mspaint.exe)"));
+    EXPECT_EQ(
+        f.ui.shown[1].text,
+        QStringLiteral("The Picture Editor\n \"/opt/pbrush.exe\"\n(and other stub programs) cannot be used.\n"
+                       "Please use another image editor (such as mspaint.exe)"));
     EXPECT_EQ(ReadImageEditor(f.workspace.profile()), real) << "the chosen editor is stored";
     EXPECT_TRUE(f.ui.fileChoices.back().mustExist);
 
@@ -454,7 +459,8 @@ TEST(ImageEditorSetting, MissingValueReadsAsTheDefault)
     WriteImageEditor(profile, QString());
     EXPECT_EQ(ReadImageEditor(profile), QString()) << "a stored empty path stays empty";
     WriteImageEditor(profile, QStringLiteral("/usr/bin/kolourpaint"));
-    EXPECT_EQ(profile.values.value(QStringLiteral("Options/Image Editor")), QStringLiteral("/usr/bin/kolourpaint"));
+    EXPECT_EQ(profile.values.value(QStringLiteral("Options/Image Editor")),
+              QStringLiteral("/usr/bin/kolourpaint"));
     EXPECT_TRUE(IsStubImageEditor(QStringLiteral("c:\\windows\\PBrush.Exe")));
     EXPECT_FALSE(IsStubImageEditor(QStringLiteral("c:\\windows\\mspaint.exe")));
 }
@@ -484,5 +490,41 @@ TEST_F(PictureFlows, ReloadReplacesTheSelectedNotesPicture)
     EXPECT_FALSE(f.workspace.modified);
 }
 
-}  // namespace
-}  // namespace brenmoor
+} // namespace
+} // namespace brenmoor
+
+namespace brenmoor {
+namespace {
+
+TEST_F(PictureFlows, ExportDialogRules)
+{
+    // The database lives in a folder of its own for this test.
+    f.workspace.databasePath = file(QStringLiteral("notes.pdb"));
+    EXPECT_EQ(DefaultPictureExportName(f.workspace), file(QStringLiteral("Export001.bmp")));
+    ASSERT_TRUE(test::writeFile(file(QStringLiteral("Export001.bmp")), "x"));
+    EXPECT_EQ(DefaultPictureExportName(f.workspace), file(QStringLiteral("Export002.bmp")));
+
+    const Ui::FileChoice choice = PictureExportFileChoice(QStringLiteral("/a/b.bmp"));
+    EXPECT_EQ(choice.initialPath, QStringLiteral("/a/b.bmp"));
+    EXPECT_EQ(choice.filter, QStringLiteral("Image Files (*.bmp)|*.bmp|All Files (*.*)|*.*||"));
+    EXPECT_TRUE(choice.confirmOverwrite);
+
+    EXPECT_FALSE(CheckExportFileName(f.ui, QString()));
+    ASSERT_EQ(f.ui.shown.size(), 1u);
+    EXPECT_EQ(f.ui.shown[0].text, QStringLiteral("Error : Need a valid export file name to continue !"));
+    EXPECT_EQ(f.ui.shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(f.ui.shown[0].icon, Ui::Icon::Information);
+    EXPECT_TRUE(CheckExportFileName(f.ui, QStringLiteral("x.bmp")));
+    EXPECT_EQ(f.ui.shown.size(), 1u);
+
+    f.workspace.visibleTree.selectItem(find("Map"));
+    const QString out = file(QStringLiteral("Export002.bmp"));
+    EXPECT_EQ(ExportSelectedPicture(f.workspace, out), 1);
+    EXPECT_EQ(test::readFile(out), BuildPictureBmp(f.record(find("Map"))));
+    f.workspace.visibleTree.selectItem(find("Top"));
+    EXPECT_EQ(ExportSelectedPicture(f.workspace, file(QStringLiteral("text.bmp"))), 0);
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("text.bmp"))));
+}
+
+} // namespace
+} // namespace brenmoor

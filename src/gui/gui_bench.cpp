@@ -1,0 +1,206 @@
+// The GUI's share of two costs, on the generated 10,000-note database:
+//   full_vs_empty  start-up of the program to the main window shown, 10,000 notes /
+//                  empty database (<= 3); BM_StartUpInProcess reports the same
+//                  without the process start (no target)
+//   gui_vs_core    a Display filter switch with the window showing it / the core's
+//                  RefreshTree alone (<= 2, i.e. the GUI adds at most 100 %)
+// Run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "app/workspace.h"
+#include "gui/desktop_app.h"
+#include "gui/main_window.h"
+#include "gui/progress_dialog.h"
+#include "storage/notes_format.h"
+#include "storage/sample_database.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+using namespace brenmoor;
+
+namespace {
+
+class SilentUi final : public Ui {
+public:
+    Answer message(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
+    void beep() override {}
+    std::optional<QString> chooseOpenFile(const FileChoice&) override { return std::nullopt; }
+    std::optional<QString> chooseSaveFile(const FileChoice&) override { return std::nullopt; }
+};
+
+// Settings of a first start, kept in memory.
+class NoProfile final : public Profile {
+public:
+    QString readString(const QString&, const QString&, const QString& fallback) const override { return fallback; }
+    void writeString(const QString&, const QString&, const QString&) override {}
+    int readInt(const QString&, const QString&, int fallback) const override { return fallback; }
+    void writeInt(const QString&, const QString&, int) override {}
+};
+
+struct Files {
+    QTemporaryDir dir;
+    QString generated = dir.filePath(QStringLiteral("generated.pdb"));
+    QString empty = dir.filePath(QStringLiteral("empty.pdb"));
+    Files()
+    {
+        QFile file(generated);
+        const QByteArray bytes = GenerateDatabase(10000, 1);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the generated database");
+        file.close();
+        if (CreateEmptyDatabase(empty) != 0)
+            qFatal("cannot write the empty database");
+    }
+    static Files& instance()
+    {
+        static Files files;
+        return files;
+    }
+};
+
+struct Program {
+    SilentUi ui;
+    NoProfile profile;
+    ProgressDialogSink progress;
+    std::unique_ptr<DesktopApp> app;
+
+    // From the start to the main window shown and painted.
+    void start(const QString& path)
+    {
+        app = std::make_unique<DesktopApp>(ui, profile, progress);
+        if (!app->start({path}))
+            qFatal("the program did not start");
+        if (!QTest::qWaitForWindowExposed(app->mainWindow()))
+            qFatal("the main window was not shown");
+        QCoreApplication::processEvents();
+    }
+    void stop()
+    {
+        app->workspace().modified = false;
+        app.reset();
+        QCoreApplication::processEvents();
+    }
+};
+
+double secondsOf(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The program itself, from exec to its main window painted (it then exits).
+double runProgram(const QString& database, const QString& configHome)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    environment.insert(QStringLiteral("BRENMOOR_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    return secondsOf([&] {
+        process.start(QStringLiteral(BRENMOOR_GUI_BINARY), {database});
+        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+            qFatal("the program did not start and end");
+    });
+}
+
+void BM_StartUpToMainWindow(benchmark::State& state)
+{
+    Files& files = Files::instance();
+    const QString configHome = files.dir.filePath(QStringLiteral("config"));
+    double empty = 0, full = 0;
+    for (auto _ : state) {
+        const double e = runProgram(files.empty, configHome);
+        const double f = runProgram(files.generated, configHome);
+        empty += e;
+        full += f;
+        state.SetIterationTime(f);
+    }
+    const double n = double(state.iterations());
+    state.counters["empty_ms"] = empty / n * 1000;
+    state.counters["full_ms"] = full / n * 1000;
+    state.counters["full_vs_empty"] = full / empty;
+}
+BENCHMARK(BM_StartUpToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+void BM_StartUpInProcess(benchmark::State& state)
+{
+    Files& files = Files::instance();
+    double empty = 0, full = 0;
+    for (auto _ : state) {
+        Program program;
+        const double e = secondsOf([&] { program.start(files.empty); });
+        program.stop();
+        const double f = secondsOf([&] { program.start(files.generated); });
+        program.stop();
+        empty += e;
+        full += f;
+        state.SetIterationTime(f);
+    }
+    const double n = double(state.iterations());
+    state.counters["empty_ms"] = empty / n * 1000;
+    state.counters["full_ms"] = full / n * 1000;
+    state.counters["full_vs_empty"] = full / empty;
+}
+BENCHMARK(BM_StartUpInProcess)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+void BM_DisplayFilterSwitch(benchmark::State& state)
+{
+    Files& files = Files::instance();
+    Program program;
+    program.start(files.generated);
+    Workspace& shown = program.app->workspace();
+
+    SilentUi ui;
+    NoProfile profile;
+    NullProgress progress;
+    Workspace core(ui, profile, progress);
+    if (core.currentDatabase.OpenCurrentDatabase(files.generated) != 1)
+        qFatal("cannot open the generated database");
+    core.databasePath = files.generated;
+    core.LoadCurrentDatabase();
+
+    double gui = 0, alone = 0;
+    for (auto _ : state) {
+        // "Business" and back to "ALL": both directions rebuild the whole tree.
+        double iteration = 0;
+        for (int index : {1, 0}) {
+            const double g = secondsOf([&] {
+                shown.SetDisplayFilter(index);
+                QCoreApplication::processEvents();  // the view lays out and paints
+            });
+            alone += secondsOf([&] { core.SetDisplayFilter(index); });
+            gui += g;
+            iteration += g;
+        }
+        state.SetIterationTime(iteration);
+    }
+    const double n = double(state.iterations()) * 2;
+    state.counters["gui_ms"] = gui / n * 1000;
+    state.counters["core_ms"] = alone / n * 1000;
+    state.counters["gui_vs_core"] = gui / alone;
+    program.stop();
+}
+BENCHMARK(BM_DisplayFilterSwitch)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,280 @@
+// The visible tree's own behaviour: renaming in place, keys, the context menu and
+// dragging a branch.
+
+#include "gui_fixture.h"
+
+#include "gui/commands.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+
+namespace brenmoor::test {
+namespace {
+
+class NoteTreeViewTest : public GuiFixture {
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        ASSERT_TRUE(startOnDemo());
+        window().activateWindow();
+        view().setFocus();
+        view().setMenuRunner([this](QMenu& menu, const QPoint& at) {
+            ++menus;
+            menuAt = at;
+            menuEntries.clear();
+            describe(menu);
+            if (!choose.isEmpty())
+                for (QAction* action : allActions(menu))
+                    if (action->text() == choose)
+                        action->trigger();
+        });
+    }
+    static QList<QAction*> allActions(const QMenu& menu)
+    {
+        QList<QAction*> all;
+        for (QAction* action : menu.actions()) {
+            if (action->menu())
+                all += allActions(*action->menu());
+            else
+                all << action;
+        }
+        return all;
+    }
+    void describe(const QMenu& menu)
+    {
+        for (const QAction* action : menu.actions()) {
+            if (action->isSeparator())
+                menuEntries << QStringLiteral("-");
+            else if (action->menu()) {
+                menuEntries << action->text() + QLatin1Char('>');
+                describe(*action->menu());
+                menuEntries << QStringLiteral("<");
+            } else
+                menuEntries << action->text();
+        }
+    }
+    // A point on the item's label (its row goes on to the right of the label).
+    QPoint centreOf(const char* title) const
+    {
+        const QRect rect = itemRect(item(title));
+        return QPoint(rect.left() + 24, rect.center().y());
+    }
+    QLineEdit* titleEditor() const { return view().viewport()->findChild<QLineEdit*>(); }
+
+    int menus = 0;
+    QPoint menuAt;
+    QStringList menuEntries;
+    QString choose;
+};
+
+TEST_F(NoteTreeViewTest, RenamingInPlaceChangesTitleEditorAndMark)
+{
+    select("A one-line note");
+    QTest::keyClick(&view(), Qt::Key_Space);
+    ASSERT_TRUE(view().editingTitle());
+    QLineEdit* line = titleEditor();
+    ASSERT_NE(line, nullptr);
+    line->setText(QStringLiteral("Renamed note"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    TreeItem* renamed = item("Renamed note");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(titleOf(renamed), QByteArray("Renamed note"));
+    EXPECT_EQ(shownText(), QStringLiteral("Renamed note"));
+    EXPECT_TRUE(ws().modified);
+}
+
+TEST_F(NoteTreeViewTest, CancelledRenameChangesNothing)
+{
+    select("A one-line note");
+    QTest::keyClick(&view(), Qt::Key_Space);
+    QLineEdit* line = titleEditor();
+    ASSERT_NE(line, nullptr);
+    line->setText(QStringLiteral("Not kept"));
+    QTest::keyClick(line, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_NE(item("A one-line note"), nullptr);
+    EXPECT_FALSE(ws().modified);
+}
+
+TEST_F(NoteTreeViewTest, ReadOnlyNoteIsNotRenamedInPlace)
+{
+    select("Contract terms (read-only)");
+    QTest::keyClick(&view(), Qt::Key_Space);
+    EXPECT_FALSE(view().editingTitle());
+    EXPECT_EQ(titleEditor(), nullptr);
+}
+
+TEST_F(NoteTreeViewTest, InsertAddsAFirstChildAndDeleteAsks)
+{
+    select("Meetings");
+    const int children = item("Meetings")->childCount();
+    QTest::keyClick(&view(), Qt::Key_Insert);
+    EXPECT_EQ(item("Meetings")->childCount(), children);  // posted: runs after the key
+    QCoreApplication::processEvents();
+    EXPECT_EQ(item("Meetings")->childCount(), children + 1);
+
+    select("Meetings");
+    const int count = ws().visibleTree.count();
+    ui.setNextAnswer(Ui::Answer::No);
+    ui.setNextAnswer(Ui::Answer::No);
+    QTest::keyClick(&view(), Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ws().visibleTree.count(), count);
+}
+
+TEST_F(NoteTreeViewTest, EnterTogglesTheSelectedBranch)
+{
+    select("Meetings");
+    ASSERT_FALSE(item("Meetings")->isExpanded());
+    QTest::keyClick(&view(), Qt::Key_Return);
+    EXPECT_TRUE(item("Meetings")->isExpanded());
+    EXPECT_TRUE(view().isExpanded(view().indexOfItem(item("Meetings"))));
+    QTest::keyClick(&view(), Qt::Key_Return);
+    EXPECT_FALSE(item("Meetings")->isExpanded());
+}
+
+TEST_F(NoteTreeViewTest, ExpandingInTheViewReachesTheCore)
+{
+    view().expand(view().indexOfItem(item("Meetings")));
+    EXPECT_TRUE(item("Meetings")->isExpanded());
+    view().collapse(view().indexOfItem(item("Projects")));
+    EXPECT_FALSE(item("Projects")->isExpanded());
+    // And a click in the view selects in the core, which shows the note.
+    QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::NoModifier, centreOf("Personal"));
+    EXPECT_EQ(ws().visibleTree.selectedItem(), item("Personal"));
+    EXPECT_TRUE(shownText().startsWith(QStringLiteral("Personal")));
+}
+
+TEST_F(NoteTreeViewTest, RightClickSelectsAndOpensMenu177)
+{
+    QTest::mouseClick(view().viewport(), Qt::RightButton, Qt::NoModifier, centreOf("Projects"));
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(ws().visibleTree.selectedItem(), item("Projects"));
+    EXPECT_EQ(menuAt, view().viewport()->mapToGlobal(centreOf("Projects")));
+    EXPECT_EQ(menuEntries,
+              (QStringList{"New &Note", "New &Sub Note", "New S&uper Note", "&Delete Branch", "-", "&Expand All",
+                           "E&xpand Tree", "&Collapse All", "C&ollapse Tree", "-", "Search &All...",
+                           "Search &Tree...", "Search &Below...", "-", "Cop&y>", "Copy &Item", "Copy &Branch", "<",
+                           "Cut &Branch", "&Paste>", "Paste As &Super", "Paste &After Current",
+                           "Paste &Into Current", "<"}));
+
+    // With Ctrl or Shift held there is no menu.
+    QTest::mouseClick(view().viewport(), Qt::RightButton, Qt::ControlModifier, centreOf("Personal"));
+    QTest::mouseClick(view().viewport(), Qt::RightButton, Qt::ShiftModifier, centreOf("Personal"));
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(ws().visibleTree.selectedItem(), item("Projects"));
+
+    // Empty space keeps the selection and still opens the menu.
+    QTest::mouseClick(view().viewport(), Qt::RightButton, Qt::NoModifier,
+                      QPoint(5, view().viewport()->height() - 3));
+    EXPECT_EQ(menus, 2);
+    EXPECT_EQ(ws().visibleTree.selectedItem(), item("Projects"));
+}
+
+TEST_F(NoteTreeViewTest, ContextMenuCommandsRunLikeTheMainMenu)
+{
+    select("Projects");
+    const int children = item("Projects")->childCount();
+    choose = QStringLiteral("New &Sub Note");
+    view().openContextMenu(QPoint(0, 0));
+    EXPECT_EQ(item("Projects")->childCount(), children + 1);
+    EXPECT_TRUE(ws().modified);
+
+    choose = QStringLiteral("&Collapse All");
+    view().openContextMenu(QPoint(0, 0));
+    EXPECT_FALSE(item("Projects")->isExpanded());
+    EXPECT_FALSE(item("Welcome to Brenmoor")->isExpanded());
+}
+
+TEST_F(NoteTreeViewTest, ApplicationsKeyOpensTheMenuInTheMiddle)
+{
+    QTest::keyClick(&view(), Qt::Key_Menu);
+    ASSERT_EQ(menus, 1);
+    const QRect frame(view().mapToGlobal(QPoint(0, 0)), view().size());
+    EXPECT_EQ(menuAt, QPoint((frame.left() + frame.left() + frame.width()) / 2,
+                             (frame.top() + frame.top() + frame.height()) / 2));
+}
+
+TEST_F(NoteTreeViewTest, DraggingWithTheMouseMovesABranchIntoTheTarget)
+{
+    QWidget* viewport = view().viewport();
+    const QPoint from = centreOf("Slides");
+    const QPoint to = centreOf("Meetings");
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(viewport, from + QPoint(0, 12));
+    ASSERT_TRUE(view().dragging());
+    EXPECT_EQ(view().dragCursor(), NoteTreeView::kIntoCursor);
+    QTest::mouseMove(viewport, to);
+    EXPECT_EQ(ws().visibleTree.dropHighlight(), item("Meetings"));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_FALSE(view().dragging());
+    EXPECT_EQ(view().dragCursor(), 0);
+    EXPECT_EQ(ws().visibleTree.dropHighlight(), nullptr);
+    ASSERT_NE(item("Slides"), nullptr);
+    EXPECT_EQ(item("Slides")->parent(), item("Meetings"));
+    EXPECT_TRUE(ws().modified);
+}
+
+TEST_F(NoteTreeViewTest, CtrlSwitchesThePointerAndDropsAfterTheTarget)
+{
+    view().beginDrag(centreOf("Slides"));
+    ASSERT_TRUE(view().dragging());
+    QTest::keyPress(&view(), Qt::Key_Control);
+    EXPECT_EQ(view().dragCursor(), NoteTreeView::kAfterCursor);
+    QTest::keyRelease(&view(), Qt::Key_Control);
+    EXPECT_EQ(view().dragCursor(), NoteTreeView::kIntoCursor);
+    view().trackDrag(centreOf("Meetings"));
+    // Over empty space the last target stays.
+    view().trackDrag(QPoint(5, view().viewport()->height() - 2));
+    EXPECT_EQ(view().dropTarget(), item("Meetings"));
+    QTest::keyPress(&view(), Qt::Key_Control);
+    view().endDrag(true);
+    QTest::keyRelease(&view(), Qt::Key_Control);
+    ASSERT_NE(item("Slides"), nullptr);
+    EXPECT_EQ(item("Slides")->parent(), nullptr);
+    EXPECT_EQ(item("Slides")->row(), item("Meetings")->row() + 1);
+}
+
+TEST_F(NoteTreeViewTest, DropIntoItsOwnBranchIsRefused)
+{
+    TreeItem* projects = item("Projects");
+    const int children = projects->childCount();
+    view().beginDrag(centreOf("Projects"));
+    view().trackDrag(centreOf("Slides"));
+    view().endDrag(true);
+    EXPECT_EQ(item("Projects"), projects);
+    EXPECT_EQ(projects->childCount(), children);
+    EXPECT_EQ(item("Slides")->parent()->parent(), projects);
+    EXPECT_FALSE(ws().modified);
+    EXPECT_EQ(ui.beeps, 1);
+}
+
+TEST_F(NoteTreeViewTest, DragBelowTheTreeScrollsOneLinePerMove)
+{
+    for (int i = 0; i < 30; ++i)
+        ws().NewNote();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = view().verticalScrollBar();
+    bar->setValue(0);
+    ASSERT_GT(bar->maximum(), 2);
+    view().beginDrag(centreOf("Welcome to Brenmoor"));
+    const int below = view().viewport()->height() + 4;
+    view().trackDrag(QPoint(10, below));
+    EXPECT_EQ(bar->value(), 1);
+    view().trackDrag(QPoint(12, below));
+    EXPECT_EQ(bar->value(), 2);
+    // Below and to the left at once: neither way.
+    view().trackDrag(QPoint(-4, below));
+    EXPECT_EQ(bar->value(), 2);
+    view().trackDrag(QPoint(10, -4));
+    EXPECT_EQ(bar->value(), 1);
+    view().endDrag(false);
+}
+
+}  // namespace
+}  // namespace brenmoor::test

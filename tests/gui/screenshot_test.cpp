@@ -1,0 +1,29 @@
+// Not a check: writes the README's picture of the main window on the demo database
+// when BRENMOOR_SCREENSHOT names the file (run under a real display for real fonts:
+// BRENMOOR_SCREENSHOT=docs/screenshot.png xvfb-run -a test_gui --gtest_filter=Screenshot.*).
+
+#include "gui_fixture.h"
+
+#include <QPixmap>
+
+namespace brenmoor::test {
+namespace {
+
+class Screenshot : public GuiFixture {};
+
+TEST_F(Screenshot, MainWindowOnTheDemoDatabase)
+{
+    const QString target = qEnvironmentVariable("BRENMOOR_SCREENSHOT");
+    if (target.isEmpty())
+        GTEST_SKIP() << "set BRENMOOR_SCREENSHOT to the file to write";
+    setPlacement(40, 40, 800, 500, 400);
+    ASSERT_TRUE(startOnDemo());
+    ws().visibleTree.expand(item("Meetings"));
+    select("Welcome to Brenmoor");
+    QTest::qWait(200);
+    const QPixmap picture = window().grab();
+    ASSERT_TRUE(picture.save(target, "PNG"));
+}
+
+}  // namespace
+}  // namespace brenmoor::test
