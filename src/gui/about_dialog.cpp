@@ -46,4 +46,4 @@ void AboutDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -21,7 +21,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QLabel* version_ = nullptr;  // control 1140
+    QLabel* version_ = nullptr; // control 1140
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

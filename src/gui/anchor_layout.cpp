@@ -13,8 +13,8 @@ const std::vector<AnchorRule>& MainWindowAnchorRules()
             for (int control : controls)
                 list.push_back({control, group, top, left, right, bottom});
         };
-        add({1097, 1051, 1053, 1052, 1054, 1061, 1055, 1056, 1058, 1093, 1004, 1005, 1044, 1008, 1014}, 0, 1, 1,
-            0, 0);
+        add({1097, 1051, 1053, 1052, 1054, 1061, 1055, 1056, 1058, 1093, 1004, 1005, 1044, 1008, 1014}, 0, 1,
+            1, 0, 0);
         add({1070, 1136}, 0, 0, 1, 0, 0);
         add({1116}, 1, 0, -1, 0, 1);
         add({1120, 1049}, 0, 0, -1, 0, 0);
@@ -100,4 +100,4 @@ int AnchorLayout::clampDragX(int x, int width) const
     return x;
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

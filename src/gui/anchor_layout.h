@@ -20,7 +20,7 @@ struct Edges {
 // growth / the divider (left) / the divider or the right border (right, by group).
 struct AnchorRule {
     int control = 0;
-    int group = 0;  // 1: tree side, whose right rule -1 follows the divider
+    int group = 0; // 1: tree side, whose right rule -1 follows the divider
     int top = 0;
     int left = 0;
     int right = 0;
@@ -38,7 +38,7 @@ public:
                     int height0);
     bool initialised() const { return initialised_; }
 
-    int dividerPosition() const { return dividerPosition_; }  // thousandths of the client width
+    int dividerPosition() const { return dividerPosition_; } // thousandths of the client width
     void setDividerPosition(int position) { dividerPosition_ = position; }
     int width0() const { return width0_; }
     int height0() const { return height0_; }
@@ -66,4 +66,4 @@ private:
     bool initialised_ = false;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

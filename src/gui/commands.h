@@ -38,12 +38,12 @@ enum : int {
     SaveAndInstall = 32812,
     UserSettings = 32813,
     Exit = 32814,
-    HelpContents = 57667,  // the framework's help finder
-    Help = 57670,          // the framework's help
+    HelpContents = 57667, // the framework's help finder
+    Help = 57670,         // the framework's help
 };
 
 // Help contexts: windows and controls, and menu commands.
 constexpr int kControlHelpBase = 0x10000;
 constexpr int kCommandHelpBase = 0x50000;
 
-}  // namespace brenmoor::command
+} // namespace brenmoor::command

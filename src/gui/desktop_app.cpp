@@ -20,7 +20,7 @@ void readProductVersion(quint32 (&version)[2])
     version[1] = quint32(number.microVersion() & 0xFFFF) << 16;
 }
 
-}  // namespace
+} // namespace
 
 DesktopApp::DesktopApp(Ui& ui, Profile& profile, ProgressSink& progress, QObject* parent)
     : QObject(parent), ui_(ui), profile_(profile),
@@ -42,13 +42,14 @@ DesktopApp::~DesktopApp()
 
 QString DesktopApp::previousDatabase() const
 {
-    return profile_.readString(QString::fromLatin1(kGeneralSection), QString::fromLatin1(kPreviousDatabaseKey),
-                               QString());
+    return profile_.readString(QString::fromLatin1(kGeneralSection),
+                               QString::fromLatin1(kPreviousDatabaseKey), QString());
 }
 
 void DesktopApp::setPreviousDatabase(const QString& path)
 {
-    profile_.writeString(QString::fromLatin1(kGeneralSection), QString::fromLatin1(kPreviousDatabaseKey), path);
+    profile_.writeString(QString::fromLatin1(kGeneralSection), QString::fromLatin1(kPreviousDatabaseKey),
+                         path);
 }
 
 QString DesktopApp::versionText() const
@@ -104,8 +105,8 @@ int DesktopApp::ChooseDatabase()
     if (!chosen)
         return 0;
     if (ws.currentDatabase.OpenCurrentDatabase(*chosen) != 1) {
-        ui_.message(QStringLiteral("Couldn't open requested database file !"), QStringLiteral("File Open Error"),
-                    Ui::Icon::Information, Ui::Buttons::Ok);
+        ui_.message(QStringLiteral("Couldn't open requested database file !"),
+                    QStringLiteral("File Open Error"), Ui::Icon::Information, Ui::Buttons::Ok);
         ws.databasePath = before;
         return 0;
     }
@@ -121,8 +122,8 @@ int DesktopApp::OpenGivenDatabase(const QString& path)
         return 0;
     Workspace& ws = *workspace_;
     if (ws.currentDatabase.OpenCurrentDatabase(full) != 1) {
-        ui_.message(QStringLiteral("Couldn't open requested database file !"), QStringLiteral("File Open Error"),
-                    Ui::Icon::Information, Ui::Buttons::Ok);
+        ui_.message(QStringLiteral("Couldn't open requested database file !"),
+                    QStringLiteral("File Open Error"), Ui::Icon::Information, Ui::Buttons::Ok);
         return 0;
     }
     ws.databasePath = full;
@@ -135,4 +136,4 @@ void DesktopApp::destroySplash()
     splash_.reset();
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

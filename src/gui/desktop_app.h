@@ -34,7 +34,7 @@ public:
     Workspace& workspace() const { return *workspace_; }
     MainWindow* mainWindow() const { return mainWindow_.get(); }
 
-    bool desktopFound = false;  // the Palm Desktop check comes with HotSync
+    bool desktopFound = false; // the Palm Desktop check comes with HotSync
     quint32 productVersion[2] = {0, 0};
     bool showSplash = true;
 
@@ -57,9 +57,9 @@ public:
     void setDatabaseDialog(DatabaseDialog dialog) { databaseDialog_ = std::move(dialog); }
 
     // Steps that later parts of the program fill in.
-    std::function<void(int atExit)> maybeInstall;  // install for HotSync after a save prompt
-    std::function<void()> afterLoad;               // hiding of private notes after a load
-    std::function<void()> offerClearClipboard;     // after "&Open..."
+    std::function<void(int atExit)> maybeInstall; // install for HotSync after a save prompt
+    std::function<void()> afterLoad;              // hiding of private notes after a load
+    std::function<void()> offerClearClipboard;    // after "&Open..."
 
     QString previousDatabase() const;
     void setPreviousDatabase(const QString& path);
@@ -76,4 +76,4 @@ private:
     DatabaseDialog databaseDialog_;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

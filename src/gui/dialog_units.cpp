@@ -14,7 +14,7 @@ int mulDiv(int number, int numerator, int denominator)
     return int(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
 }
 
-}  // namespace
+} // namespace
 
 DialogUnits::DialogUnits(const QFont& font)
 {
@@ -51,4 +51,4 @@ QSize DialogUnits::size(int width, int height) const
     return QSize(x(width), y(height));
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

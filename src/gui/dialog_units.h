@@ -29,4 +29,4 @@ private:
     int baseY_ = 0;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

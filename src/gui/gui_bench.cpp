@@ -37,7 +37,10 @@ public:
 // Settings of a first start, kept in memory.
 class NoProfile final : public Profile {
 public:
-    QString readString(const QString&, const QString&, const QString& fallback) const override { return fallback; }
+    QString readString(const QString&, const QString&, const QString& fallback) const override
+    {
+        return fallback;
+    }
     void writeString(const QString&, const QString&, const QString&) override {}
     int readInt(const QString&, const QString&, int fallback) const override { return fallback; }
     void writeInt(const QString&, const QString&, int) override {}
@@ -176,7 +179,7 @@ void BM_DisplayFilterSwitch(benchmark::State& state)
         for (int index : {1, 0}) {
             const double g = secondsOf([&] {
                 shown.SetDisplayFilter(index);
-                QCoreApplication::processEvents();  // the view lays out and paints
+                QCoreApplication::processEvents(); // the view lays out and paints
             });
             alone += secondsOf([&] { core.SetDisplayFilter(index); });
             gui += g;
@@ -192,7 +195,7 @@ void BM_DisplayFilterSwitch(benchmark::State& state)
 }
 BENCHMARK(BM_DisplayFilterSwitch)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

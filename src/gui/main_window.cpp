@@ -37,15 +37,14 @@ const std::set<int>& laterCommands()
 {
     using namespace command;
     static const std::set<int> commands = {
-        DatabaseInfo, SearchAll,  SearchBranch, SearchBelow,  HidePrivate, ChangePassword,
-        Export,       ImportNote, ImportPicture, CopyBranch,  CopyItem,    PasteAsSuper,
-        PasteInto,    CutBranch,  PasteAfter,   UserSettings, InstallOnHotSync, DontInstall,
-        SaveAndInstall,
+        DatabaseInfo, SearchAll,     SearchBranch,     SearchBelow, HidePrivate,    ChangePassword, Export,
+        ImportNote,   ImportPicture, CopyBranch,       CopyItem,    PasteAsSuper,   PasteInto,      CutBranch,
+        PasteAfter,   UserSettings,  InstallOnHotSync, DontInstall, SaveAndInstall,
     };
     return commands;
 }
 
-}  // namespace
+} // namespace
 
 MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), app_(app)
 {
@@ -58,10 +57,10 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
     statusBar()->setSizeGripEnabled(true);
 
     Workspace& ws = workspace();
-    treeModel_->setEditablePredicate([&ws](const TreeItem* item) {
-        return item && ws.mainStore.get(item->data()).isReadOnly != 1;
-    });
-    treeModel_->setRenameHandler([this](TreeItem* item, const QString& text) { return RenameItem(item, text); });
+    treeModel_->setEditablePredicate(
+        [&ws](const TreeItem* item) { return item && ws.mainStore.get(item->data()).isReadOnly != 1; });
+    treeModel_->setRenameHandler(
+        [this](TreeItem* item, const QString& text) { return RenameItem(item, text); });
 
     connect(&ws, &Workspace::titleChanged, this, [this](const QString& title) {
         // "[*]" is Qt's modified placeholder; a path may contain it literally.
@@ -91,7 +90,8 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
             handlers_.at(1008)();
     });
     connect(static_cast<QCheckBox*>(control(1004)), &QCheckBox::clicked, this, &MainWindow::onPrivateClicked);
-    connect(static_cast<QCheckBox*>(control(1005)), &QCheckBox::clicked, this, &MainWindow::onReadOnlyClicked);
+    connect(static_cast<QCheckBox*>(control(1005)), &QCheckBox::clicked, this,
+            &MainWindow::onReadOnlyClicked);
     treeView_->setCommandEnabled([this](int id) { return commandEnabled(id); });
     connect(treeView_, &NoteTreeView::commandRequested, this, &MainWindow::runCommand);
     connect(treeView_, &NoteTreeView::helpRequested, this, &MainWindow::HelpRequested);
@@ -215,7 +215,7 @@ void MainWindow::runCommand(int id)
         Q_EMIT HelpRequested(kControlHelpBase + 102);
         break;
     default:
-        break;  // a later feature without its handler yet
+        break; // a later feature without its handler yet
     }
 }
 
@@ -300,7 +300,7 @@ bool MainWindow::askToSave(const QString& lastLine, bool quitting)
     }
     const QString text =
         FormatMessage(u" %1!s!\n %2!s!\n\n %3!s!", {QStringLiteral("This database has been modified!"),
-                                                   QDir::toNativeSeparators(ws.databasePath), lastLine});
+                                                    QDir::toNativeSeparators(ws.databasePath), lastLine});
     switch (ws.ui().message(text, QStringLiteral("Brenmoor"), Ui::Icon::Warning, Ui::Buttons::YesNoCancel)) {
     case Ui::Answer::Yes:
         // A failed save keeps the database open: leaving now would lose the changes.
@@ -485,4 +485,4 @@ bool MainWindow::RenameItem(TreeItem* item, const QString& text)
     return true;
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

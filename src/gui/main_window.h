@@ -117,18 +117,18 @@ private:
     std::unique_ptr<NoteTreeModel> treeModel_;
     NoteTreeView* treeView_ = nullptr;
     NoteEdit* noteEdit_ = nullptr;
-    QComboBox* displayCombo_ = nullptr;   // 1009
-    QComboBox* categoryCombo_ = nullptr;  // 1008
-    PictureArea* pictureArea_ = nullptr;  // 1057
+    QComboBox* displayCombo_ = nullptr;  // 1009
+    QComboBox* categoryCombo_ = nullptr; // 1008
+    PictureArea* pictureArea_ = nullptr; // 1057
 
     AnchorLayout layout_;
-    Edges divider_;  // the divider's current rectangle
+    Edges divider_; // the divider's current rectangle
     bool draggingDivider_ = false;
     bool hoverDivider_ = false;
     int dragX_ = 0;
-    bool writingPane_ = false;  // the pane's members are going to the controls
-    bool closing_ = false;      // Exit has run: the window may close
+    bool writingPane_ = false; // the pane's members are going to the controls
+    bool closing_ = false;     // Exit has run: the window may close
     bool toldTitleReplacement_ = false;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

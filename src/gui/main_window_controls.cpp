@@ -4,8 +4,8 @@
 #include "gui/main_window.h"
 
 #include "app/workspace.h"
-#include "gui/dialog_units.h"
 #include "gui/desktop_app.h"
+#include "gui/dialog_units.h"
 #include "gui/note_edit.h"
 #include "gui/note_images.h"
 #include "gui/note_tree_model.h"
@@ -94,7 +94,7 @@ QString objectNameFor(int id)
     return QStringLiteral("ctl%1").arg(id);
 }
 
-}  // namespace
+} // namespace
 
 void MainWindow::buildControls()
 {
@@ -125,7 +125,8 @@ void MainWindow::buildControls()
             combo->setEditable(false);
             // The template's height is the dropped list's; the closed box keeps its own.
             const int closed = combo->sizeHint().height();
-            combo->setMaxVisibleItems(qMax(3, (rect.height() - closed) / qMax(1, combo->fontMetrics().height())));
+            combo->setMaxVisibleItems(
+                qMax(3, (rect.height() - closed) / qMax(1, combo->fontMetrics().height())));
             combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             rect.setHeight(closed);
             widget = combo;
@@ -203,7 +204,8 @@ void MainWindow::buildControls()
 
     displayCombo_ = static_cast<QComboBox*>(controls_[1009]);
     categoryCombo_ = static_cast<QComboBox*>(controls_[1008]);
-    pictureArea_->setScrollBars(static_cast<QScrollBar*>(controls_[1047]), static_cast<QScrollBar*>(controls_[1048]));
+    pictureArea_->setScrollBars(static_cast<QScrollBar*>(controls_[1047]),
+                                static_cast<QScrollBar*>(controls_[1048]));
     treeModel_->setIconProvider([](int image) { return NoteImage(image); });
     // Group boxes carry their caption on the frame line, as the dialog template's
     // group boxes do; check boxes keep their labels inside the template's widths.
@@ -326,4 +328,4 @@ bool MainWindow::handleClientMouse(QEvent* event)
     }
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

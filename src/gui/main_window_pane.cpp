@@ -31,7 +31,7 @@ QByteArray noteTextOf(const QString& editorText)
     return ToWindows1252(text);
 }
 
-}  // namespace
+} // namespace
 
 void MainWindow::applyPane()
 {
@@ -132,10 +132,11 @@ void MainWindow::onPrivateClicked(bool checked)
         return;
     if (checked) {
         if (item->hasChildren() &&
-            ws.ui().message(QStringLiteral("WARNING!!\n\nSetting this note to Private will set all sub-notes to "
-                                           "private!\n\nDo you wish to continue??\n"),
-                            QStringLiteral("Enabling Private Status"), Ui::Icon::None,
-                            Ui::Buttons::OkCancel) != Ui::Answer::Ok) {
+            ws.ui().message(
+                QStringLiteral("WARNING!!\n\nSetting this note to Private will set all sub-notes to "
+                               "private!\n\nDo you wish to continue??\n"),
+                QStringLiteral("Enabling Private Status"), Ui::Icon::None,
+                Ui::Buttons::OkCancel) != Ui::Answer::Ok) {
             ws.pane.privateCheck = 0;
             box->setChecked(false);
             return;
@@ -147,10 +148,11 @@ void MainWindow::onPrivateClicked(bool checked)
     } else {
         const TreeItem* parent = item->parent();
         if (parent && ws.mainStore.get(parent->data()).isPrivate == 1) {
-            ws.ui().message(QStringLiteral("ERROR!!\n\nYou must turn off the Private option in the\nEnclosing "
-                                           "Parent note before you can turn\noff the Private option in this "
-                                           "note.\n\n"),
-                            QStringLiteral("Private Error"), Ui::Icon::None, Ui::Buttons::Ok);
+            ws.ui().message(
+                QStringLiteral("ERROR!!\n\nYou must turn off the Private option in the\nEnclosing "
+                               "Parent note before you can turn\noff the Private option in this "
+                               "note.\n\n"),
+                QStringLiteral("Private Error"), Ui::Icon::None, Ui::Buttons::Ok);
             ws.pane.privateCheck = 1;
             box->setChecked(true);
             return;
@@ -180,4 +182,4 @@ void MainWindow::focusNoteEditor()
     noteEdit_->ensureCursorVisible();
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -25,7 +25,7 @@ MenuNode popup(const char* text, std::vector<MenuNode> children)
     return MenuNode{MenuNode::Kind::Popup, 0, QString::fromUtf8(text), false, std::move(children)};
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<MenuNode>& MainMenu()
 {
@@ -33,24 +33,26 @@ const std::vector<MenuNode>& MainMenu()
     static const std::vector<MenuNode> menu = {
         popup("&File", {item(Open, "&Open..."), item(Save, "&Save"), item(SaveAs, "Save &As..."),
                         item(SaveAndInstall, "Save && &Install", true), separator(), item(Exit, "&Exit")}),
-        popup("&Edit", {item(NewNote, "New &Note"), item(NewSubNote, "New &Sub Note"),
-                        item(NewSuperNote, "New S&uper Note"), item(DeleteBranch, "&Delete Branch"), separator(),
-                        popup("Cop&y", {item(CopyItem, "Copy &Item"), item(CopyBranch, "Copy &Branch")}),
-                        item(CutBranch, "Cut &Branch"),
-                        popup("&Paste", {item(PasteAsSuper, "Paste As &Super"),
-                                         item(PasteAfter, "Paste &After Current"),
-                                         item(PasteInto, "Paste &Into Current")})}),
+        popup(
+            "&Edit",
+            {item(NewNote, "New &Note"), item(NewSubNote, "New &Sub Note"),
+             item(NewSuperNote, "New S&uper Note"), item(DeleteBranch, "&Delete Branch"), separator(),
+             popup("Cop&y", {item(CopyItem, "Copy &Item"), item(CopyBranch, "Copy &Branch")}),
+             item(CutBranch, "Cut &Branch"),
+             popup("&Paste", {item(PasteAsSuper, "Paste As &Super"), item(PasteAfter, "Paste &After Current"),
+                              item(PasteInto, "Paste &Into Current")})}),
         popup("&View", {item(ExpandAll, "&Expand All"), item(ExpandCurrent, "E&xpand Current"),
-                        item(CollapseAll, "&Collapse All"), item(CollapseCurrent, "C&ollapse Current"), separator(),
-                        item(DatabaseInfo, "&Database Info...")}),
+                        item(CollapseAll, "&Collapse All"), item(CollapseCurrent, "C&ollapse Current"),
+                        separator(), item(DatabaseInfo, "&Database Info...")}),
         popup("&Search", {item(SearchAll, "Search &All..."), item(SearchBranch, "Search &Branch..."),
                           item(SearchBelow, "Search B&elow...")}),
-        popup("T&ools", {popup("&Import", {item(ImportNote, "&Note..."), item(ImportPicture, "&Picture...")}),
-                         item(Export, "&Export..."), separator(),
-                         item(InstallOnHotSync, "Install &On Next HotSync", true),
-                         item(DontInstall, "&Don't Install On Next HotSync", true), separator(),
-                         item(HidePrivate, "&Hide Private Notes"), item(ChangePassword, "Change &Password..."),
-                         separator(), item(UserSettings, "User &Settings...")}),
+        popup("T&ools",
+              {popup("&Import", {item(ImportNote, "&Note..."), item(ImportPicture, "&Picture...")}),
+               item(Export, "&Export..."), separator(),
+               item(InstallOnHotSync, "Install &On Next HotSync", true),
+               item(DontInstall, "&Don't Install On Next HotSync", true), separator(),
+               item(HidePrivate, "&Hide Private Notes"), item(ChangePassword, "Change &Password..."),
+               separator(), item(UserSettings, "User &Settings...")}),
         popup("&Help", {item(HelpContents, "&Contents..."), item(Help, "&Help..."), separator(),
                         item(About, "&About Brenmoor...")}),
     };
@@ -128,4 +130,4 @@ void FillMenu(QMenu* menu, const std::vector<MenuNode>& nodes, const MakeAction&
     }
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

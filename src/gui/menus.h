@@ -16,10 +16,10 @@ namespace brenmoor {
 struct MenuNode {
     enum class Kind { Command, Separator, Popup };
     Kind kind = Kind::Command;
-    int id = 0;  // command number
+    int id = 0; // command number
     QString text;
-    bool grayed = false;  // starts disabled
-    std::vector<MenuNode> children;  // Popup
+    bool grayed = false;            // starts disabled
+    std::vector<MenuNode> children; // Popup
 };
 
 // The popups of menu 133, in order.
@@ -35,4 +35,4 @@ QString CommandPrompt(int id);
 using MakeAction = std::function<QAction*(const MenuNode& node, QMenu* menu)>;
 void FillMenu(QMenu* menu, const std::vector<MenuNode>& nodes, const MakeAction& makeAction);
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -119,7 +119,7 @@ QString NoteEdit::storable(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;  // one character outside the handheld's set, one replacement
+            ++i; // one character outside the handheld's set, one replacement
             result += QLatin1Char('?');
             replaced = true;
         } else if (c == QLatin1Char('\r')) {
@@ -144,4 +144,4 @@ QString NoteEdit::storable(const QString& text)
     return result;
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -39,4 +39,4 @@ private:
     bool toldReplacement_ = false;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -46,7 +46,7 @@ QPixmap drawImage(int image)
     return pixmap;
 }
 
-}  // namespace
+} // namespace
 
 QIcon NoteImage(int image)
 {
@@ -55,4 +55,4 @@ QIcon NoteImage(int image)
     return QIcon(drawImage(image));
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -11,4 +11,4 @@ namespace brenmoor {
 // 0: text note, 1: text note selected, 2: picture note, 3: picture note selected.
 QIcon NoteImage(int image);
 
-}  // namespace brenmoor
+} // namespace brenmoor

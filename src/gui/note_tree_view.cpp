@@ -26,7 +26,7 @@ NoteTreeView::NoteTreeView(Workspace& workspace, NoteTreeModel& model, QWidget* 
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setDragEnabled(false);  // our own drag: pointer feedback, no drag image
+    setDragEnabled(false); // our own drag: pointer feedback, no drag image
     setAcceptDrops(false);
     setEditTriggers(QAbstractItemView::SelectedClicked);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -48,29 +48,31 @@ NoteTreeView::NoteTreeView(Workspace& workspace, NoteTreeModel& model, QWidget* 
     connect(&tree_, &NoteTree::firstVisibleChanged, this, &NoteTreeView::followFirstVisible);
     // After a reset the model comes back collapsed: give every item its state again.
     connect(&model_, &QAbstractItemModel::modelReset, this, &NoteTreeView::applyExpandedStates);
-    connect(&model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
-        // A moved branch arrives as new rows: its expanded items open again.
-        for (int row = first; row <= last; ++row) {
-            const QModelIndex index = model_.index(row, 0, parent);
-            TreeItem* item = model_.itemFor(index);
-            if (!item)
-                continue;
-            std::vector<TreeItem*> stack{item};
-            while (!stack.empty()) {
-                TreeItem* at = stack.back();
-                stack.pop_back();
-                if (at->isExpanded()) {
-                    syncing_ = true;
-                    setExpanded(indexOfItem(at), true);
-                    syncing_ = false;
+    connect(&model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                // A moved branch arrives as new rows: its expanded items open again.
+                for (int row = first; row <= last; ++row) {
+                    const QModelIndex index = model_.index(row, 0, parent);
+                    TreeItem* item = model_.itemFor(index);
+                    if (!item)
+                        continue;
+                    std::vector<TreeItem*> stack{item};
+                    while (!stack.empty()) {
+                        TreeItem* at = stack.back();
+                        stack.pop_back();
+                        if (at->isExpanded()) {
+                            syncing_ = true;
+                            setExpanded(indexOfItem(at), true);
+                            syncing_ = false;
+                        }
+                        for (int i = 0; i < at->childCount(); ++i)
+                            stack.push_back(at->child(i));
+                    }
                 }
-                for (int i = 0; i < at->childCount(); ++i)
-                    stack.push_back(at->child(i));
-            }
-        }
-        if (TreeItem* selected = tree_.selectedItem(); selected && model_.itemFor(currentIndex()) != selected)
-            followSelection(selected);
-    });
+                if (TreeItem* selected = tree_.selectedItem();
+                    selected && model_.itemFor(currentIndex()) != selected)
+                    followSelection(selected);
+            });
     // An item that goes away cannot stay the drag's source or target.
     connect(&tree_, &NoteTree::itemsAboutToBeRemoved, this, [this](TreeItem*, int, int) {
         if (dragging_)
@@ -169,7 +171,8 @@ void NoteTreeView::currentChanged(const QModelIndex& current, const QModelIndex&
         tree_.selectItem(item);
 }
 
-void NoteTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void NoteTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const
 {
     // While a drop target is highlighted it shows as selected, and the selection does not.
     const TreeItem* highlight = tree_.dropHighlight();
@@ -438,4 +441,4 @@ void NoteTreeView::keyReleaseEvent(QKeyEvent* event)
     QTreeView::keyReleaseEvent(event);
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

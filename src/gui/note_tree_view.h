@@ -26,8 +26,8 @@ class Workspace;
 class NoteTreeView : public QTreeView {
     Q_OBJECT
 public:
-    static constexpr int kIntoCursor = 197;   // drop into the target
-    static constexpr int kAfterCursor = 198;  // drop after the target
+    static constexpr int kIntoCursor = 197;  // drop into the target
+    static constexpr int kAfterCursor = 198; // drop after the target
 
     NoteTreeView(Workspace& workspace, NoteTreeModel& model, QWidget* parent = nullptr);
     ~NoteTreeView() override;
@@ -73,7 +73,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
@@ -101,7 +102,7 @@ private:
     int dragCursor_ = 0;
     bool leftPressed_ = false;
     QPoint pressPos_;
-    bool syncing_ = false;  // applying the core's state to the view
+    bool syncing_ = false; // applying the core's state to the view
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

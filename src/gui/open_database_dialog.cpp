@@ -128,4 +128,4 @@ void OpenDatabaseDialog::browse()
     showPath();
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

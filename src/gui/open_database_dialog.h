@@ -30,18 +30,18 @@ public:
     QPushButton* cancelButton() const { return cancelButton_; }
     QPlainTextEdit* pathEdit() const { return pathEdit_; }
 
-    void open_();   // "&Open"
-    void browse();  // "&Browse..."
+    void open_();  // "&Open"
+    void browse(); // "&Browse..."
 
 private:
     void showPath();
     Ui& ui_;
     QString databasePath_;
-    QString path_;  // the dialog's path string
+    QString path_; // the dialog's path string
     QPlainTextEdit* pathEdit_ = nullptr;
     QPushButton* openButton_ = nullptr;
     QPushButton* browseButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -81,4 +81,4 @@ void PictureArea::paintEvent(QPaintEvent* event)
     painter.drawImage(inner.topLeft() - QPoint(dx, dy), image_);
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

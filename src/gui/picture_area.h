@@ -33,4 +33,4 @@ private:
     QPointer<QScrollBar> vertical_;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -4,80 +4,76 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cstring>
 
 namespace brenmoor {
 
-PictureScrollBar::PictureScrollBar(Qt::Orientation orientation, QWidget* parent)
-    : QScrollBar(orientation, parent)
-{
-    setSingleStep(PictureScrollBarState::kLineStep);
-    connect(this, &QAbstractSlider::actionTriggered, this, &PictureScrollBar::onActionTriggered);
-    ResetRange();
-}
+namespace {
 
-void PictureScrollBar::SetupRange(int size, int page)
-{
-    state_.SetupRange(size, page);
-    show();
-    showState();
-}
-
-void PictureScrollBar::ResetRange()
-{
-    state_.ResetRange();
-    showState();
-}
-
-void PictureScrollBar::Scroll(ScrollCode code, int position)
-{
-    const std::optional<int> result = state_.Scroll(code, position);
-    showState();
-    if (result)
-        Q_EMIT scrolled(*result);
-}
-
-// The widget shows the state: its values are the positions a request can reach.
-void PictureScrollBar::showState()
-{
-    setRange(0, state_.scrollable() ? std::max(0, state_.largestPosition()) : 0);
-    setPageStep(std::max(0, state_.page()));
-    setValue(state_.position());
-    setEnabled(state_.arrowsEnabled());
-}
-
-// The user's clicks, drags and wheel turns on the bar arrive here before the bar
-// takes its new value; Scroll puts the position the picture rules allow in its place.
-void PictureScrollBar::onActionTriggered(int action)
+std::optional<ScrollCode> CodeFor(int action)
 {
     switch (action) {
-    case SliderSingleStepSub:
-        Scroll(ScrollCode::LineUp);
-        break;
-    case SliderSingleStepAdd:
-        Scroll(ScrollCode::LineDown);
-        break;
-    case SliderPageStepSub:
-        Scroll(ScrollCode::PageUp);
-        break;
-    case SliderPageStepAdd:
-        Scroll(ScrollCode::PageDown);
-        break;
-    case SliderToMinimum:
-        Scroll(ScrollCode::Top);
-        break;
-    case SliderToMaximum:
-        Scroll(ScrollCode::Bottom);
-        break;
-    case SliderMove:
-        Scroll(ScrollCode::ThumbTrack, sliderPosition());
-        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        return ScrollCode::LineUp;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return ScrollCode::LineDown;
+    case QAbstractSlider::SliderPageStepSub:
+        return ScrollCode::PageUp;
+    case QAbstractSlider::SliderPageStepAdd:
+        return ScrollCode::PageDown;
+    case QAbstractSlider::SliderToMinimum:
+        return ScrollCode::Top;
+    case QAbstractSlider::SliderToMaximum:
+        return ScrollCode::Bottom;
+    case QAbstractSlider::SliderMove: // thumb drags and wheel turns
+        return ScrollCode::ThumbTrack;
     default:
-        break;
+        return std::nullopt;
     }
 }
+
+PictureScroll::Key KeyFor(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+        return PictureScroll::Key::Up;
+    case Qt::Key_Down:
+        return PictureScroll::Key::Down;
+    case Qt::Key_Left:
+        return PictureScroll::Key::Left;
+    case Qt::Key_Right:
+        return PictureScroll::Key::Right;
+    case Qt::Key_PageUp:
+        return PictureScroll::Key::PageUp;
+    case Qt::Key_PageDown:
+        return PictureScroll::Key::PageDown;
+    case Qt::Key_Home:
+        return PictureScroll::Key::Home;
+    case Qt::Key_End:
+        return PictureScroll::Key::End;
+    case Qt::Key_Insert:
+        return PictureScroll::Key::Insert;
+    default:
+        return PictureScroll::Key::Other;
+    }
+}
+
+// The widget's values are the positions a request can reach.
+void ShowBarState(QScrollBar* bar, const PictureScrollBar& state)
+{
+    if (!bar)
+        return;
+    const bool scrollable = state.maximum() >= state.page();
+    bar->setRange(0, scrollable ? std::max(0, state.maximum() - state.page() + 1) : 0);
+    bar->setPageStep(std::max(0, state.page()));
+    bar->setValue(state.position());
+    bar->setEnabled(state.arrowsEnabled());
+}
+
+} // namespace
 
 PictureView::PictureView(QWidget* parent) : QFrame(parent)
 {
@@ -88,17 +84,21 @@ PictureView::PictureView(QWidget* parent) : QFrame(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void PictureView::setScrollBars(PictureScrollBar* horizontal, PictureScrollBar* vertical)
+void PictureView::setScrollBars(QScrollBar* horizontal, QScrollBar* vertical)
 {
-    for (PictureScrollBar* old : {horizontal_.data(), vertical_.data()})
+    for (QScrollBar* old : {horizontal_.data(), vertical_.data()})
         if (old)
             disconnect(old, nullptr, this, nullptr);
     horizontal_ = horizontal;
     vertical_ = vertical;
-    if (horizontal)
-        connect(horizontal, &PictureScrollBar::scrolled, this, &PictureView::SetScrollX);
-    if (vertical)
-        connect(vertical, &PictureScrollBar::scrolled, this, &PictureView::SetScrollY);
+    for (QScrollBar* bar : {horizontal, vertical}) {
+        if (!bar)
+            continue;
+        bar->setSingleStep(PictureScrollBar::kLineStep);
+        connect(bar, &QAbstractSlider::actionTriggered, this,
+                [this, bar](int action) { onBarAction(bar, action); });
+    }
+    showBars(false);
 }
 
 void PictureView::SetPicture(int width, int height, const QByteArray& rows)
@@ -130,37 +130,58 @@ void PictureView::ClearPicture()
 {
     image_ = QImage();
     pixmap_ = QPixmap();
-    viewport_.EndPan();
+    scroll_.ClearPicture();
+    showBars(true);
     hide();
 }
 
 void PictureView::setUpScrolling()
 {
-    const QRect inner = contentsRect();
-    viewport_.Reset(image_.width(), image_.height(), inner.width(), inner.height());
-    if (vertical_) {
-        if (hasPicture())
-            vertical_->SetupRange(viewport_.bitmapHeight(), viewport_.viewHeight());
-        else
-            vertical_->ResetRange();
+    if (hasPicture()) {
+        const QRect inner = contentsRect();
+        scroll_.SetPicture(image_.width(), image_.height(), inner.width(), inner.height());
+    } else {
+        scroll_.ClearPicture();
     }
-    if (horizontal_) {
-        if (hasPicture())
-            horizontal_->SetupRange(viewport_.bitmapWidth(), viewport_.viewWidth());
-        else
-            horizontal_->ResetRange();
-    }
+    showBars(true);
+}
+
+void PictureView::showBars(bool setVisibility)
+{
+    ShowBarState(horizontal_, scroll_.horizontalBar());
+    ShowBarState(vertical_, scroll_.verticalBar());
+    if (!setVisibility)
+        return;
+    if (horizontal_)
+        horizontal_->setVisible(scroll_.horizontalBar().isShown());
+    if (vertical_)
+        vertical_->setVisible(scroll_.verticalBar().isShown());
+}
+
+// The user's clicks, drags and wheel turns on a bar arrive here before the bar takes
+// its new value; the position the picture rules allow is put in its place.
+void PictureView::onBarAction(QScrollBar* bar, int action)
+{
+    const std::optional<ScrollCode> code = CodeFor(action);
+    if (!code)
+        return;
+    if (bar == horizontal_)
+        scroll_.ScrollHorizontal(*code, bar->sliderPosition());
+    else
+        scroll_.ScrollVertical(*code, bar->sliderPosition());
+    showBars(false);
+    update();
 }
 
 void PictureView::SetScrollX(int position)
 {
-    viewport_.SetScrollX(position);
+    scroll_.SetScrollX(position);
     update();
 }
 
 void PictureView::SetScrollY(int position)
 {
-    viewport_.SetScrollY(position);
+    scroll_.SetScrollY(position);
     update();
 }
 
@@ -172,7 +193,7 @@ void PictureView::paintEvent(QPaintEvent* event)
     painter.setClipRect(inner);
     QRect drawn;
     if (!pixmap_.isNull()) {
-        const QRect source = QRect(scrollX(), scrollY(), viewport_.viewWidth(), viewport_.viewHeight())
+        const QRect source = QRect(scrollX(), scrollY(), scroll_.viewWidth(), scroll_.viewHeight())
                                  .intersected(pixmap_.rect());
         drawn = QRect(inner.topLeft(), source.size());
         painter.drawPixmap(drawn.topLeft(), pixmap_, source);
@@ -192,44 +213,19 @@ void PictureView::resizeEvent(QResizeEvent* event)
 
 void PictureView::keyPressEvent(QKeyEvent* event)
 {
-    const auto scroll = [](PictureScrollBar* bar, ScrollCode code) {
-        if (bar)
-            bar->Scroll(code);
-    };
-    switch (event->key()) {
-    case Qt::Key_Up:
-        scroll(vertical_, ScrollCode::LineUp);
-        break;
-    case Qt::Key_Down:
-        scroll(vertical_, ScrollCode::LineDown);
-        break;
-    case Qt::Key_Left:
-        scroll(horizontal_, ScrollCode::LineUp);
-        break;
-    case Qt::Key_Right:
-        scroll(horizontal_, ScrollCode::LineDown);
-        break;
-    case Qt::Key_PageUp:
-        scroll(vertical_, ScrollCode::PageUp);
-        break;
-    case Qt::Key_PageDown:
-        scroll(vertical_, ScrollCode::PageDown);
-        break;
-    case Qt::Key_Home:
-        scroll(horizontal_, ScrollCode::PageUp);
-        break;
-    case Qt::Key_End:
-        scroll(horizontal_, ScrollCode::PageDown);
-        break;
-    case Qt::Key_Insert:
-        Q_EMIT editRequested();
-        break;
-    default:
+    const PictureScroll::Key key = KeyFor(event->key());
+    if (key == PictureScroll::Key::Other) {
         // F1 and the rest go on to the window.
         QFrame::keyPressEvent(event);
         return;
     }
     event->accept();
+    if (scroll_.KeyDown(key)) {
+        Q_EMIT editRequested();
+        return;
+    }
+    showBars(false);
+    update();
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event)
@@ -240,30 +236,27 @@ void PictureView::mousePressEvent(QMouseEvent* event)
     }
     // Accepted, so the view keeps the mouse until the button is released.
     const QPoint pos = event->position().toPoint();
-    viewport_.BeginPan(pos.x(), pos.y());
+    scroll_.ButtonDown(pos.x(), pos.y());
     event->accept();
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint pos = event->position().toPoint();
-    if (!viewport_.PanTo(pos.x(), pos.y())) {
+    if (!scroll_.isPanning()) {
         QFrame::mouseMoveEvent(event);
         return;
     }
+    const QPoint pos = event->position().toPoint();
+    scroll_.MouseMove(pos.x(), pos.y());
+    showBars(false);
     update();
-    // The thumbs follow the picture.
-    if (horizontal_)
-        horizontal_->Scroll(ScrollCode::ThumbPosition, viewport_.scrollX());
-    if (vertical_)
-        vertical_->Scroll(ScrollCode::ThumbPosition, viewport_.scrollY());
     event->accept();
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && viewport_.panning()) {
-        viewport_.EndPan();
+    if (event->button() == Qt::LeftButton && scroll_.isPanning()) {
+        scroll_.ButtonUp();
         event->accept();
         return;
     }

@@ -4,54 +4,33 @@
 // and 1048 (right). It shows a picture note's picture pixel for pixel and moves the
 // visible part with the bars, the keys and by dragging with the left button; a
 // double-click or Insert asks for the external editor. It never changes the picture.
+// The scrolling rules are PictureScroll's; the two bars only mirror its bar states.
 
-#include "gui/picture_scroll_model.h"
+#include "pictures/picture_scroll.h"
 
 #include <QFrame>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
-#include <QScrollBar>
+
+class QScrollBar;
 
 namespace brenmoor {
-
-// A scroll bar of the picture area. Every scroll request, from the user or from the
-// view, goes through the picture scrolling rules; the result is sent on as scrolled().
-class PictureScrollBar : public QScrollBar {
-    Q_OBJECT
-public:
-    explicit PictureScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
-
-    void SetupRange(int size, int page);
-    void ResetRange();
-    void Scroll(ScrollCode code, int position = 0);
-
-    const PictureScrollBarState& state() const { return state_; }
-
-Q_SIGNALS:
-    void scrolled(int position);
-
-private:
-    void onActionTriggered(int action);
-    void showState();
-    PictureScrollBarState state_;
-};
 
 class PictureView : public QFrame {
     Q_OBJECT
 public:
     explicit PictureView(QWidget* parent = nullptr);
 
-    // The bars the view drives and follows (both may be null: no scrolling by them).
-    void setScrollBars(PictureScrollBar* horizontal, PictureScrollBar* vertical);
-    PictureScrollBar* horizontalBar() const { return horizontal_; }
-    PictureScrollBar* verticalBar() const { return vertical_; }
+    // The bars the view drives and follows (either may be null). What the user does
+    // on a bar goes through the picture scrolling rules, not the bar's own.
+    void setScrollBars(QScrollBar* horizontal, QScrollBar* vertical);
 
     // rows: ceil(width / 8) bytes per row, top row first, display polarity (bit 0 is
     // black). The view keeps its own copy. Shows the view at the top left corner of the
     // picture and sets up both bars for the view's size.
     void SetPicture(int width, int height, const QByteArray& rows);
-    // Releases the picture and hides the view.
+    // Releases the picture and hides the view and its bars.
     void ClearPicture();
 
     void SetScrollX(int position);
@@ -59,9 +38,9 @@ public:
 
     bool hasPicture() const { return !image_.isNull(); }
     const QImage& image() const { return image_; }
-    const PictureViewport& viewport() const { return viewport_; }
-    int scrollX() const { return viewport_.scrollX(); }
-    int scrollY() const { return viewport_.scrollY(); }
+    const PictureScroll& scroll() const { return scroll_; }
+    int scrollX() const { return scroll_.scrollX(); }
+    int scrollY() const { return scroll_.scrollY(); }
 
 Q_SIGNALS:
     // Double-click or Insert: edit the picture in the external editor.
@@ -80,12 +59,15 @@ protected:
 private:
     // Scroll position to the top left corner, view size taken, bars set up.
     void setUpScrolling();
+    void onBarAction(QScrollBar* bar, int action);
+    // The bars' widgets show the bar states; visible only with a picture.
+    void showBars(bool setVisibility);
 
     QImage image_;   // Format_Mono, made once per picture
     QPixmap pixmap_; // the same in the screen's format, so painting only copies
-    PictureViewport viewport_;
-    QPointer<PictureScrollBar> horizontal_;
-    QPointer<PictureScrollBar> vertical_;
+    PictureScroll scroll_;
+    QPointer<QScrollBar> horizontal_;
+    QPointer<QScrollBar> vertical_;
 };
 
 } // namespace brenmoor

@@ -98,4 +98,4 @@ void ProgressDialogSink::repaintSoon()
     }
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -22,8 +22,8 @@ public:
     QLabel* label() const { return label_; }
 
 private:
-    QProgressBar* bar_ = nullptr;  // control 1098
-    QLabel* label_ = nullptr;      // control 1100
+    QProgressBar* bar_ = nullptr; // control 1098
+    QLabel* label_ = nullptr;     // control 1100
 };
 
 // The ProgressSink of the program: creates dialog 199 on open, destroys it on close.
@@ -50,4 +50,4 @@ private:
     bool visible_ = true;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

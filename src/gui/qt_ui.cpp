@@ -15,7 +15,7 @@ QString QtFilterFromWindows(const QString& windowsFilter)
         const QString description = parts[i].trimmed();
         const QString patterns = parts[i + 1].trimmed();
         if (description.isEmpty() && patterns.isEmpty())
-            break;  // the closing "||"
+            break; // the closing "||"
         QString spaced = patterns;
         spaced.replace(QLatin1Char(';'), QLatin1Char(' '));
         // On Windows "*.*" matches every name; Qt needs "*" for names without a dot.
@@ -82,7 +82,7 @@ Ui::Answer answerOf(int button, Ui::Buttons buttons)
         return Ui::Answer::Retry;
     default:
         // Closing the box counts as its way out: Cancel where there is one.
-        return buttons == Ui::Buttons::Ok ? Ui::Answer::Ok
+        return buttons == Ui::Buttons::Ok      ? Ui::Answer::Ok
                : buttons == Ui::Buttons::YesNo ? Ui::Answer::No
                                                : Ui::Answer::Cancel;
     }
@@ -99,7 +99,7 @@ QString withExtension(const QString& path, const QString& defaultExtension)
     return path + QLatin1Char('.') + extension;
 }
 
-}  // namespace
+} // namespace
 
 Ui::Answer QtUi::message(const QString& text, const QString& title, Icon icon, Buttons buttons)
 {
@@ -159,4 +159,4 @@ void QtUi::setBusy(bool busy)
     }
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -30,4 +30,4 @@ private:
     int busyDepth_ = 0;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -44,4 +44,4 @@ void SettingsProfile::writeInt(const QString& section, const QString& key, int v
     settings_->setValue(keyOf(section, key), value);
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

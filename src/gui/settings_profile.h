@@ -30,4 +30,4 @@ private:
     std::unique_ptr<QSettings> settings_;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

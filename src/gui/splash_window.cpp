@@ -22,8 +22,8 @@ QPixmap BannerPixmap(const QSize& size)
     painter.fillRect(QRect(0, 0, size.width(), size.height() * 2 / 3), sky);
     QPainterPath hills;
     hills.moveTo(0, size.height() * 0.62);
-    hills.cubicTo(size.width() * 0.3, size.height() * 0.5, size.width() * 0.6, size.height() * 0.75, size.width(),
-                  size.height() * 0.58);
+    hills.cubicTo(size.width() * 0.3, size.height() * 0.5, size.width() * 0.6, size.height() * 0.75,
+                  size.width(), size.height() * 0.58);
     hills.lineTo(size.width(), size.height());
     hills.lineTo(0, size.height());
     hills.closeSubpath();
@@ -64,4 +64,4 @@ void SplashWindow::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -20,4 +20,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -200,11 +200,15 @@ int BmpReader::Load(QIODevice& device)
     } catch (const std::bad_alloc&) {
         return fail(kImportNoMemoryForRows);
     }
-    const qint64 got = device.read(rows.data(), total);
-    if (got < 0)
-        return fail(kImportReadError);
-    if (got < total)
-        return fail(kImportEndOfFile);
+    // Read on after a short read: a failing device reports the error only then.
+    for (qint64 got = 0; got < total;) {
+        const qint64 count = device.read(rows.data() + got, total - got);
+        if (count < 0)
+            return fail(kImportReadError);
+        if (count == 0)
+            return fail(kImportEndOfFile);
+        got += count;
+    }
 
     rowBytes_ = int(rowBytes);
     rows_ = std::move(rows);

@@ -175,11 +175,9 @@ void Workspace::DistributeAfterLoad()
     {
         BulkRebuild bulk({&visibleTree, &holdingTree});
         visibleTree.deleteAllItems();
-        std::vector<TreeItem*> expanded;
-        for (int row = 0; row < holdingTree.topLevelCount(); ++row)
-            MoveBranchAcross(holdingTree, visibleTree, holdingTree.topLevelItem(row), nullptr, expanded);
-        holdingTree.deleteAllItems();
-        ExpandItems(visibleTree, expanded);
+        // Every branch moves, so the items themselves change trees: texts, images
+        // and expanded states are already those a copy would get.
+        holdingTree.moveAllItemsTo(visibleTree);
     }
 }
 

@@ -196,6 +196,48 @@ void NoteTree::deleteAllItems()
 {
     if (top_.empty())
         return;
+    releaseStateForAll();
+    const bool bulk = inBulkUpdate();
+    const int last = top_.size() - 1;
+    if (!bulk)
+        Q_EMIT itemsAboutToBeRemoved(nullptr, 0, last);
+    std::vector<std::unique_ptr<TreeItem>> all = top_.takeAll();
+    count_ = 0;
+    all.clear();
+    if (!bulk)
+        Q_EMIT itemsRemoved(nullptr, 0, last);
+}
+
+void NoteTree::moveAllItemsTo(NoteTree& destination)
+{
+    if (&destination == this || top_.empty() || dying_ || dyingAll_ || destination.dying_ ||
+        destination.dyingAll_)
+        return;
+    BulkUpdate sourceBulk(*this);
+    BulkUpdate destinationBulk(destination);
+    releaseStateForAll();
+
+    std::vector<std::unique_ptr<TreeItem>> all = top_.takeAll();
+    destination.count_ += count_;
+    count_ = 0;
+    std::vector<TreeItem*> pending;
+    pending.reserve(all.size());
+    for (std::unique_ptr<TreeItem>& item : all) {
+        pending.push_back(item.get());
+        destination.top_.append(std::move(item));
+    }
+    while (!pending.empty()) {
+        TreeItem* item = pending.back();
+        pending.pop_back();
+        item->owner_ = &destination;
+        const TreeItemList& children = item->children_;
+        for (size_t slot = children.head_; slot < children.slots_.size(); ++slot)
+            pending.push_back(children.slots_[slot].get());
+    }
+}
+
+void NoteTree::releaseStateForAll()
+{
     const bool bulk = inBulkUpdate();
     if (bulk && bulkStartSelection_) {
         bulkStartSelection_ = nullptr;
@@ -214,14 +256,6 @@ void NoteTree::deleteAllItems()
         if (!bulk)
             Q_EMIT firstVisibleChanged(nullptr);
     }
-    const int last = top_.size() - 1;
-    if (!bulk)
-        Q_EMIT itemsAboutToBeRemoved(nullptr, 0, last);
-    std::vector<std::unique_ptr<TreeItem>> all = top_.takeAll();
-    count_ = 0;
-    all.clear();
-    if (!bulk)
-        Q_EMIT itemsRemoved(nullptr, 0, last);
 }
 
 TreeItem* NoteTree::root() const

@@ -144,6 +144,11 @@ public:
     void deleteItem(TreeItem* item);
     // Empties the tree; a caret is reported gone with selectionChanged(old, null).
     void deleteAllItems();
+    // Hands every item, branches and expanded states as they are, to the end of
+    // destination's top level without re-creating them (item pointers stay valid and
+    // now belong to destination). This tree is left as deleteAllItems leaves it. Both
+    // trees report it as a bulk update.
+    void moveAllItemsTo(NoteTree& destination);
 
     int topLevelCount() const { return top_.size(); }
     TreeItem* topLevelItem(int row) const { return top_.at(row); } // null out of range
@@ -242,6 +247,8 @@ private:
     TreeItem* nextInBranch(const TreeItem* item, const TreeItem* branch) const;
     int branchSize(const TreeItem* branch) const;
     void moveStateOutOfBranch(TreeItem* branch);
+    // Clears caret, drop highlight and first visible item before every item goes.
+    void releaseStateForAll();
 
     NoteStore* store_ = nullptr;
     TreeItemList top_;

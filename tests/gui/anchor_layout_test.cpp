@@ -21,7 +21,7 @@ protected:
             {6, 0, -1, 0, 0, -1}, // half the vertical growth
         };
         std::vector<Edges> initial = {
-            {200, 120, 300, 190}, {170, 0, 176, 200}, {180, 20, 390, 100},
+            {200, 120, 300, 190}, {170, 0, 176, 200},   {180, 20, 390, 100},
             {5, 20, 165, 195},    {180, 100, 390, 108}, {10, 10, 20, 20},
         };
         layout.initialise(rules, initial, Edges{170, 0, 176, 200}, 400, 200);
@@ -54,11 +54,11 @@ TEST_F(AnchorLayoutTest, GrowingMovesByRuleAndDividerKeepsItsShare)
 
 TEST_F(AnchorLayoutTest, DividerPositionIsClampedToBothEnds)
 {
-    layout.setDividerPosition(10);  // far left
+    layout.setDividerPosition(10); // far left
     layout.layout(500, 200);
     EXPECT_EQ(layout.dividerPosition(), 170 * 1000 / 500);
 
-    layout.setDividerPosition(990);  // right pane narrower than at the start
+    layout.setDividerPosition(990); // right pane narrower than at the start
     const auto placed = layout.layout(500, 200);
     EXPECT_EQ(layout.dividerPosition(), (176 + 500 - 400) * 1000 / 500);
     // Placing still leaves the right pane its initial width.
@@ -103,5 +103,5 @@ TEST(MainWindowAnchorRules, RowsInProcessingOrder)
     EXPECT_EQ(byId[1048].bottom, 1);
 }
 
-}  // namespace
-}  // namespace brenmoor
+} // namespace
+} // namespace brenmoor

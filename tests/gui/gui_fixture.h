@@ -59,7 +59,10 @@ protected:
     {
         profile.values[QStringLiteral("General Settings/Previous Database File")] = path;
     }
-    QString previous() const { return profile.values.value(QStringLiteral("General Settings/Previous Database File")); }
+    QString previous() const
+    {
+        return profile.values.value(QStringLiteral("General Settings/Previous Database File"));
+    }
 
     bool start(const QStringList& arguments = {})
     {
@@ -122,4 +125,4 @@ protected:
     int dialogRuns = 0;
 };
 
-}  // namespace brenmoor::test
+} // namespace brenmoor::test

@@ -60,15 +60,17 @@ TEST_F(MainWindowTest, MenuBarHasEveryEntryInOrderWithItsState)
     EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Search", "T&ools", "&Help"}));
     ASSERT_EQ(menus.size(), 6u);
     EXPECT_EQ(menus[0], (QStringList{"&Open...", "&Save", "Save &As...", "!Save && &Install", "-", "&Exit"}));
-    EXPECT_EQ(menus[1], (QStringList{"New &Note", "New &Sub Note", "New S&uper Note", "&Delete Branch", "-",
-                                     "Cop&y>", "!Copy &Item", "!Copy &Branch", "<", "!Cut &Branch", "&Paste>",
-                                     "!Paste As &Super", "!Paste &After Current", "!Paste &Into Current", "<"}));
-    EXPECT_EQ(menus[2], (QStringList{"&Expand All", "E&xpand Current", "&Collapse All", "C&ollapse Current", "-",
-                                     "!&Database Info..."}));
+    EXPECT_EQ(menus[1],
+              (QStringList{"New &Note", "New &Sub Note", "New S&uper Note", "&Delete Branch", "-", "Cop&y>",
+                           "!Copy &Item", "!Copy &Branch", "<", "!Cut &Branch", "&Paste>", "!Paste As &Super",
+                           "!Paste &After Current", "!Paste &Into Current", "<"}));
+    EXPECT_EQ(menus[2], (QStringList{"&Expand All", "E&xpand Current", "&Collapse All", "C&ollapse Current",
+                                     "-", "!&Database Info..."}));
     EXPECT_EQ(menus[3], (QStringList{"!Search &All...", "!Search &Branch...", "!Search B&elow..."}));
-    EXPECT_EQ(menus[4], (QStringList{"&Import>", "!&Note...", "!&Picture...", "<", "!&Export...", "-",
-                                     "!Install &On Next HotSync", "!&Don't Install On Next HotSync", "-",
-                                     "!&Hide Private Notes", "!Change &Password...", "-", "!User &Settings..."}));
+    EXPECT_EQ(menus[4],
+              (QStringList{"&Import>", "!&Note...", "!&Picture...", "<", "!&Export...", "-",
+                           "!Install &On Next HotSync", "!&Don't Install On Next HotSync", "-",
+                           "!&Hide Private Notes", "!Change &Password...", "-", "!User &Settings..."}));
     EXPECT_EQ(menus[5], (QStringList{"&Contents...", "&Help...", "-", "&About Brenmoor..."}));
 }
 
@@ -129,7 +131,7 @@ TEST_F(MainWindowTest, GrowingByHundredBySixtyMovesAndStretchesByTheRules)
     for (int id : {1093, 1097, 1004, 1014, 1003, 1047, 1048, 1057, 1002, 1116, 1009, 1070})
         before[id] = rectOf(id);
     resizeClientBy(100, 60);
-    const int o = rectOf(1116).left() - before[1116].left();  // the divider's share of the growth
+    const int o = rectOf(1116).left() - before[1116].left(); // the divider's share of the growth
     const int W = window().client()->width();
     EXPECT_EQ(rectOf(1116).left(), W * window().dividerPosition() / 1000);
     EXPECT_GT(o, 0);
@@ -224,5 +226,5 @@ TEST_F(MainWindowTest, FirstStartWithoutPlacementIsMaximised)
     EXPECT_EQ(window().dividerRect().left() >= window().anchorLayout().dividerLeft0(), true);
 }
 
-}  // namespace
-}  // namespace brenmoor::test
+} // namespace
+} // namespace brenmoor::test

@@ -30,8 +30,8 @@ protected:
     void type(const QString& text)
     {
         for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, c.unicode() < 128 ? QChar(c).toUpper().unicode() : 0, Qt::NoModifier,
-                            QString(c));
+            QKeyEvent press(QEvent::KeyPress, c.unicode() < 128 ? QChar(c).toUpper().unicode() : 0,
+                            Qt::NoModifier, QString(c));
             QCoreApplication::sendEvent(&editor(), &press);
         }
     }
@@ -46,7 +46,7 @@ TEST_F(NotePaneTest, TextNoteShowsEditorAndStatistics)
     for (int id : {1050, 1057, 1047, 1048, 1056, 1058, 1061})
         EXPECT_FALSE(visible(id)) << id;
     EXPECT_EQ(boxText(1052), QStringLiteral("15"));
-    EXPECT_EQ(boxText(1055), QStringLiteral("4"));  // the hyphen separates two words
+    EXPECT_EQ(boxText(1055), QStringLiteral("4")); // the hyphen separates two words
     // A sub-note takes its category from the top-level note: the combo is disabled.
     EXPECT_FALSE(window().control(1008)->isEnabled());
     select("Projects");
@@ -119,7 +119,7 @@ TEST_F(NotePaneTest, PastingBeyondTheMaximumIsTruncatedWithAWarning)
     EXPECT_EQ(ui.shown.back().text, QStringLiteral("Text was truncated!"));
     EXPECT_EQ(ui.shown.back().title, QStringLiteral("Warning"));
     EXPECT_EQ(boxText(1052), QStringLiteral("28672"));
-    EXPECT_EQ(shownText().size(), 28672);  // the line break is one character in the editor too
+    EXPECT_EQ(shownText().size(), 28672); // the line break is one character in the editor too
 }
 
 TEST_F(NotePaneTest, CharactersTheHandheldCannotStoreAreReplacedAndToldOnce)
@@ -180,5 +180,5 @@ TEST_F(NotePaneTest, PrivateBoxAsksForABranchAndCancelRestoresIt)
     EXPECT_TRUE(box->isChecked());
 }
 
-}  // namespace
-}  // namespace brenmoor::test
+} // namespace
+} // namespace brenmoor::test

@@ -113,7 +113,7 @@ TEST_F(NoteTreeViewTest, InsertAddsAFirstChildAndDeleteAsks)
     select("Meetings");
     const int children = item("Meetings")->childCount();
     QTest::keyClick(&view(), Qt::Key_Insert);
-    EXPECT_EQ(item("Meetings")->childCount(), children);  // posted: runs after the key
+    EXPECT_EQ(item("Meetings")->childCount(), children); // posted: runs after the key
     QCoreApplication::processEvents();
     EXPECT_EQ(item("Meetings")->childCount(), children + 1);
 
@@ -156,12 +156,30 @@ TEST_F(NoteTreeViewTest, RightClickSelectsAndOpensMenu177)
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(ws().visibleTree.selectedItem(), item("Projects"));
     EXPECT_EQ(menuAt, view().viewport()->mapToGlobal(centreOf("Projects")));
-    EXPECT_EQ(menuEntries,
-              (QStringList{"New &Note", "New &Sub Note", "New S&uper Note", "&Delete Branch", "-", "&Expand All",
-                           "E&xpand Tree", "&Collapse All", "C&ollapse Tree", "-", "Search &All...",
-                           "Search &Tree...", "Search &Below...", "-", "Cop&y>", "Copy &Item", "Copy &Branch", "<",
-                           "Cut &Branch", "&Paste>", "Paste As &Super", "Paste &After Current",
-                           "Paste &Into Current", "<"}));
+    EXPECT_EQ(menuEntries, (QStringList{"New &Note",
+                                        "New &Sub Note",
+                                        "New S&uper Note",
+                                        "&Delete Branch",
+                                        "-",
+                                        "&Expand All",
+                                        "E&xpand Tree",
+                                        "&Collapse All",
+                                        "C&ollapse Tree",
+                                        "-",
+                                        "Search &All...",
+                                        "Search &Tree...",
+                                        "Search &Below...",
+                                        "-",
+                                        "Cop&y>",
+                                        "Copy &Item",
+                                        "Copy &Branch",
+                                        "<",
+                                        "Cut &Branch",
+                                        "&Paste>",
+                                        "Paste As &Super",
+                                        "Paste &After Current",
+                                        "Paste &Into Current",
+                                        "<"}));
 
     // With Ctrl or Shift held there is no menu.
     QTest::mouseClick(view().viewport(), Qt::RightButton, Qt::ControlModifier, centreOf("Personal"));
@@ -276,5 +294,5 @@ TEST_F(NoteTreeViewTest, DragBelowTheTreeScrollsOneLinePerMove)
     view().endDrag(false);
 }
 
-}  // namespace
-}  // namespace brenmoor::test
+} // namespace
+} // namespace brenmoor::test

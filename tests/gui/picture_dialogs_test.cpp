@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -215,8 +216,8 @@ protected:
         window.resize(400, 200);
         view = new PictureView(&window);
         view->setGeometry(10, 10, 191, 68);
-        horizontal = new PictureScrollBar(Qt::Horizontal, &window);
-        vertical = new PictureScrollBar(Qt::Vertical, &window);
+        horizontal = new QScrollBar(Qt::Horizontal, &window);
+        vertical = new QScrollBar(Qt::Vertical, &window);
         view->setScrollBars(horizontal, vertical);
         // As the main window wires it: the edit runs the core flow, the pane's new
         // picture goes back into the view.
@@ -257,8 +258,8 @@ protected:
     QWidget window;
     QtPictureUi pictureUi{&window};
     PictureView* view = nullptr;
-    PictureScrollBar* horizontal = nullptr;
-    PictureScrollBar* vertical = nullptr;
+    QScrollBar* horizontal = nullptr;
+    QScrollBar* vertical = nullptr;
     QByteArray picture;
     std::optional<ExternalEditResult> lastResult;
 };
@@ -283,7 +284,7 @@ TEST_F(PictureCommands, AnEditedPictureComesBackIntoTheView)
     EXPECT_EQ(view->image().size(), QSize(320, 250));
     EXPECT_EQ(view->image().pixelColor(200, 200), QColor(Qt::black));
     EXPECT_TRUE(horizontal->isEnabled()) << "the bars follow the new size";
-    EXPECT_EQ(horizontal->state().maximum(), 319);
+    EXPECT_EQ(view->scroll().horizontalBar().maximum(), 319);
 }
 
 TEST_F(PictureCommands, AnEditorThatChangesNothingLeavesNoteAndViewAlone)

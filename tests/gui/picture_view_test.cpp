@@ -1,111 +1,16 @@
-#include "gui/picture_scroll_model.h"
 #include "gui/picture_view.h"
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace brenmoor {
 namespace {
-
-// --- The scrolling rules alone ---
-
-TEST(PictureScrollBarState, APictureThatFitsIgnoresEveryRequest)
-{
-    // 160 wide in a view of 187: 159 is not greater than 187.
-    PictureScrollBarState bar;
-    bar.SetupRange(160, 187);
-    EXPECT_FALSE(bar.arrowsEnabled());
-    EXPECT_EQ(bar.maximum(), 159);
-    for (ScrollCode code :
-         {ScrollCode::LineDown, ScrollCode::PageDown, ScrollCode::Bottom, ScrollCode::ThumbTrack})
-        EXPECT_FALSE(bar.Scroll(code, 50).has_value());
-    EXPECT_EQ(bar.position(), 0);
-}
-
-TEST(PictureScrollBarState, StepsAndClampsOnATallPicture)
-{
-    // 125 high in a view of 64: range 0..124, page 64, last reachable position 61.
-    PictureScrollBarState bar;
-    bar.SetupRange(125, 64);
-    EXPECT_TRUE(bar.arrowsEnabled());
-    EXPECT_EQ(bar.minimum(), 0);
-    EXPECT_EQ(bar.maximum(), 124);
-    EXPECT_EQ(bar.page(), 64);
-
-    struct Step {
-        ScrollCode code;
-        int position; // argument of a thumb request
-        int expected;
-    };
-    const Step steps[] = {
-        {ScrollCode::PageDown, 0, 61}, // 64 is beyond the largest position
-        {ScrollCode::PageUp, 0, 0},        {ScrollCode::LineDown, 0, 10},
-        {ScrollCode::EndScroll, 0, 10},                                // unchanged
-        {ScrollCode::ThumbPosition, 3, 3}, {ScrollCode::LineUp, 0, 0}, // 3 - 10 stops at 0
-        {ScrollCode::Bottom, 0, 61},       {ScrollCode::Top, 0, 0},
-        {ScrollCode::ThumbTrack, 60, 60},  {ScrollCode::LineDown, 0, 61},
-        {ScrollCode::ThumbTrack, 500, 61}, {ScrollCode::ThumbTrack, -7, 0},
-    };
-    for (const Step& step : steps) {
-        const std::optional<int> p = bar.Scroll(step.code, step.position);
-        ASSERT_TRUE(p.has_value());
-        EXPECT_EQ(*p, step.expected) << int(step.code) << " " << step.position;
-        EXPECT_EQ(bar.position(), step.expected);
-    }
-
-    bar.ResetRange();
-    EXPECT_EQ(bar.maximum(), 0);
-    EXPECT_EQ(bar.page(), 0);
-    EXPECT_FALSE(bar.arrowsEnabled());
-}
-
-TEST(PictureScrollBarState, OnePixelMoreThanThePageScrollsWithoutArrows)
-{
-    // size - 1 equals the page: the arrows stay off, yet one pixel can be reached.
-    PictureScrollBarState bar;
-    bar.SetupRange(65, 64);
-    EXPECT_FALSE(bar.arrowsEnabled());
-    EXPECT_EQ(bar.Scroll(ScrollCode::PageDown, 0), 1);
-}
-
-TEST(PictureViewport, ScrollAndPanStayInsideThePicture)
-{
-    PictureViewport view;
-    view.Reset(320, 125, 187, 64);
-    view.SetScrollX(500);
-    EXPECT_EQ(view.scrollX(), 133);
-    view.SetScrollY(40);
-    EXPECT_EQ(view.scrollY(), 40);
-
-    view.Reset(320, 125, 187, 64);
-    EXPECT_EQ(view.scrollX(), 0) << "a new picture starts at the top left";
-    EXPECT_FALSE(view.PanTo(0, 0)) << "no pan without a press";
-    view.BeginPan(100, 30);
-    EXPECT_TRUE(view.PanTo(70, 30)); // 30 to the left: the visible part moves right
-    EXPECT_EQ(view.scrollX(), 30);
-    view.PanTo(70, 10);
-    EXPECT_EQ(view.scrollY(), 20);
-    view.PanTo(-500, -500);
-    EXPECT_EQ(view.scrollX(), 133);
-    EXPECT_EQ(view.scrollY(), 61);
-    view.PanTo(600, 600);
-    EXPECT_EQ(view.scrollX(), 0);
-    EXPECT_EQ(view.scrollY(), 0);
-    view.EndPan();
-    EXPECT_FALSE(view.PanTo(0, 0));
-
-    // A picture exactly as wide as the view never scrolls sideways.
-    view.Reset(187, 125, 187, 64);
-    view.SetScrollX(20);
-    EXPECT_EQ(view.scrollX(), 0);
-    view.BeginPan(50, 50);
-    view.PanTo(10, 50);
-    EXPECT_EQ(view.scrollX(), 0);
-}
 
 // --- The widgets ---
 
@@ -133,8 +38,8 @@ protected:
         window = std::make_unique<QWidget>();
         window->resize(400, 200);
         view = new PictureView(window.get());
-        horizontal = new PictureScrollBar(Qt::Horizontal, window.get());
-        vertical = new PictureScrollBar(Qt::Vertical, window.get());
+        horizontal = new QScrollBar(Qt::Horizontal, window.get());
+        vertical = new QScrollBar(Qt::Vertical, window.get());
         view->setScrollBars(horizontal, vertical);
         view->setGeometry(10, 10, kViewWidth + 4, kViewHeight + 4);
         window->show();
@@ -155,23 +60,23 @@ protected:
 
     std::unique_ptr<QWidget> window;
     PictureView* view = nullptr;
-    PictureScrollBar* horizontal = nullptr;
-    PictureScrollBar* vertical = nullptr;
+    QScrollBar* horizontal = nullptr;
+    QScrollBar* vertical = nullptr;
 };
 
 TEST_F(PictureViewTest, SetPictureSetsUpBothBarsForTheViewSize)
 {
     view->SetPicture(160, 125, Rows(160, 125, [](int, int) { return false; }));
     EXPECT_TRUE(view->isVisible());
-    EXPECT_EQ(view->viewport().viewWidth(), kViewWidth);
-    EXPECT_EQ(view->viewport().viewHeight(), kViewHeight);
+    EXPECT_EQ(view->scroll().viewWidth(), kViewWidth);
+    EXPECT_EQ(view->scroll().viewHeight(), kViewHeight);
 
     EXPECT_FALSE(horizontal->isEnabled()) << "159 is not greater than 187";
-    EXPECT_EQ(horizontal->state().maximum(), 159);
+    EXPECT_EQ(view->scroll().horizontalBar().maximum(), 159);
     EXPECT_TRUE(vertical->isEnabled());
     EXPECT_TRUE(vertical->isVisible());
-    EXPECT_EQ(vertical->state().maximum(), 124);
-    EXPECT_EQ(vertical->state().page(), 64);
+    EXPECT_EQ(view->scroll().verticalBar().maximum(), 124);
+    EXPECT_EQ(view->scroll().verticalBar().page(), 64);
     // The bar widget moves over the positions the rules can reach.
     EXPECT_EQ(vertical->minimum(), 0);
     EXPECT_EQ(vertical->maximum(), 61);
@@ -254,7 +159,7 @@ TEST_F(PictureViewTest, DraggingMovesThePictureAndTheThumbs)
     QTest::mouseMove(view, {10, 10});
     QTest::mouseMove(view, {150, 60});
     EXPECT_EQ(view->scrollX(), 320 - kViewWidth);
-    EXPECT_FALSE(view->viewport().panning());
+    EXPECT_FALSE(view->scroll().isPanning());
 }
 
 TEST_F(PictureViewTest, APictureAsWideAsTheViewDoesNotPanSideways)
@@ -262,7 +167,7 @@ TEST_F(PictureViewTest, APictureAsWideAsTheViewDoesNotPanSideways)
     view->SetPicture(kViewWidth, 125, Rows(kViewWidth, 125, [](int, int) { return false; }));
     drag({150, 40}, {20, 40});
     EXPECT_EQ(view->scrollX(), 0);
-    horizontal->Scroll(ScrollCode::PageDown);
+    horizontal->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(view->scrollX(), 0);
 }
 
@@ -272,7 +177,7 @@ TEST_F(PictureViewTest, DoubleClickAndInsertAskForTheEditor)
     QSignalSpy edits(view, &PictureView::editRequested);
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, {20, 20});
     EXPECT_EQ(edits.count(), 1);
-    EXPECT_FALSE(view->viewport().panning()) << "the double-click starts no pan";
+    EXPECT_FALSE(view->scroll().isPanning()) << "the double-click starts no pan";
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Insert);
     EXPECT_EQ(edits.count(), 2);
@@ -305,8 +210,8 @@ TEST_F(PictureViewTest, ResizingReturnsToTheTopLeftCorner)
     EXPECT_EQ(view->scrollX(), 0);
     EXPECT_EQ(view->scrollY(), 0);
     EXPECT_EQ(horizontal->value(), 0);
-    EXPECT_EQ(horizontal->state().page(), 300);
-    EXPECT_EQ(vertical->state().page(), 100);
+    EXPECT_EQ(view->scroll().horizontalBar().page(), 300);
+    EXPECT_EQ(view->scroll().verticalBar().page(), 100);
     EXPECT_EQ(horizontal->maximum(), 20);
 }
 
@@ -316,15 +221,19 @@ TEST_F(PictureViewTest, ClearPictureHidesTheView)
     view->ClearPicture();
     EXPECT_FALSE(view->isVisible());
     EXPECT_FALSE(view->hasPicture());
+    EXPECT_FALSE(horizontal->isVisible());
+    EXPECT_FALSE(vertical->isVisible());
     // A later picture shows the view again.
     view->SetPicture(320, 250, Rows(320, 250, [](int, int) { return false; }));
     EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(horizontal->isVisible());
+    EXPECT_TRUE(vertical->isVisible());
     EXPECT_EQ(view->image().size(), QSize(320, 250));
     // A picture without pixels shows nothing to scroll.
     view->SetPicture(0, 0, QByteArray());
     EXPECT_FALSE(view->hasPicture());
     EXPECT_FALSE(vertical->isEnabled());
-    EXPECT_EQ(vertical->state().maximum(), 0);
+    EXPECT_EQ(view->scroll().verticalBar().maximum(), 0);
 }
 
 } // namespace

@@ -19,7 +19,8 @@ TEST(QtFilterFromWindows, PairsBecomeQtFilters)
         const char* windows;
         const char* qt;
     } cases[] = {
-        {"Pilot Database Files (*.pdb)|*.pdb|All Files (*.*)|*.*||", "Pilot Database Files (*.pdb);;All Files (*)"},
+        {"Pilot Database Files (*.pdb)|*.pdb|All Files (*.*)|*.*||",
+         "Pilot Database Files (*.pdb);;All Files (*)"},
         {"Programs|*.exe;*.com;*.bat|All Files|*.*||", "Programs (*.exe *.com *.bat);;All Files (*)"},
         {"Text (*.txt)|*.txt||", "Text (*.txt)"},
         {"", ""},
@@ -35,17 +36,20 @@ TEST(SettingsProfile, SectionsAreGroupsAndMissingValuesReadAsDefaults)
     {
         SettingsProfile profile(file, QSettings::IniFormat);
         EXPECT_EQ(profile.readInt(QStringLiteral("Window"), QStringLiteral("Width"), -1), -1);
-        EXPECT_EQ(profile.readString(QStringLiteral("Options"), QStringLiteral("Image Editor"), QStringLiteral("x")),
+        EXPECT_EQ(profile.readString(QStringLiteral("Options"), QStringLiteral("Image Editor"),
+                                     QStringLiteral("x")),
                   QStringLiteral("x"));
         profile.writeInt(QStringLiteral("Window"), QStringLiteral("Width"), 640);
         profile.writeString(QStringLiteral("General Settings"), QStringLiteral("Previous Database File"),
                             QStringLiteral("/home/me/notes.pdb"));
-        profile.writeString(QStringLiteral("Options"), QStringLiteral("Install Option"), QStringLiteral("many"));
+        profile.writeString(QStringLiteral("Options"), QStringLiteral("Install Option"),
+                            QStringLiteral("many"));
     }
     SettingsProfile again(file, QSettings::IniFormat);
     EXPECT_EQ(again.readInt(QStringLiteral("Window"), QStringLiteral("Width"), -1), 640);
-    EXPECT_EQ(again.readString(QStringLiteral("General Settings"), QStringLiteral("Previous Database File"), {}),
-              QStringLiteral("/home/me/notes.pdb"));
+    EXPECT_EQ(
+        again.readString(QStringLiteral("General Settings"), QStringLiteral("Previous Database File"), {}),
+        QStringLiteral("/home/me/notes.pdb"));
     // A value that is no number reads as missing.
     EXPECT_EQ(again.readInt(QStringLiteral("Options"), QStringLiteral("Install Option"), 1125), 1125);
     EXPECT_EQ(again.settings().childGroups(), (QStringList{"General Settings", "Options", "Window"}));
@@ -72,5 +76,5 @@ TEST(ProgressDialogSink, ShowsTextAndAdvancesAndGoesAway)
     sink.setText(QStringLiteral("x"));
 }
 
-}  // namespace
-}  // namespace brenmoor
+} // namespace
+} // namespace brenmoor

@@ -25,5 +25,5 @@ TEST_F(Screenshot, MainWindowOnTheDemoDatabase)
     ASSERT_TRUE(picture.save(target, "PNG"));
 }
 
-}  // namespace
-}  // namespace brenmoor::test
+} // namespace
+} // namespace brenmoor::test

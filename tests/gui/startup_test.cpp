@@ -93,7 +93,8 @@ TEST_F(StartupTest, DialogWithoutPreviousDatabaseDisablesOpenUntilBrowsed)
     ASSERT_EQ(ui.fileChoices.size(), 1u);
     EXPECT_EQ(ui.fileChoices[0].initialPath, QString());
     EXPECT_EQ(ui.fileChoices[0].defaultExtension, QStringLiteral("*.pdb"));
-    EXPECT_EQ(ui.fileChoices[0].filter, QStringLiteral("Pilot Database Files (*.pdb)|*.pdb|All Files (*.*)|*.*||"));
+    EXPECT_EQ(ui.fileChoices[0].filter,
+              QStringLiteral("Pilot Database Files (*.pdb)|*.pdb|All Files (*.*)|*.*||"));
 }
 
 TEST_F(StartupTest, BrowsingForANewNameCreatesTheTemplate)
@@ -106,7 +107,8 @@ TEST_F(StartupTest, BrowsingForANewNameCreatesTheTemplate)
     EXPECT_EQ(dialog.result(), OpenDatabaseDialog::kOpenResult);
     EXPECT_EQ(dialog.path(), fresh);
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, QStringLiteral("This file does not exist!\nDo you wish to create an empty database?\n"));
+    EXPECT_EQ(ui.shown[0].text,
+              QStringLiteral("This file does not exist!\nDo you wish to create an empty database?\n"));
     EXPECT_EQ(ui.shown[0].title, QStringLiteral("Create New Database ?"));
     EXPECT_EQ(ui.shown[0].buttons, Ui::Buttons::OkCancel);
     EXPECT_EQ(QFileInfo(fresh).size(), 404);
@@ -148,9 +150,10 @@ TEST_F(StartupTest, ExitOfAModifiedDatabaseAsksAndCancelKeepsRunning)
     ui.setNextAnswer(Ui::Answer::Cancel);
     EXPECT_FALSE(window().ExitCommand());
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, QStringLiteral(" This database has been modified!\n %1\n\n Do you wish to save it "
-                                               "now before quitting?")
-                                    .arg(demoPath));
+    EXPECT_EQ(ui.shown[0].text,
+              QStringLiteral(" This database has been modified!\n %1\n\n Do you wish to save it "
+                             "now before quitting?")
+                  .arg(demoPath));
     EXPECT_EQ(ui.shown[0].title, QStringLiteral("Brenmoor"));
     EXPECT_EQ(ui.shown[0].icon, Ui::Icon::Warning);
     EXPECT_EQ(ui.shown[0].buttons, Ui::Buttons::YesNoCancel);
@@ -175,7 +178,8 @@ TEST_F(StartupTest, ExitWithNoClosesWithoutSavingAndStoresThePlacement)
     EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(readFile(demoPath), before);
     EXPECT_EQ(profile.values.value(QStringLiteral("Window/Width")), QString::number(window().width()));
-    EXPECT_EQ(profile.values.value(QStringLiteral("Window/Divider")), QString::number(window().dividerPosition()));
+    EXPECT_EQ(profile.values.value(QStringLiteral("Window/Divider")),
+              QString::number(window().dividerPosition()));
 }
 
 TEST_F(StartupTest, ExitWithYesSavesFirst)
@@ -196,7 +200,7 @@ TEST_F(StartupTest, ExitWhoseSaveFailsKeepsTheProgramRunning)
     ws().databasePath = dir.filePath(QStringLiteral("gone/demo.pdb"));
     ui.setNextAnswer(Ui::Answer::Yes);
     EXPECT_FALSE(window().ExitCommand());
-    EXPECT_GE(ui.shown.size(), 2u);  // the question and the save's own error
+    EXPECT_GE(ui.shown.size(), 2u); // the question and the save's own error
     EXPECT_TRUE(window().isVisible());
     EXPECT_TRUE(ws().modified);
 }
@@ -211,7 +215,8 @@ TEST_F(StartupTest, OpenAsksAboutChangesThenLoadsTheChosenDatabase)
     dialogAnswers.push_back(fresh);
     window().OpenCommand();
     ASSERT_GE(ui.shown.size(), 1u);
-    EXPECT_TRUE(ui.shown[0].text.endsWith(QStringLiteral("Do you wish to save it now before loading another?")));
+    EXPECT_TRUE(
+        ui.shown[0].text.endsWith(QStringLiteral("Do you wish to save it now before loading another?")));
     EXPECT_EQ(ws().databasePath, fresh);
     EXPECT_EQ(previous(), fresh);
     EXPECT_FALSE(ws().modified);
@@ -248,5 +253,5 @@ TEST_F(StartupTest, OpenWithCancelAtTheQuestionDoesNothing)
     EXPECT_TRUE(ws().modified);
 }
 
-}  // namespace
-}  // namespace brenmoor::test
+} // namespace
+} // namespace brenmoor::test

@@ -11,6 +11,8 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 
+#include <cstring>
+
 namespace brenmoor {
 namespace {
 
@@ -126,6 +128,67 @@ TEST(BmpReader, MissingFileAndSequentialDevices)
     EXPECT_EQ(reader.rows().size(), 8);
     EXPECT_EQ(reader.paletteCount(), 2);
     EXPECT_EQ(reader.palette()[1], 0xFFFFFFu);
+}
+
+// A pipe-like device: hands out its bytes, then fails (or ends) instead of giving more.
+class SequentialSource : public QIODevice {
+public:
+    SequentialSource(QByteArray bytes, bool failAtEnd) : bytes_(std::move(bytes)), failAtEnd_(failAtEnd)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 left = bytes_.size() - offset_;
+        if (left <= 0)
+            return failAtEnd_ ? -1 : 0;
+        const qint64 count = std::min(left, maxSize);
+        std::memcpy(data, bytes_.constData() + offset_, size_t(count));
+        offset_ += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    bool failAtEnd_;
+    qint64 offset_ = 0;
+};
+
+TEST(BmpReader, ReadErrorsAndImpossibleSizesFromAStream)
+{
+    QByteArray file = BuildBmp({});
+    file.chop(2);
+    {
+        SequentialSource source(file, true);
+        BmpReader reader;
+        EXPECT_EQ(reader.Load(source), 0);
+        EXPECT_EQ(reader.status(), kImportReadError);
+    }
+    {
+        SequentialSource source(file, false);
+        BmpReader reader;
+        EXPECT_EQ(reader.Load(source), 0);
+        EXPECT_EQ(reader.status(), kImportEndOfFile);
+    }
+    {
+        // 2^31 - 1 pixels wide and 10 rows: far more than any picture; refused unread.
+        QByteArray huge = BuildBmp({});
+        qToLittleEndian<qint32>(0x7FFFFFFF, huge.data() + 18);
+        qToLittleEndian<qint32>(10, huge.data() + 22);
+        SequentialSource source(huge, false);
+        BmpReader reader;
+        EXPECT_EQ(reader.Load(source), 0);
+        EXPECT_EQ(reader.status(), kImportNoMemoryForRows);
+    }
+    {
+        SequentialSource source(BuildBmp({}), false);
+        BmpReader reader;
+        EXPECT_EQ(reader.Load(source), 1);
+    }
 }
 
 TEST(BmpReader, AFailedLoadDropsTheRowsOfTheLastOne)
