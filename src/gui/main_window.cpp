@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDir>
 #include <QMenuBar>
 #include <QScreen>
@@ -92,6 +94,7 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
     connect(static_cast<QCheckBox*>(control(1004)), &QCheckBox::clicked, this, &MainWindow::onPrivateClicked);
     connect(static_cast<QCheckBox*>(control(1005)), &QCheckBox::clicked, this,
             &MainWindow::onReadOnlyClicked);
+    categoryCombo_->installEventFilter(this);
     treeView_->setCommandEnabled([this](int id) { return commandEnabled(id); });
     connect(treeView_, &NoteTreeView::commandRequested, this, &MainWindow::runCommand);
     connect(treeView_, &NoteTreeView::helpRequested, this, &MainWindow::HelpRequested);
@@ -434,6 +437,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (watched == categoryCombo_ && event->type() == QEvent::KeyPress) {
+        // Up and Down open the closed list first, then move in it as usual.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && !categoryCombo_->view()->isVisible())
+            categoryCombo_->showPopup();
         return QMainWindow::eventFilter(watched, event);
     }
     if (auto* menu = qobject_cast<QMenu*>(watched); menu && event->type() == QEvent::KeyPress) {

@@ -50,9 +50,14 @@ void MainWindow::applyPane()
     noteEdit_->setNoteLength(pane.noteLength);
     static_cast<QCheckBox*>(controls_.at(1004))->setChecked(pane.privateCheck == 1);
     static_cast<QCheckBox*>(controls_.at(1005))->setChecked(pane.readOnlyCheck == 1);
-    static_cast<QLineEdit*>(controls_.at(1052))->setText(pane.recordSizeText);
-    static_cast<QLineEdit*>(controls_.at(1055))->setText(pane.wordCountText);
-    static_cast<QLineEdit*>(controls_.at(1061))->setText(pane.imageSizeText);
+    const auto setBox = [this](int id, const QString& text) {
+        auto* box = static_cast<QLineEdit*>(controls_.at(id));
+        box->setText(text);
+        box->setCursorPosition(0);  // a narrow box shows the start of its text
+    };
+    setBox(1052, pane.recordSizeText);
+    setBox(1055, pane.wordCountText);
+    setBox(1061, pane.imageSizeText);
     if (pane.categoryChoice >= 0 && pane.categoryChoice < categoryCombo_->count())
         categoryCombo_->setCurrentIndex(pane.categoryChoice);
     else if (categoryCombo_->count() > 0)

@@ -216,6 +216,11 @@ TEST_F(MainWindowTest, F1AsksForTheHelpOfTheFocusedControl)
     EXPECT_EQ(help.count(), 3);
 }
 
+TEST_F(MainWindowTest, AboutShowsTheVersion)
+{
+    EXPECT_EQ(app->versionText(), QStringLiteral("Brenmoor  -  Version %1").arg(QStringLiteral(BRENMOOR_VERSION)));
+}
+
 TEST_F(MainWindowTest, FirstStartWithoutPlacementIsMaximised)
 {
     app.reset();

@@ -19,7 +19,8 @@ TEST_F(Screenshot, MainWindowOnTheDemoDatabase)
     setPlacement(40, 40, 800, 500, 400);
     ASSERT_TRUE(startOnDemo());
     ws().visibleTree.expand(item("Meetings"));
-    select("Welcome to Brenmoor");
+    const QByteArray note = qgetenv("BRENMOOR_SCREENSHOT_NOTE");
+    select(note.isEmpty() ? "Welcome to Brenmoor" : note.constData());
     QTest::qWait(200);
     const QPixmap picture = window().grab();
     ASSERT_TRUE(picture.save(target, "PNG"));
