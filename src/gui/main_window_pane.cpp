@@ -53,7 +53,7 @@ void MainWindow::applyPane()
     const auto setBox = [this](int id, const QString& text) {
         auto* box = static_cast<QLineEdit*>(controls_.at(id));
         box->setText(text);
-        box->setCursorPosition(0);  // a narrow box shows the start of its text
+        box->setCursorPosition(0); // a narrow box shows the start of its text
     };
     setBox(1052, pane.recordSizeText);
     setBox(1055, pane.wordCountText);

@@ -6,21 +6,54 @@ namespace brenmoor {
 
 // --- TreeItemList ---
 
+namespace {
+
+// Starts fetching memory that is about to be used. The items of a large tree lie far
+// apart in memory, and freeing one waits for it and for its text otherwise.
+inline void Prefetch(const void* address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+constexpr size_t kPrefetchDistance = 8;
+
+} // namespace
+
 TreeItemList::~TreeItemList()
 {
-    // Iterative, so that a very deep branch cannot exhaust the stack.
-    std::vector<std::unique_ptr<TreeItem>> pending = std::move(slots_);
-    while (!pending.empty()) {
-        std::unique_ptr<TreeItem> item = std::move(pending.back());
-        pending.pop_back();
-        if (!item)
-            continue;
-        for (auto& child : item->children_.slots_) {
+    if (slots_.empty())
+        return;
+    // Iterative, so that a very deep branch cannot exhaust the stack: the whole
+    // branch is listed level by level first, then freed in list order, fetching the
+    // items a few places ahead of their turn.
+    std::vector<std::unique_ptr<TreeItem>> items;
+    items.reserve(slots_.size());
+    for (auto& slot : slots_) {
+        if (slot)
+            items.push_back(std::move(slot));
+    }
+    slots_.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i + 2 * kPrefetchDistance < items.size())
+            Prefetch(items[i + 2 * kPrefetchDistance].get());
+        if (i + kPrefetchDistance < items.size())
+            Prefetch(items[i + kPrefetchDistance]->children_.slots_.data());
+        TreeItemList& children = items[i]->children_;
+        for (auto& child : children.slots_) {
             if (child)
-                pending.push_back(std::move(child));
+                items.push_back(std::move(child));
         }
-        item->children_.slots_.clear();
-        item->children_.head_ = 0;
+        children.slots_.clear();
+        children.head_ = 0;
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i + kPrefetchDistance < items.size())
+            Prefetch(items[i + kPrefetchDistance]->text_.constData());
+        items[i].reset();
     }
 }
 

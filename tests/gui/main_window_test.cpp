@@ -216,9 +216,24 @@ TEST_F(MainWindowTest, F1AsksForTheHelpOfTheFocusedControl)
     EXPECT_EQ(help.count(), 3);
 }
 
+TEST_F(MainWindowTest, F1OnAMenuEntryAsksForTheCommandsHelp)
+{
+    QSignalSpy help(&window(), &MainWindow::HelpRequested);
+    QAction* save = window().action(command::Save);
+    auto* file = qobject_cast<QMenu*>(save->parent());
+    ASSERT_NE(file, nullptr);
+    file->popup(window().mapToGlobal(QPoint(10, 10)));
+    file->setActiveAction(save);
+    QTest::keyClick(file, Qt::Key_F1);
+    ASSERT_EQ(help.count(), 1);
+    EXPECT_EQ(help.at(0).at(0).toInt(), 0x50000 + command::Save);
+    EXPECT_FALSE(file->isVisible());
+}
+
 TEST_F(MainWindowTest, AboutShowsTheVersion)
 {
-    EXPECT_EQ(app->versionText(), QStringLiteral("Brenmoor  -  Version %1").arg(QStringLiteral(BRENMOOR_VERSION)));
+    EXPECT_EQ(app->versionText(),
+              QStringLiteral("Brenmoor  -  Version %1").arg(QStringLiteral(BRENMOOR_VERSION)));
 }
 
 TEST_F(MainWindowTest, FirstStartWithoutPlacementIsMaximised)
