@@ -15,35 +15,40 @@ constexpr int kCategoryNameBytes = 16;
 constexpr int kCategoryNamesOffset = 2;
 constexpr int kCategoryIdsOffset = kCategoryNamesOffset + kCategorySlots * kCategoryNameBytes; // 258
 
-// Header texts (name, type, creator) end at their first zero byte.
-QString HeaderField(const QByteArray& bytes)
-{
-    const qsizetype end = bytes.indexOf('\0');
-    return FromWindows1252(end >= 0 ? bytes.left(end) : bytes);
-}
-
-// One list line per used category slot. A block from another program may be shorter
-// than the table: slots whose name or ID lies beyond its end are not shown rather
-// than read from outside the block.
+// One list line per used category slot.
 QStringList CategoryLines(const QByteArray& appInfo)
 {
     QStringList lines;
-    for (int slot = 0; slot < kCategorySlots; ++slot) {
-        const int nameOffset = kCategoryNamesOffset + slot * kCategoryNameBytes;
-        const int idOffset = kCategoryIdsOffset + slot;
-        if (idOffset >= appInfo.size())
-            break;
-        // A name filling all 16 bytes has no terminator; it ends with its slot.
-        const QString name = HeaderField(appInfo.mid(nameOffset, kCategoryNameBytes));
-        if (name.isEmpty())
-            continue;
-        const QString line = QString::asprintf("[0x%02x] ", unsigned(quint8(appInfo[idOffset]))) + name;
+    for (const CategorySlot& category : UsedCategorySlots(appInfo)) {
+        const QString line = QString::asprintf("[0x%02x] ", unsigned(category.id)) + category.name;
         lines.append(line.left(kCategoryLineLength));
     }
     return lines;
 }
 
 } // namespace
+
+QString HeaderFieldText(const QByteArray& bytes)
+{
+    const qsizetype end = bytes.indexOf('\0');
+    return FromWindows1252(end >= 0 ? bytes.left(end) : bytes);
+}
+
+std::vector<CategorySlot> UsedCategorySlots(const QByteArray& appInfo)
+{
+    std::vector<CategorySlot> used;
+    for (int slot = 0; slot < kCategorySlots; ++slot) {
+        const int nameOffset = kCategoryNamesOffset + slot * kCategoryNameBytes;
+        const int idOffset = kCategoryIdsOffset + slot;
+        if (idOffset >= appInfo.size())
+            break;
+        // A name filling all 16 bytes has no terminator; it ends with its slot.
+        const QString name = HeaderFieldText(appInfo.mid(nameOffset, kCategoryNameBytes));
+        if (!name.isEmpty())
+            used.push_back({slot, quint8(appInfo[idOffset]), name});
+    }
+    return used;
+}
 
 QString DatabaseTimeText(quint32 secondsSince1970)
 {
@@ -66,15 +71,15 @@ DatabaseInfoTexts DescribeDatabase(const QString& databasePath, const CurrentDat
     if (!pdb)
         return texts;
     const PdbInfo& info = database.currentInfo();
-    texts.name = HeaderField(info.nameText());
+    texts.name = HeaderFieldText(info.nameText());
     texts.totalRecords = FormatMessage(u"%1!d!", {pdb->entryCount});
     texts.creationTime = DatabaseTimeText(info.creationDate);
     texts.modifiedTime = DatabaseTimeText(info.modificationDate);
     texts.backupTime = DatabaseTimeText(info.backupDate);
     // "%ld" of the 32-bit field, as the handheld's own tools show it.
     texts.modificationNumber = QString::number(qint32(info.modificationNumber));
-    texts.type = HeaderField(CodeToText(info.type));
-    texts.creator = HeaderField(CodeToText(info.creator));
+    texts.type = HeaderFieldText(CodeToText(info.type));
+    texts.creator = HeaderFieldText(CodeToText(info.creator));
     const QByteArray& appInfo = pdb->appInfo;
     texts.appInfoSize = QString::number(appInfo.size());
     if (appInfo.size() >= 2)

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <vector>
+
 namespace brenmoor {
 
 class CurrentDatabase;
@@ -29,6 +31,21 @@ struct DatabaseInfoTexts {
 
 // The longest line of the category list: "[0xNN] " and a name of up to 15 characters.
 constexpr int kCategoryLineLength = 22;
+
+// A used slot of the category table in the application information.
+struct CategorySlot {
+    int slot;
+    int id;
+    QString name;
+};
+
+// The used category slots in slot order. A block from another program may be shorter
+// than the table: slots whose name or ID lies beyond its end are left out rather than
+// read from outside the block.
+std::vector<CategorySlot> UsedCategorySlots(const QByteArray& appInfo);
+
+// A header text (name, type, creator) as Unicode: its bytes up to the first zero.
+QString HeaderFieldText(const QByteArray& bytes);
 
 // A date in seconds since 1970 as "hh:mm:ss    dd-mm-yyyy" in local time.
 QString DatabaseTimeText(quint32 secondsSince1970);

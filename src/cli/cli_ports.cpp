@@ -2,6 +2,8 @@
 
 #include "cli/cli_support.h"
 
+#include "app/user_settings.h"
+
 namespace brenmoor::cli {
 
 namespace {
@@ -55,7 +57,7 @@ void MemoryProfile::writeInt(const QString& section, const QString& key, int val
 CliWorkspace::CliWorkspace() : workspace_(ui_, profile_, progress_)
 {
     // Private notes stay in view after loading: a headless run has no password dialog.
-    profile_.writeInt(QStringLiteral("Options"), QStringLiteral("Hide Private Notes"), 0);
+    profile_.writeInt(settings::kOptionsSection, settings::kHidePrivateNotesKey, 0);
 }
 
 int CliWorkspace::load(const QString& path)

@@ -2,8 +2,8 @@
 
 #include "cli/command.h"
 
+#include "app/database_info.h"
 #include "storage/notes_format.h"
-#include "storage/windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -87,6 +87,20 @@ int ParseCommandLine(QCommandLineParser& parser, const QString& command, const Q
     return -1;
 }
 
+int ParsePrintCommand(const QString& command, const QStringList& args, const QString& fileHelp,
+                      const QString& jsonHelp, PrintCommandLine* line)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("FILE"), fileHelp);
+    const QCommandLineOption json(QStringLiteral("json"), jsonHelp);
+    parser.addOption(json);
+    if (const int status = ParseCommandLine(parser, command, args, 1, 1); status >= 0)
+        return status;
+    line->path = parser.positionalArguments().first();
+    line->json = parser.isSet(json);
+    return -1;
+}
+
 std::unique_ptr<PdbFile> OpenDatabase(const QString& path, bool needNotes, int* status)
 {
     *status = kExitFailed;
@@ -109,8 +123,9 @@ std::unique_ptr<PdbFile> OpenDatabase(const QString& path, bool needNotes, int* 
             PrintError(
                 QStringLiteral("%1: not a notes database (type '%2', creator '%3'; a notes database is "
                                "'%4', '%5')\n")
-                    .arg(path, HeaderText(CodeToText(info.type)), HeaderText(CodeToText(info.creator)),
-                         QLatin1String(kNotesType), QLatin1String(kNotesCreator)));
+                    .arg(path, HeaderFieldText(CodeToText(info.type)),
+                         HeaderFieldText(CodeToText(info.creator)), QLatin1String(kNotesType),
+                         QLatin1String(kNotesCreator)));
             *status = kExitNotNotes;
             return nullptr;
         }
@@ -156,10 +171,25 @@ QCommandLineOption ForceOption()
                               QStringLiteral("Replace an existing file."));
 }
 
-QString HeaderText(const QByteArray& bytes)
+int WriteBuiltDatabase(const QString& command, const QString& path, const QByteArray& image, bool replace)
 {
-    const qsizetype end = bytes.indexOf('\0');
-    return FromWindows1252(end >= 0 ? bytes.left(end) : bytes);
+    if (image.isNull()) {
+        PrintError(QStringLiteral("brenmoor-cli %1: could not build the database\n").arg(command));
+        return kExitFailed;
+    }
+    return WriteNewFile(path, image, replace);
+}
+
+int RunCreateDatabaseCommand(const QString& command, const QStringList& args,
+                             const std::function<QByteArray()>& build)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The database file to create."));
+    const QCommandLineOption force = ForceOption();
+    parser.addOption(force);
+    if (const int status = ParseCommandLine(parser, command, args, 1, 1); status >= 0)
+        return status;
+    return WriteBuiltDatabase(command, parser.positionalArguments().first(), build(), parser.isSet(force));
 }
 
 } // namespace brenmoor::cli

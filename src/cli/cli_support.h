@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace brenmoor::cli {
@@ -36,6 +37,17 @@ int UsageError(const QCommandLineParser& parser, const QString& command, const Q
 // The help of one command: its usage line, summary and options.
 QString CommandHelp(const QCommandLineParser& parser, const QString& command);
 
+// FILE [--json] of the commands that print one notes database.
+struct PrintCommandLine {
+    QString path;
+    bool json = false;
+};
+// Parses FILE [--json] for command, with the help texts of the two. Returns -1 with
+// *line filled when the command should go on, else the status to end with (as
+// ParseCommandLine does).
+int ParsePrintCommand(const QString& command, const QStringList& args, const QString& fileHelp,
+                      const QString& jsonHelp, PrintCommandLine* line);
+
 // Opens path as a Palm database. On failure reports why on standard error (the
 // container's diagnostic line) and sets *status to kExitFailed; when needNotes is set
 // and the database is not a notes database, reports that and sets kExitNotNotes.
@@ -49,7 +61,11 @@ int WriteNewFile(const QString& path, const QByteArray& bytes, bool replace);
 // The option every command that creates a file takes.
 QCommandLineOption ForceOption();
 
-// Header text (name, type, creator) as Unicode: the bytes up to the first zero.
-QString HeaderText(const QByteArray& bytes);
+// Writes the database image command built to a new file at path (see WriteNewFile).
+// A null image means the builder failed: that is reported and nothing is written.
+int WriteBuiltDatabase(const QString& command, const QString& path, const QByteArray& image, bool replace);
+// The whole of a command FILE [--force] that writes the database build makes.
+int RunCreateDatabaseCommand(const QString& command, const QStringList& args,
+                             const std::function<QByteArray()>& build);
 
 } // namespace brenmoor::cli

@@ -9,8 +9,6 @@
 
 #include "storage/windows1252.h"
 
-#include <QCommandLineParser>
-
 #include <cstdio>
 
 namespace brenmoor::cli {
@@ -173,21 +171,21 @@ void WriteOutline(Output& out, const Workspace& workspace, const TreeItem* paren
 
 int RunTree(const QStringList& args)
 {
-    QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The notes database (.pdb)."));
-    const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("Print a JSON array of the top-level notes, each with its "
-                                                 "sub-notes in \"children\"."));
-    parser.addOption(json);
-    if (const int status = ParseCommandLine(parser, QStringLiteral("tree"), args, 1, 1); status >= 0)
+    PrintCommandLine line;
+    if (const int status = ParsePrintCommand(
+            QStringLiteral("tree"), args, QStringLiteral("The notes database (.pdb)."),
+            QStringLiteral(
+                "Print a JSON array of the top-level notes, each with its sub-notes in \"children\"."),
+            &line);
+        status >= 0)
         return status;
 
     CliWorkspace session;
-    if (const int status = session.load(parser.positionalArguments().first()); status != kExitOk)
+    if (const int status = session.load(line.path); status != kExitOk)
         return status;
 
     Output out;
-    if (parser.isSet(json)) {
+    if (line.json) {
         WriteJsonNotes(out, session.workspace(), nullptr, 0);
         out << "\n";
     } else {

@@ -11,15 +11,9 @@ namespace {
 
 int RunNew(const QStringList& args)
 {
-    QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The database file to create."));
-    const QCommandLineOption force = ForceOption();
-    parser.addOption(force);
-    if (const int status = ParseCommandLine(parser, QStringLiteral("new"), args, 1, 1); status >= 0)
-        return status;
     // The same bytes CreateEmptyDatabase writes, but through a save file, so that a
     // failed write never leaves a truncated file behind.
-    return WriteNewFile(parser.positionalArguments().first(), EmptyDatabaseTemplate(), parser.isSet(force));
+    return RunCreateDatabaseCommand(QStringLiteral("new"), args, EmptyDatabaseTemplate);
 }
 
 } // namespace

@@ -71,13 +71,13 @@ QString RecordLine(const Record& record)
 
 int RunRecords(const QStringList& args)
 {
-    QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The notes database."));
-    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print one JSON array."));
-    parser.addOption(json);
-    if (const int status = ParseCommandLine(parser, QStringLiteral("records"), args, 1, 1); status >= 0)
+    PrintCommandLine line;
+    if (const int status =
+            ParsePrintCommand(QStringLiteral("records"), args, QStringLiteral("The notes database."),
+                              QStringLiteral("Print one JSON array."), &line);
+        status >= 0)
         return status;
-    const QString path = parser.positionalArguments().first();
+    const QString& path = line.path;
     int status = kExitOk;
     const std::unique_ptr<PdbFile> pdb = OpenDatabase(path, true, &status);
     if (!pdb)
@@ -92,13 +92,12 @@ int RunRecords(const QStringList& args)
             return kExitFailed;
         }
         const Record record{index, view.size, view.flags | view.category, DecodeRecord(view.data, view.size)};
-        if (parser.isSet(json))
+        if (line.json)
             array.append(RecordJson(record));
         else
             text += RecordLine(record);
     }
-    PrintOut(parser.isSet(json) ? QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented))
-                                : text);
+    PrintOut(line.json ? QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)) : text);
     return kExitOk;
 }
 

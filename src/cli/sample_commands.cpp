@@ -12,18 +12,7 @@ namespace {
 
 int RunDemo(const QStringList& args)
 {
-    QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The database file to create."));
-    const QCommandLineOption force = ForceOption();
-    parser.addOption(force);
-    if (const int status = ParseCommandLine(parser, QStringLiteral("demo"), args, 1, 1); status >= 0)
-        return status;
-    const QByteArray image = DemoDatabase();
-    if (image.isNull()) {
-        PrintError(QStringLiteral("brenmoor-cli demo: could not build the database\n"));
-        return kExitFailed;
-    }
-    return WriteNewFile(parser.positionalArguments().first(), image, parser.isSet(force));
+    return RunCreateDatabaseCommand(QStringLiteral("demo"), args, DemoDatabase);
 }
 
 int RunGenerate(const QStringList& args)
@@ -53,12 +42,8 @@ int RunGenerate(const QStringList& args)
         return UsageError(
             parser, QStringLiteral("generate"),
             QStringLiteral("--seed wants a number from 0 to 4294967295, not '%1'").arg(parser.value(seed)));
-    const QByteArray image = GenerateDatabase(count, seedValue);
-    if (image.isNull()) {
-        PrintError(QStringLiteral("brenmoor-cli generate: could not build the database\n"));
-        return kExitFailed;
-    }
-    return WriteNewFile(parser.positionalArguments().first(), image, parser.isSet(force));
+    return WriteBuiltDatabase(QStringLiteral("generate"), parser.positionalArguments().first(),
+                              GenerateDatabase(count, seedValue), parser.isSet(force));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "gui/about_dialog.h"
 
+#include "gui/art.h"
 #include "gui/commands.h"
 #include "gui/dialog_units.h"
 #include "gui/splash_window.h"
@@ -15,12 +16,15 @@ AboutDialog::AboutDialog(const QString& versionText, QWidget* parent)
 {
     setObjectName(QStringLiteral("dialog100"));
     setWindowTitle(QStringLiteral("Brenmoor"));
+    setWindowIcon(art::Icon(art::kInfoIcon));
     const DialogUnits units(font());
     setFixedSize(units.size(167, 172));
     setStyleSheet(QStringLiteral("QDialog#dialog100 { border: 1px solid #404040; }"));
 
     auto* banner = new QLabel(this);
     const QRect bannerRect = units.rect(4, 4, 159, 132);
+    banner->setObjectName(QStringLiteral("bitmap183"));
+    banner->setAlignment(Qt::AlignCenter);
     banner->setGeometry(bannerRect);
     banner->setPixmap(BannerPixmap(bannerRect.size()));
 

@@ -77,6 +77,9 @@ std::optional<QString> ExportPictureDialog::run(Ui& ui, const QString& databaseP
     ExportPictureDialog dialog(ui, databasePath, parent);
     if (onHelp)
         connect(&dialog, &ExportPictureDialog::helpRequested, &dialog, onHelp);
+    // Only the window below waits: a help window opened from here stays usable.
+    if (parent)
+        dialog.setWindowModality(Qt::WindowModal);
     if (dialog.exec() != kExportResult || dialog.fileName().isEmpty())
         return std::nullopt;
     return dialog.fileName();

@@ -1,5 +1,6 @@
 // brenmoor: the desktop companion of the Corvell outliner.
 
+#include "gui/art.h"
 #include "gui/desktop_app.h"
 #include "gui/main_window.h"
 #include "gui/progress_dialog.h"
@@ -15,6 +16,9 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Marrowfield"));
     QApplication::setApplicationName(QStringLiteral("Brenmoor"));
     QApplication::setApplicationVersion(QStringLiteral(BRENMOOR_VERSION));
+    // The desktop entry (brenmoor.desktop) gives the window its name and icon in the shell.
+    QGuiApplication::setDesktopFileName(QStringLiteral("brenmoor"));
+    QApplication::setWindowIcon(brenmoor::art::Icon(brenmoor::art::kProgramIcon));
     // The main window ends the program itself, through "&Exit".
     QApplication::setQuitOnLastWindowClosed(true);
 

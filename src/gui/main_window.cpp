@@ -1,14 +1,23 @@
 #include "gui/main_window.h"
 
+#include "app/database_info.h"
 #include "app/message_format.h"
 #include "app/workspace.h"
 #include "gui/about_dialog.h"
+#include "gui/art.h"
 #include "gui/commands.h"
+#include "gui/database_info_dialog.h"
 #include "gui/desktop_app.h"
+#include "gui/export_picture_dialog.h"
+#include "gui/help_window.h"
 #include "gui/menus.h"
 #include "gui/note_edit.h"
 #include "gui/note_tree_model.h"
 #include "gui/note_tree_view.h"
+#include "gui/picture_view.h"
+#include "gui/qt_picture_ui.h"
+#include "gui/settings_dialog.h"
+#include "pictures/picture_flows.h"
 #include "storage/windows1252.h"
 
 #include <QAbstractItemView>
@@ -34,16 +43,26 @@ namespace {
 const QString kWindowSection = QStringLiteral("Window");
 
 // Commands whose features come with later parts of the program: present in the
-// menus, disabled until their part registers a handler.
+// menus, disabled until their part registers a handler. "&Export..." is enabled
+// for picture notes (updateExportState); the text export comes later.
 const std::set<int>& laterCommands()
 {
     using namespace command;
     static const std::set<int> commands = {
-        DatabaseInfo, SearchAll,     SearchBranch,     SearchBelow, HidePrivate,    ChangePassword, Export,
-        ImportNote,   ImportPicture, CopyBranch,       CopyItem,    PasteAsSuper,   PasteInto,      CutBranch,
-        PasteAfter,   UserSettings,  InstallOnHotSync, DontInstall, SaveAndInstall,
+        SearchAll,  SearchBranch,     SearchBelow, HidePrivate,    ChangePassword, Export,
+        ImportNote, CopyBranch,       CopyItem,    PasteAsSuper,   PasteInto,      CutBranch,
+        PasteAfter, InstallOnHotSync, DontInstall, SaveAndInstall,
     };
     return commands;
+}
+
+// Runs a dialog of the main window: its F1 reaches the program's help, and only the
+// main window waits for it, so the help window stays usable meanwhile.
+template <typename Dialog> int RunDialog(MainWindow* window, Dialog& dialog)
+{
+    dialog.setWindowModality(Qt::WindowModal);
+    QObject::connect(&dialog, &Dialog::helpRequested, window, &MainWindow::HelpRequested);
+    return dialog.exec();
 }
 
 } // namespace
@@ -53,6 +72,7 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
     setObjectName(QStringLiteral("dialog102"));
     setWindowTitle(QStringLiteral("Brenmoor"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowIcon(art::Icon(art::kProgramIcon));
     buildControls();
     buildMenus();
     // The menu prompts need a place to show.
@@ -98,6 +118,12 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
     treeView_->setCommandEnabled([this](int id) { return commandEnabled(id); });
     connect(treeView_, &NoteTreeView::commandRequested, this, &MainWindow::runCommand);
     connect(treeView_, &NoteTreeView::helpRequested, this, &MainWindow::HelpRequested);
+    connect(this, &MainWindow::HelpRequested, this, &MainWindow::OpenHelp);
+
+    pictureUi_ = std::make_unique<QtPictureUi>(
+        this, [this](TreeItem* item) { treeView_->startTitleEdit(item); },
+        [this](int context) { Q_EMIT HelpRequested(context); });
+    connect(pictureView_, &PictureView::editRequested, this, &MainWindow::editPicture);
 }
 
 MainWindow::~MainWindow()
@@ -105,6 +131,18 @@ MainWindow::~MainWindow()
     // The view goes before the model it shows.
     delete client_;
     client_ = nullptr;
+}
+
+PictureUi& MainWindow::pictureUi() const
+{
+    return *pictureUi_;
+}
+
+void MainWindow::OpenHelp(int context)
+{
+    if (!help_)
+        help_ = std::make_unique<HelpWindow>();
+    help_->showContext(context);
 }
 
 Workspace& MainWindow::workspace() const
@@ -162,6 +200,11 @@ bool MainWindow::commandEnabled(int command) const
 
 void MainWindow::runCommand(int id)
 {
+    // The picture branch of "&Export..."; the text branch is a later handler's.
+    if (id == command::Export && selectedIsPicture()) {
+        exportCommand();
+        return;
+    }
     if (const auto found = handlers_.find(id); found != handlers_.end()) {
         found->second();
         return;
@@ -205,12 +248,18 @@ void MainWindow::runCommand(int id)
     case CollapseCurrent:
         ws.CollapseCurrent();
         break;
-    case About: {
-        AboutDialog dialog(app_.versionText(), this);
-        connect(&dialog, &AboutDialog::helpRequested, this, &MainWindow::HelpRequested);
-        dialog.exec();
+    case About:
+        showAbout();
         break;
-    }
+    case DatabaseInfo:
+        showDatabaseInfo();
+        break;
+    case UserSettings:
+        showUserSettings();
+        break;
+    case command::ImportPicture:
+        importPicture();
+        break;
     case HelpContents:
         Q_EMIT HelpRequested(0);
         break;
@@ -222,6 +271,59 @@ void MainWindow::runCommand(int id)
     }
 }
 
+// --- Pictures ---
+
+bool MainWindow::selectedIsPicture() const
+{
+    const Workspace& ws = workspace();
+    const TreeItem* item = ws.visibleTree.selectedItem();
+    return item && ws.mainStore.get(item->data()).isPicture == 1;
+}
+
+void MainWindow::updateExportState()
+{
+    if (QAction* entry = action(command::Export))
+        entry->setEnabled(selectedIsPicture() || handlers_.count(command::Export));
+}
+
+void MainWindow::importPicture()
+{
+    ImportPicture(workspace(), *pictureUi_);
+}
+
+void MainWindow::exportCommand()
+{
+    ExportSelectedPicture(workspace(), this, [this](int context) { Q_EMIT HelpRequested(context); });
+}
+
+void MainWindow::editPicture()
+{
+    // The flow shows the edited picture itself (the pane is shown again on a reload).
+    EditPictureExternally(workspace(), *pictureUi_);
+}
+
+// --- Dialogs of the commands ---
+
+void MainWindow::showDatabaseInfo()
+{
+    const Workspace& ws = workspace();
+    DatabaseInfoDialog dialog(DescribeDatabase(QDir::toNativeSeparators(ws.databasePath), ws.currentDatabase),
+                              this);
+    RunDialog(this, dialog);
+}
+
+void MainWindow::showUserSettings()
+{
+    UserSettingsDialog dialog(app_.profile(), workspace().ui(), app_.desktopFound, this);
+    RunDialog(this, dialog);
+}
+
+void MainWindow::showAbout()
+{
+    AboutDialog dialog(app_.versionText(), this);
+    RunDialog(this, dialog);
+}
+
 // --- Initialisation ---
 
 void MainWindow::initialise()
@@ -231,7 +333,6 @@ void MainWindow::initialise()
     for (int id : {command::InstallOnHotSync, command::SaveAndInstall})
         if (QAction* entry = action(id))
             entry->setEnabled(app_.desktopFound || handlers_.count(id));
-    setWindowIcon(QApplication::windowIcon());
     initialiseLayout();
     updateTitleMeasure();
     ws.ResetTitle();
@@ -410,7 +511,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 
 void MainWindow::requestHelpForFocus()
 {
-    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+    for (QWidget* widget = QApplication::focusWidget(); widget && widget != this;
+         widget = widget->parentWidget()) {
         const QString name = widget->objectName();
         if (name.startsWith(QStringLiteral("ctl"))) {
             const int id = name.mid(3).toInt();
@@ -419,6 +521,8 @@ void MainWindow::requestHelpForFocus()
             return;
         }
     }
+    // No control has the focus: the window's own topic.
+    Q_EMIT HelpRequested(command::kControlHelpBase + 102);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -6,6 +6,7 @@
 // out by the anchor rules, and turns the user's input into Workspace operations.
 
 #include "gui/anchor_layout.h"
+#include "gui/dialog_units.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -22,10 +23,13 @@ class QMenu;
 namespace brenmoor {
 
 class DesktopApp;
+class HelpWindow;
 class NoteEdit;
 class NoteTreeModel;
 class NoteTreeView;
-class PictureArea;
+class PictureUi;
+class PictureView;
+class QtPictureUi;
 class TreeItem;
 class Workspace;
 
@@ -50,7 +54,15 @@ public:
     NoteTreeView* treeView() const { return treeView_; }
     NoteTreeModel* treeModel() const { return treeModel_.get(); }
     NoteEdit* noteEdit() const { return noteEdit_; }
+    PictureView* pictureView() const { return pictureView_; }
+    // The picture commands' port: the Resize Image dialog, the new note's title edit.
+    PictureUi& pictureUi() const;
+    // The program's one help window; null until help was first asked for.
+    HelpWindow* helpWindow() const { return help_.get(); }
     const AnchorLayout& anchorLayout() const { return layout_; }
+    // The dialog units the controls are placed in: the font's, widened where a caption
+    // would not fit.
+    DialogUnits dialogUnits() const;
     int dividerPosition() const { return layout_.dividerPosition(); }
     // The divider's current rectangle in client coordinates.
     QRect dividerRect() const;
@@ -74,6 +86,9 @@ public:
 
     // The end of an in-place edit of an item's title (accepted text).
     bool RenameItem(TreeItem* item, const QString& text);
+
+    // Opens the help window at a help context (0 and unknown contexts: the contents).
+    void OpenHelp(int context);
 
 Q_SIGNALS:
     // F1 or a help command: the help window opens at this context number.
@@ -106,6 +121,20 @@ private:
     void focusNoteEditor();
     QString storableTitle(const QString& text);
 
+    // The picture commands: import, export of a picture note, the external editor.
+    void importPicture();
+    void exportCommand();
+    void editPicture();
+    bool selectedIsPicture() const;
+    // The Export command follows the selected note's kind.
+    void updateExportState();
+    // The hidden-private indicator 1070 in its frame 1136.
+    void updatePrivateIndicator();
+
+    void showDatabaseInfo();
+    void showUserSettings();
+    void showAbout();
+
     bool askToSave(const QString& lastLine, bool quitting);
     void requestHelpForFocus();
 
@@ -119,7 +148,10 @@ private:
     NoteEdit* noteEdit_ = nullptr;
     QComboBox* displayCombo_ = nullptr;  // 1009
     QComboBox* categoryCombo_ = nullptr; // 1008
-    PictureArea* pictureArea_ = nullptr; // 1057
+    PictureView* pictureView_ = nullptr; // 1057
+    std::unique_ptr<QtPictureUi> pictureUi_;
+    // Without a parent, so that a dialog's F1 gives a help window the dialog does not block.
+    std::unique_ptr<HelpWindow> help_;
 
     AnchorLayout layout_;
     Edges divider_; // the divider's current rectangle

@@ -4,13 +4,13 @@
 #include "gui/main_window.h"
 
 #include "app/workspace.h"
+#include "gui/art.h"
 #include "gui/desktop_app.h"
 #include "gui/dialog_units.h"
 #include "gui/note_edit.h"
-#include "gui/note_images.h"
 #include "gui/note_tree_model.h"
 #include "gui/note_tree_view.h"
-#include "gui/picture_area.h"
+#include "gui/picture_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +20,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace brenmoor {
 
@@ -27,6 +30,7 @@ namespace {
 
 enum class Kind {
     GroupBox,
+    CaptionFrame,
     Static,
     DropList,
     Tree,
@@ -56,7 +60,7 @@ const ControlSpec kControls[] = {
     {1122, Kind::GroupBox, "", 41, 0, 104, 19, false},
     {1096, Kind::Static, "&Display", 44, 7, 27, 8, false},
     {1009, Kind::DropList, "", 72, 5, 72, 178, false},
-    {1118, Kind::GroupBox, "", 3, 5, 31, 15, false},
+    {1118, Kind::CaptionFrame, "", 3, 5, 31, 15, false},
     {1095, Kind::Static, "&Tree", 4, 10, 26, 8, false},
     {1002, Kind::Tree, "", 2, 20, 140, 146, false},
     {1049, Kind::Static, "&Attached Note", 159, 10, 61, 8, true},
@@ -80,10 +84,10 @@ const ControlSpec kControls[] = {
     {1055, Kind::ReadOnlyEdit, "", 321, 130, 27, 12, false},
     {1056, Kind::Static, "Attached Picture :", 278, 106, 59, 8, false},
     {1058, Kind::Static, "Image Size", 277, 130, 36, 8, false},
-    {1070, Kind::Bitmap, "", 342, 3, 7, 12, false},
+    {1070, Kind::Bitmap, "", 342, 3, 7, 12, true},
     {1116, Kind::Divider, "", 147, 0, 3, 167, false},
-    {1120, Kind::GroupBox, "", 157, 5, 65, 15, false},
-    {1136, Kind::EtchedFrame, "", 339, 2, 12, 15, false},
+    {1120, Kind::CaptionFrame, "", 157, 5, 65, 15, false},
+    {1136, Kind::EtchedFrame, "", 339, 2, 12, 15, true},
 };
 
 // Statics whose mnemonic moves the focus to the control they name.
@@ -94,14 +98,69 @@ QString objectNameFor(int id)
     return QStringLiteral("ctl%1").arg(id);
 }
 
+// The longest text a read-only box of the pane shows: a record size, a word count,
+// the largest picture size.
+const std::pair<int, const char*> kBoxContents[] = {{1052, "99999"}, {1055, "99999"}, {1061, "800 x 500"}};
+
+// The template was laid out for a narrow font. In a wider one a caption would be cut
+// off, so the horizontal unit grows until every caption and box text fits; the window
+// keeps its proportions.
+DialogUnits FittingUnits(const QFont& font, const QStyle* style)
+{
+    const DialogUnits units(font);
+    const QFontMetrics metrics(font);
+    const auto shown = [](const char* text) { return QString::fromUtf8(text).remove(QLatin1Char('&')); };
+    int baseX = units.baseX();
+    const auto fit = [&baseX](int pixels, int widthUnits) {
+        if (widthUnits > 0)
+            baseX = std::max(baseX, (4 * pixels + widthUnits - 1) / widthUnits);
+    };
+    QLineEdit probe;
+    probe.setFont(font);
+    const int boxChrome =
+        probe.sizeHint().width() - 17 * QFontMetrics(font).horizontalAdvance(QLatin1Char('x'));
+    const int checkChrome = style->pixelMetric(QStyle::PM_IndicatorWidth) + 3 + 2; // box, spacing, margin
+    const int buttonChrome = 2 * style->pixelMetric(QStyle::PM_ButtonMargin) + 4;
+    for (const ControlSpec& spec : kControls) {
+        const int text = metrics.horizontalAdvance(shown(spec.text));
+        switch (spec.kind) {
+        case Kind::Static:
+            fit(text, spec.width);
+            break;
+        case Kind::CheckBox:
+            fit(text + checkChrome, spec.width);
+            break;
+        case Kind::Button:
+            fit(text + buttonChrome, spec.width);
+            break;
+        case Kind::GroupBox:
+            if (!QString::fromUtf8(spec.text).isEmpty())
+                fit(text + 12, spec.width); // the caption sits 4 pixels in, with 2 pixels of padding
+            break;
+        default:
+            break;
+        }
+    }
+    for (const auto& [id, content] : kBoxContents)
+        for (const ControlSpec& spec : kControls)
+            if (spec.id == id)
+                fit(metrics.horizontalAdvance(QString::fromUtf8(content)) + boxChrome, spec.width);
+    return DialogUnits(baseX, units.baseY());
+}
+
 } // namespace
+
+DialogUnits MainWindow::dialogUnits() const
+{
+    return FittingUnits(font(), style());
+}
 
 void MainWindow::buildControls()
 {
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
     setCentralWidget(client_);
-    const DialogUnits units(font());
+    const DialogUnits units = dialogUnits();
     Workspace& ws = workspace();
 
     treeModel_ = std::make_unique<NoteTreeModel>(&ws.visibleTree);
@@ -114,6 +173,14 @@ void MainWindow::buildControls()
         case Kind::GroupBox:
             widget = new QGroupBox(text, client_);
             break;
+        case Kind::CaptionFrame: {
+            // An empty group box around the caption of a pane only places it; drawn
+            // as a frame it would make the caption look like a button.
+            auto* frame = new QFrame(client_);
+            frame->setFrameStyle(QFrame::NoFrame);
+            widget = frame;
+            break;
+        }
         case Kind::Static: {
             auto* label = new QLabel(text, client_);
             label->setTextFormat(Qt::PlainText);
@@ -141,8 +208,8 @@ void MainWindow::buildControls()
             widget = noteEdit_;
             break;
         case Kind::Frame:
-            pictureArea_ = new PictureArea(client_);
-            widget = pictureArea_;
+            pictureView_ = new PictureView(client_);
+            widget = pictureView_;
             break;
         case Kind::VScroll:
             widget = new QScrollBar(Qt::Vertical, client_);
@@ -167,9 +234,11 @@ void MainWindow::buildControls()
             break;
         }
         case Kind::Bitmap: {
-            // The hidden-private indicator (bitmap 180); privacy shows it.
+            // The hidden-private indicator, shown while private notes are hidden.
             auto* label = new QLabel(client_);
             label->setAlignment(Qt::AlignCenter);
+            label->setPixmap(art::Bitmap(art::kPrivateHidden));
+            label->setToolTip(QStringLiteral("Private notes are hidden"));
             widget = label;
             break;
         }
@@ -183,8 +252,10 @@ void MainWindow::buildControls()
             break;
         }
         case Kind::EtchedFrame: {
+            // The frame of the hidden-private indicator: an etched line, shown with it.
             auto* frame = new QFrame(client_);
             frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+            frame->setLineWidth(1);
             widget = frame;
             break;
         }
@@ -197,16 +268,19 @@ void MainWindow::buildControls()
     }
     // Group boxes and frames only surround; the controls inside stay on top of them.
     for (const ControlSpec& spec : kControls)
-        if (spec.kind == Kind::GroupBox || spec.kind == Kind::EtchedFrame || spec.kind == Kind::Divider)
+        if (spec.kind == Kind::GroupBox || spec.kind == Kind::CaptionFrame ||
+            spec.kind == Kind::EtchedFrame || spec.kind == Kind::Divider)
             controls_[spec.id]->lower();
     for (const auto& [label, buddy] : kBuddies)
         static_cast<QLabel*>(controls_[label])->setBuddy(controls_[buddy]);
 
     displayCombo_ = static_cast<QComboBox*>(controls_[1009]);
     categoryCombo_ = static_cast<QComboBox*>(controls_[1008]);
-    pictureArea_->setScrollBars(static_cast<QScrollBar*>(controls_[1047]),
+    pictureView_->setScrollBars(static_cast<QScrollBar*>(controls_[1047]),
                                 static_cast<QScrollBar*>(controls_[1048]));
-    treeModel_->setIconProvider([](int image) { return NoteImage(image); });
+    // The view and its bars appear with a picture note only.
+    pictureView_->ClearPicture();
+    treeModel_->setIconProvider([](int image) { return QIcon(art::NoteImage(image)); });
     // Group boxes carry their caption on the frame line, as the dialog template's
     // group boxes do; check boxes keep their labels inside the template's widths.
     client_->setStyleSheet(QStringLiteral(
@@ -221,7 +295,7 @@ void MainWindow::buildControls()
 
 void MainWindow::initialiseLayout()
 {
-    const DialogUnits units(font());
+    const DialogUnits units = dialogUnits();
     const QSize clientSize = units.size(354, 168);
     client_->setMinimumSize(clientSize);
     std::vector<Edges> initial;

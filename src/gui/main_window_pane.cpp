@@ -5,7 +5,7 @@
 
 #include "app/workspace.h"
 #include "gui/note_edit.h"
-#include "gui/picture_area.h"
+#include "gui/picture_view.h"
 #include "storage/windows1252.h"
 
 #include <QCheckBox>
@@ -75,22 +75,22 @@ void MainWindow::applyPaneVisibility()
         for (int id : ids)
             controls_.at(id)->setVisible(visible);
     };
+    // The picture view shows and hides itself and its scroll bars with its picture.
     switch (pane.state) {
     case NotePane::State::Text:
         show({1049, 1003, 1051, 1054, 1055, 1053, 1052, 1004, 1005, 1008, 1014, 1044}, true);
-        show({1050, 1056, 1058, 1061, 1047, 1048}, false);
-        pictureArea_->clearPicture();
+        show({1050, 1056, 1058, 1061}, false);
+        pictureView_->ClearPicture();
         break;
     case NotePane::State::Picture:
-        show({1050, 1056, 1058, 1061, 1053, 1052, 1004, 1005, 1008, 1014, 1044, 1047, 1048}, true);
+        show({1050, 1056, 1058, 1061, 1053, 1052, 1004, 1005, 1008, 1014, 1044}, true);
         show({1049, 1003, 1051, 1054, 1055}, false);
-        pictureArea_->setPicture(pane.pictureWidth, pane.pictureHeight, pane.pictureBits);
+        pictureView_->SetPicture(pane.pictureWidth, pane.pictureHeight, pane.pictureBits);
         break;
     case NotePane::State::Empty:
-        show({1049, 1003, 1050, 1047, 1048, 1051, 1054, 1055, 1056, 1058, 1061, 1053, 1052, 1004, 1005, 1008,
-              1014},
+        show({1049, 1003, 1050, 1051, 1054, 1055, 1056, 1058, 1061, 1053, 1052, 1004, 1005, 1008, 1014},
              false);
-        pictureArea_->clearPicture();
+        pictureView_->ClearPicture();
         break;
     }
     if (pane.state != NotePane::State::Empty) {
@@ -98,6 +98,15 @@ void MainWindow::applyPaneVisibility()
         categoryCombo_->setEnabled(pane.categoryEnabled);
         controls_.at(1014)->setEnabled(pane.categoryEnabled && handlers_.count(1014));
     }
+    updateExportState();
+    updatePrivateIndicator();
+}
+
+void MainWindow::updatePrivateIndicator()
+{
+    const bool hidden = workspace().privateHidden;
+    controls_.at(1070)->setVisible(hidden);
+    controls_.at(1136)->setVisible(hidden);
 }
 
 void MainWindow::fillCategoryCombos()

@@ -1,6 +1,7 @@
 #include "gui/note_tree_view.h"
 
 #include "app/workspace.h"
+#include "gui/art.h"
 #include "gui/commands.h"
 #include "gui/menus.h"
 #include "gui/note_tree_model.h"
@@ -17,7 +18,8 @@
 namespace brenmoor {
 
 NoteTreeView::NoteTreeView(Workspace& workspace, NoteTreeModel& model, QWidget* parent)
-    : QTreeView(parent), workspace_(workspace), tree_(*model.tree()), model_(model)
+    : QTreeView(parent), workspace_(workspace), tree_(*model.tree()), model_(model),
+      intoCursor_(art::Cursor(kIntoCursor)), afterCursor_(art::Cursor(kAfterCursor))
 {
     setObjectName(QStringLiteral("ctl1002"));
     setModel(&model_);
@@ -189,6 +191,15 @@ void NoteTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
 }
 
 // --- In-place editing ---
+
+void NoteTreeView::startTitleEdit(TreeItem* item)
+{
+    const QModelIndex index = indexOfItem(item);
+    if (!index.isValid())
+        return;
+    scrollTo(index);
+    QTreeView::edit(index);
+}
 
 bool NoteTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {

@@ -56,6 +56,8 @@ public:
 
     // Whether a title is being edited in place.
     bool editingTitle() const { return state() == QAbstractItemView::EditingState; }
+    // Starts editing an item's title in place (refused for a read-only note).
+    void startTitleEdit(TreeItem* item);
 
     // The context menu at a screen position, as the tree shows it.
     void openContextMenu(const QPoint& globalPos);
@@ -92,8 +94,8 @@ private:
     NoteTreeModel& model_;
     std::function<bool(int)> commandEnabled_;
     MenuRunner menuRunner_;
-    QCursor intoCursor_{Qt::DragMoveCursor};
-    QCursor afterCursor_{Qt::DragCopyCursor};
+    QCursor intoCursor_;
+    QCursor afterCursor_;
 
     bool dragging_ = false;
     TreeItem* dragSource_ = nullptr;

@@ -13,25 +13,33 @@ namespace brenmoor {
 
 namespace {
 
-std::optional<ScrollCode> CodeFor(int action)
+// The scroll code of a bar action; false for actions that scroll nothing.
+bool CodeFor(int action, ScrollCode& code)
 {
     switch (action) {
     case QAbstractSlider::SliderSingleStepSub:
-        return ScrollCode::LineUp;
+        code = ScrollCode::LineUp;
+        return true;
     case QAbstractSlider::SliderSingleStepAdd:
-        return ScrollCode::LineDown;
+        code = ScrollCode::LineDown;
+        return true;
     case QAbstractSlider::SliderPageStepSub:
-        return ScrollCode::PageUp;
+        code = ScrollCode::PageUp;
+        return true;
     case QAbstractSlider::SliderPageStepAdd:
-        return ScrollCode::PageDown;
+        code = ScrollCode::PageDown;
+        return true;
     case QAbstractSlider::SliderToMinimum:
-        return ScrollCode::Top;
+        code = ScrollCode::Top;
+        return true;
     case QAbstractSlider::SliderToMaximum:
-        return ScrollCode::Bottom;
+        code = ScrollCode::Bottom;
+        return true;
     case QAbstractSlider::SliderMove: // thumb drags and wheel turns
-        return ScrollCode::ThumbTrack;
+        code = ScrollCode::ThumbTrack;
+        return true;
     default:
-        return std::nullopt;
+        return false;
     }
 }
 
@@ -162,13 +170,13 @@ void PictureView::showBars(bool setVisibility)
 // its new value; the position the picture rules allow is put in its place.
 void PictureView::onBarAction(QScrollBar* bar, int action)
 {
-    const std::optional<ScrollCode> code = CodeFor(action);
-    if (!code)
+    ScrollCode code = ScrollCode::EndScroll;
+    if (!CodeFor(action, code))
         return;
     if (bar == horizontal_)
-        scroll_.ScrollHorizontal(*code, bar->sliderPosition());
+        scroll_.ScrollHorizontal(code, bar->sliderPosition());
     else
-        scroll_.ScrollVertical(*code, bar->sliderPosition());
+        scroll_.ScrollVertical(code, bar->sliderPosition());
     showBars(false);
     update();
 }

@@ -108,6 +108,9 @@ std::optional<PictureSize> ResizeImageDialog::choose(const ResizeChoice& model, 
     ResizeImageDialog dialog(model, parent);
     if (onHelp)
         connect(&dialog, &ResizeImageDialog::helpRequested, &dialog, onHelp);
+    // Only the window below waits: a help window opened from here stays usable.
+    if (parent)
+        dialog.setWindowModality(Qt::WindowModal);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.chosenSize();

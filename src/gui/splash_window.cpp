@@ -1,41 +1,20 @@
 #include "gui/splash_window.h"
 
+#include "gui/art.h"
 #include "gui/dialog_units.h"
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 
 namespace brenmoor {
 
 QPixmap BannerPixmap(const QSize& size)
 {
-    QPixmap pixmap(size);
-    pixmap.fill(QColor(246, 242, 228));
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // A moor under an evening sky, with the program's name.
-    QLinearGradient sky(0, 0, 0, size.height());
-    sky.setColorAt(0, QColor(70, 96, 140));
-    sky.setColorAt(0.6, QColor(222, 186, 130));
-    painter.fillRect(QRect(0, 0, size.width(), size.height() * 2 / 3), sky);
-    QPainterPath hills;
-    hills.moveTo(0, size.height() * 0.62);
-    hills.cubicTo(size.width() * 0.3, size.height() * 0.5, size.width() * 0.6, size.height() * 0.75,
-                  size.width(), size.height() * 0.58);
-    hills.lineTo(size.width(), size.height());
-    hills.lineTo(0, size.height());
-    hills.closeSubpath();
-    painter.fillPath(hills, QColor(92, 74, 96));
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPointSizeF(font.pointSizeF() * 2.2);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRect(0, size.height() * 2 / 3, size.width(), size.height() / 3), Qt::AlignCenter,
-                     QStringLiteral("Brenmoor"));
-    return pixmap;
+    const QPixmap banner = art::Bitmap(art::kBanner);
+    if (banner.isNull() || (banner.width() <= size.width() && banner.height() <= size.height()))
+        return banner;
+    return banner.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
@@ -59,7 +38,12 @@ void SplashWindow::showNow()
 void SplashWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(rect().adjusted(2, 2, -2, -2), BannerPixmap(size() - QSize(4, 4)));
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    const QRect inside = rect().adjusted(2, 2, -2, -2);
+    const QPixmap banner = BannerPixmap(inside.size());
+    QRect place(QPoint(0, 0), banner.size());
+    place.moveCenter(inside.center());
+    painter.drawPixmap(place.topLeft(), banner);
     painter.setPen(QColor(40, 40, 40));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

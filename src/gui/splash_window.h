@@ -6,7 +6,8 @@
 
 namespace brenmoor {
 
-// The program's banner (bitmap 183), drawn until the artwork replaces it.
+// The program's banner (bitmap 183) for a place of the given size: as drawn when it
+// fits, scaled down to fit otherwise.
 QPixmap BannerPixmap(const QSize& size);
 
 class SplashWindow : public QWidget {

@@ -74,6 +74,15 @@ int BmpReader::height() const
     return int(std::min<qint64>(std::abs(h), std::numeric_limits<int>::max()));
 }
 
+void BmpReader::forgetLastLoad()
+{
+    rows_ = QByteArray();
+    loaded_ = false;
+    paletteCount_ = 0;
+    header_ = BmpHeader{};
+    rowBytes_ = 0;
+}
+
 int BmpReader::fail(int status)
 {
     status_ = status;
@@ -84,11 +93,7 @@ int BmpReader::fail(int status)
 
 int BmpReader::Load(const QString& path)
 {
-    rows_ = QByteArray();
-    loaded_ = false;
-    paletteCount_ = 0;
-    header_ = BmpHeader{};
-    rowBytes_ = 0;
+    forgetLastLoad();
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return fail(kImportFileNotFound);
@@ -97,11 +102,7 @@ int BmpReader::Load(const QString& path)
 
 int BmpReader::Load(QIODevice& device)
 {
-    rows_ = QByteArray();
-    loaded_ = false;
-    paletteCount_ = 0;
-    header_ = BmpHeader{};
-    rowBytes_ = 0;
+    forgetLastLoad();
 
     FieldReader in(device);
     BmpHeader h;

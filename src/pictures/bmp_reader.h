@@ -61,6 +61,8 @@ public:
     bool hasRows() const { return loaded_; }
 
 private:
+    // Drops what the last load read, so that a failing load never shows it.
+    void forgetLastLoad();
     int fail(int status);
 
     int status_ = kImportFileNotFound;

@@ -1,17 +1,11 @@
 #include "pictures/image_editor_settings.h"
 
 #include "app/ports.h"
+#include "app/user_settings.h"
 
 #include <QStandardPaths>
 
 namespace brenmoor {
-
-namespace {
-
-const QString kSection = QStringLiteral("Options");
-const QString kKey = QStringLiteral("Image Editor");
-
-} // namespace
 
 QStringList DefaultImageEditorCandidates()
 {
@@ -38,13 +32,13 @@ QString ReadImageEditor(const Profile& profile)
 {
     // Distinguish a missing value from a stored empty one: only a missing one defaults.
     const QString missing = QStringLiteral("\x01missing");
-    const QString value = profile.readString(kSection, kKey, missing);
+    const QString value = profile.readString(settings::kOptionsSection, settings::kImageEditorKey, missing);
     return value == missing ? defaultImageEditor() : value;
 }
 
 void WriteImageEditor(Profile& profile, const QString& path)
 {
-    profile.writeString(kSection, kKey, path);
+    profile.writeString(settings::kOptionsSection, settings::kImageEditorKey, path);
 }
 
 bool IsStubImageEditor(const QString& path)

@@ -3,9 +3,11 @@
 
 #include "app/workspace.h"
 #include "storage/notes_format.h"
+#include "storage/prefetch.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -54,9 +56,24 @@ void Workspace::LoadDatabase()
     int topLevelCategory = 0;
     std::vector<TreeItem*> expandList;
 
+    // The slots this load fills give their previous database's blocks back first, in
+    // one sweep: the new notes are then carved from that memory in file order instead
+    // of being fitted between old blocks one by one.
+    const int reused = std::min(entryCount, mainStore.size());
+    constexpr int kPrefetchDistance = 8;
+    for (int slot = 0; slot < reused; ++slot) {
+        if (slot + kPrefetchDistance < reused) {
+            const NoteRecord& ahead = mainStore.at(slot + kPrefetchDistance);
+            PrefetchBlockOf(ahead.title);
+            PrefetchBlockOf(ahead.text);
+        }
+        mainStore.set(slot, NoteRecord());
+    }
+
     for (int i = 0; i < entryCount; ++i) {
         RecordView view;
-        if (ReadPdbRecord(*pdb, i, view) != 0) {
+        // Straight from the file image: the decoding below is the one copy of the bytes.
+        if (PeekPdbRecord(*pdb, i, view) != 0) {
             // Only a resource database has records that cannot be read as notes;
             // there is nothing to place for them.
             progress_.stepIt();

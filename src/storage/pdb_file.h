@@ -90,6 +90,9 @@ std::unique_ptr<PdbFile> OpenPdbFromBytes(const QByteArray& bytes, const QString
 // Copies record index into the read buffer. Returns 0, or -1 (view all zero) when the
 // file is marked for writing, is a resource database or the index is out of range.
 int ReadPdbRecord(PdbFile& pdb, int index, RecordView& view);
+// As ReadPdbRecord without the copy: data points into the file image (valid while the
+// PdbFile lives and is not reopened), for a pass that copies every record out anyway.
+int PeekPdbRecord(const PdbFile& pdb, int index, RecordView& view);
 
 // Writes header, record list (offsets computed from the entries' sizes), gap,
 // application and sort information to out, when the writing flag is set. Sets the

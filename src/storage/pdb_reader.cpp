@@ -170,35 +170,61 @@ std::unique_ptr<PdbFile> OpenPdb(const QString& path)
     return OpenPdbFromBytes(image, path, nullptr);
 }
 
-int ReadPdbRecord(PdbFile& pdb, int index, RecordView& view)
+namespace {
+
+// The entry of a readable record, or null (view cleared) when it cannot be read.
+const PdbEntry* ReadableEntry(const PdbFile& pdb, int index, RecordView& view)
 {
     view = RecordView{};
     // The entry count can run ahead of the entries (notes created since the open).
     if (pdb.writing || pdb.resource || index < 0 || index >= pdb.entryCount ||
         size_t(index) >= pdb.entries.size())
-        return -1;
+        return nullptr;
     const PdbEntry& entry = pdb.entries[size_t(index)];
     if (entry.offset < 0 || entry.size < 0 || qint64(entry.offset) + entry.size > pdb.image.size())
-        return -1;
+        return nullptr;
+    return &entry;
+}
 
-    if (pdb.readBuffer.size() < entry.size) {
-        // Allocated once with room for ordinary records; grown for larger ones, never shrunk.
-        const qsizetype wanted =
-            pdb.readBuffer.isEmpty() ? std::max<qsizetype>(kMinReadBuffer, entry.size) : entry.size;
-        pdb.readBuffer.resize(wanted);
-    } else if (pdb.readBuffer.isEmpty()) {
-        pdb.readBuffer.resize(kMinReadBuffer);
-    }
-    char* buffer = pdb.readBuffer.data();
-    if (entry.size > 0)
-        std::memcpy(buffer, pdb.image.constData() + entry.offset, size_t(entry.size));
-
+void FillView(const PdbEntry& entry, int index, const char* data, RecordView& view)
+{
     view.index = index;
     view.size = entry.size;
     view.uniqueId = entry.uniqueId;
     view.flags = int(entry.attributes & 0xF0);
     view.category = int(entry.attributes & 0x0F);
-    view.data = buffer;
+    view.data = data;
+}
+
+} // namespace
+
+int ReadPdbRecord(PdbFile& pdb, int index, RecordView& view)
+{
+    const PdbEntry* entry = ReadableEntry(pdb, index, view);
+    if (!entry)
+        return -1;
+
+    if (pdb.readBuffer.size() < entry->size) {
+        // Allocated once with room for ordinary records; grown for larger ones, never shrunk.
+        const qsizetype wanted =
+            pdb.readBuffer.isEmpty() ? std::max<qsizetype>(kMinReadBuffer, entry->size) : entry->size;
+        pdb.readBuffer.resize(wanted);
+    } else if (pdb.readBuffer.isEmpty()) {
+        pdb.readBuffer.resize(kMinReadBuffer);
+    }
+    char* buffer = pdb.readBuffer.data();
+    if (entry->size > 0)
+        std::memcpy(buffer, pdb.image.constData() + entry->offset, size_t(entry->size));
+    FillView(*entry, index, buffer, view);
+    return 0;
+}
+
+int PeekPdbRecord(const PdbFile& pdb, int index, RecordView& view)
+{
+    const PdbEntry* entry = ReadableEntry(pdb, index, view);
+    if (!entry)
+        return -1;
+    FillView(*entry, index, pdb.image.constData() + entry->offset, view);
     return 0;
 }
 

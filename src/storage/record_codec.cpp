@@ -2,15 +2,11 @@
 // picture its width, height and packed bytes.
 
 #include "storage/byte_order.h"
+#include "storage/line_breaks.h"
 #include "storage/notes_format.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace brenmoor {
 
@@ -26,65 +22,12 @@ const char* FindByte(const char* begin, const char* end, char c)
     return found ? static_cast<const char*>(found) : end;
 }
 
-#if defined(__SSE2__)
-constexpr qsizetype kBlock = 16;
-
-qsizetype CountLineFeeds(const char* begin, const char* end)
+// The body as the program holds it: every line feed preceded by a carriage return,
+// sized once and filled in one pass.
+QByteArray CrLfFromLf(const char* begin, const char* end)
 {
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    qsizetype total = 0;
-    const char* at = begin;
-    while (end - at >= kBlock) {
-        // Per-lane counts in bytes, summed before they can overflow.
-        __m128i lanes = _mm_setzero_si128();
-        for (int round = 0; round < 255 && end - at >= kBlock; ++round, at += kBlock) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, lineFeed));
-        }
-        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        total += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
-    }
-    return total + std::count(at, end, '\n');
-}
-#else
-qsizetype CountLineFeeds(const char* begin, const char* end)
-{
-    return std::count(begin, end, '\n');
-}
-#endif
-
-// The body as the program holds it: every line feed preceded by a carriage return.
-// Sized once, then copied a block at a time (bodies run to thousands of bytes in lines
-// of a few dozen, too short for a library search per line to pay).
-QByteArray CrLfFromLf(const char* in, const char* end)
-{
-    QByteArray out((end - in) + CountLineFeeds(in, end), Qt::Uninitialized);
-    char* write = out.data();
-#if defined(__SSE2__)
-    // A whole block is stored even when a line feed cuts it short: the output always
-    // has at least as much room left as the input has bytes, so the store stays inside.
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    while (end - in >= kBlock) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(write), bytes);
-        const unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
-        if (found == 0) {
-            in += kBlock;
-            write += kBlock;
-            continue;
-        }
-        const int before = std::countr_zero(found);
-        write[before] = '\r';
-        write[before + 1] = '\n';
-        in += before + 1;
-        write += before + 2;
-    }
-#endif
-    for (; in != end; ++in) {
-        if (*in == '\n')
-            *write++ = '\r';
-        *write++ = *in;
-    }
+    QByteArray out((end - begin) + CountLineFeeds(begin, end), Qt::Uninitialized);
+    CopyWithCrBeforeLf(begin, end, out.data());
     return out;
 }
 
@@ -104,7 +47,7 @@ void AppendWithoutCr(QByteArray& out, const QByteArray& text)
 
 int CountNonCrBytes(const QByteArray& text)
 {
-    return int(text.size() - text.count('\r'));
+    return int(text.size() - CountCarriageReturns(text.constData(), text.constData() + text.size()));
 }
 
 quint32 RecordAttributes(const NoteRecord& note)

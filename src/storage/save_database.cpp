@@ -3,7 +3,9 @@
 // QSaveFile, so the target only ever holds the old database or the complete new one.
 
 #include "app/message_format.h"
+#include "app/user_settings.h"
 #include "app/workspace.h"
+#include "storage/line_breaks.h"
 #include "storage/notes_format.h"
 #include "storage/windows1252.h"
 
@@ -19,8 +21,6 @@ namespace brenmoor {
 namespace {
 
 const QString kProgramName = QStringLiteral("Brenmoor");
-const QString kGeneralSection = QStringLiteral("General Settings");
-const QString kPreviousDatabaseKey = QStringLiteral("Previous Database File");
 
 // Flags, depth, text and terminator must fit the handheld's 64 KiB record buffer.
 constexpr int kMaxRecordTextChars = kMaxRecordTextBytes - 3;
@@ -36,7 +36,7 @@ struct PlannedRecord {
 
 int CountWithoutCarriageReturns(const QByteArray& bytes)
 {
-    return int(bytes.size() - bytes.count('\r'));
+    return int(bytes.size() - CountCarriageReturns(bytes.constData(), bytes.constData() + bytes.size()));
 }
 
 // Characters of the record's text part, carriage returns left out.
@@ -299,18 +299,18 @@ bool Workspace::SaveAs()
         return false;
 
     const QString previousPath = databasePath;
-    const QString previousSetting = profile().readString(kGeneralSection, kPreviousDatabaseKey, QString());
+    const QString previousSetting = ReadPreviousDatabase(profile());
     const bool wasModified = modified;
 
     databasePath = *chosen;
-    profile().writeString(kGeneralSection, kPreviousDatabaseKey, databasePath);
+    WritePreviousDatabase(profile(), databasePath);
     ResetTitle();
     if (SaveDatabase(databasePath))
         return true;
 
     // Nothing was written: go back to the database the user had, unsaved changes and all.
     databasePath = previousPath;
-    profile().writeString(kGeneralSection, kPreviousDatabaseKey, previousSetting);
+    WritePreviousDatabase(profile(), previousSetting);
     ResetTitle();
     SetModified(wasModified);
     return false;

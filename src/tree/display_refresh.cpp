@@ -36,6 +36,34 @@ private:
     std::vector<NoteTree*> trees_;
 };
 
+// After a move of whole items between trees: texts and images taken from the store
+// again, as re-creating the items would have set them.
+void SyncWithStore(NoteTree& tree, const NoteStore& store, const std::vector<TreeItem*>& branches)
+{
+    std::vector<TreeItem*> pending(branches.rbegin(), branches.rend());
+    while (!pending.empty()) {
+        TreeItem* item = pending.back();
+        pending.pop_back();
+        const qint32 index = item->data();
+        const bool known = index >= 0 && index < store.size();
+        if (known)
+            tree.setText(item, store.at(index).title);
+        const int image = known && store.at(index).isPicture == 1 ? 2 : 0;
+        tree.setImages(item, image, image + 1);
+        for (int row = item->childCount() - 1; row >= 0; --row)
+            pending.push_back(item->child(row));
+    }
+}
+
+std::vector<TreeItem*> TopLevelItems(const NoteTree& tree)
+{
+    std::vector<TreeItem*> items;
+    items.reserve(size_t(tree.topLevelCount()));
+    for (int row = 0; row < tree.topLevelCount(); ++row)
+        items.push_back(tree.topLevelItem(row));
+    return items;
+}
+
 // Deletes the given top-level items, last first: removing from the end of the top
 // level costs nothing, so dealing out thousands of branches stays linear.
 void DeleteTopLevelItems(NoteTree& tree, const std::vector<TreeItem*>& items)
@@ -124,12 +152,11 @@ void Workspace::RefreshTree()
     {
         BulkRebuild bulk({&visibleTree, &holdingTree, &privateTree});
 
-        // Gather the visible tree into holdingTree.
-        std::vector<TreeItem*> gathered;
-        for (int row = 0; row < visibleTree.topLevelCount(); ++row)
-            MoveBranchAcross(visibleTree, holdingTree, visibleTree.topLevelItem(row), nullptr, gathered);
-        visibleTree.deleteAllItems();
-        ExpandItems(holdingTree, gathered);
+        // Gather the visible tree into holdingTree. The items move as they are, with
+        // their expanded states.
+        const std::vector<TreeItem*> gathered = TopLevelItems(visibleTree);
+        visibleTree.moveAllItemsTo(holdingTree);
+        SyncWithStore(holdingTree, mainStore, gathered);
 
         // Put the hidden private branches back under their parents.
         std::vector<TreeItem*> reattached;
@@ -138,7 +165,15 @@ void Workspace::RefreshTree()
         privateTree.deleteAllItems();
         ExpandItems(holdingTree, reattached);
 
-        holdingTree.sortChildren(nullptr, [this](qint32 a, qint32 b) { return CompareSiblingOrder(a, b); });
+        // CompareSiblingOrder's order, read in place (a refresh sorts thousands of items).
+        holdingTree.sortChildren(nullptr, [this](qint32 a, qint32 b) {
+            const auto order = [this](qint32 index) {
+                return index >= 0 && index < mainStore.size() ? mainStore.at(index).siblingOrder : 0;
+            };
+            const qint32 orderA = order(a);
+            const qint32 orderB = order(b);
+            return orderA < orderB ? -1 : (orderA > orderB ? 1 : 0);
+        });
         RenumberChildren(holdingTree, nullptr);
 
         const bool filtering = displayFilterIndex != 0;
@@ -148,23 +183,35 @@ void Workspace::RefreshTree()
             filterCategory = displayEntries[size_t(displayFilterIndex)].entry->slot;
 
         // Deal out the branches the filter lets through.
-        std::vector<TreeItem*> visibleExpanded;
-        std::vector<TreeItem*> privateExpanded;
-        std::vector<TreeItem*> dealt;
+        const auto passes = [&](const TreeItem* branch) {
+            if (!filtering)
+                return true;
+            const qint32 index = branch->data();
+            const int category = index >= 0 && index < mainStore.size() ? mainStore.at(index).category : 0;
+            return category == filterCategory;
+        };
+        std::vector<TreeItem*> passing;
         for (int row = 0; row < holdingTree.topLevelCount(); ++row) {
-            TreeItem* branch = holdingTree.topLevelItem(row);
-            if (filtering && mainStore.get(branch->data()).category != filterCategory)
-                continue;
-            if (privateHidden)
-                SplitBranch(branch, nullptr, nullptr, visibleExpanded, privateExpanded);
-            else
-                MoveBranchAcross(holdingTree, visibleTree, branch, nullptr, visibleExpanded);
-            dealt.push_back(branch);
+            if (passes(holdingTree.topLevelItem(row)))
+                passing.push_back(holdingTree.topLevelItem(row));
         }
-        DeleteTopLevelItems(holdingTree, dealt);
-
-        ExpandItems(visibleTree, visibleExpanded);
-        ExpandItems(privateTree, privateExpanded);
+        // Whole branches move as they are unless private notes are to be split off
+        // (or holdingTree has a caret or similar of its own to carry along).
+        if (!privateHidden && holdingTree.moveTopLevelItemsTo(visibleTree, passes)) {
+            SyncWithStore(visibleTree, mainStore, passing);
+        } else {
+            std::vector<TreeItem*> visibleExpanded;
+            std::vector<TreeItem*> privateExpanded;
+            for (TreeItem* branch : passing) {
+                if (privateHidden)
+                    SplitBranch(branch, nullptr, nullptr, visibleExpanded, privateExpanded);
+                else
+                    MoveBranchAcross(holdingTree, visibleTree, branch, nullptr, visibleExpanded);
+            }
+            DeleteTopLevelItems(holdingTree, passing);
+            ExpandItems(visibleTree, visibleExpanded);
+            ExpandItems(privateTree, privateExpanded);
+        }
     }
     treeBusy = false;
     ShowFirstNote();

@@ -1,23 +1,15 @@
 #include "tree/note_tree.h"
 
+#include "storage/prefetch.h"
+
 #include <algorithm>
+#include <mutex>
 
 namespace brenmoor {
 
 // --- TreeItemList ---
 
 namespace {
-
-// Starts fetching memory that is about to be used. The items of a large tree lie far
-// apart in memory, and freeing one waits for it and for its text otherwise.
-inline void Prefetch(const void* address)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#else
-    (void)address;
-#endif
-}
 
 constexpr size_t kPrefetchDistance = 8;
 
@@ -52,7 +44,7 @@ TreeItemList::~TreeItemList()
     }
     for (size_t i = 0; i < items.size(); ++i) {
         if (i + kPrefetchDistance < items.size())
-            Prefetch(items[i + kPrefetchDistance]->text_.constData());
+            PrefetchBlockOf(items[i + kPrefetchDistance]->text_);
         items[i].reset();
     }
 }
@@ -115,6 +107,107 @@ void TreeItemList::renumberFrom(size_t slot)
 }
 
 // --- TreeItem ---
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BRENMOOR_POOL_TREE_ITEMS 0 // the sanitizer sees every item on its own
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRENMOOR_POOL_TREE_ITEMS 0
+#endif
+#endif
+#ifndef BRENMOOR_POOL_TREE_ITEMS
+#define BRENMOOR_POOL_TREE_ITEMS 1
+#endif
+
+#if BRENMOOR_POOL_TREE_ITEMS
+// Hands out item-sized slots from blocks, and takes freed slots back for reuse. The
+// blocks stay for the life of the program: the next database's items reuse them. Once
+// every item is gone (a database is replaced), slots are handed out from the first
+// block again in order, so that a tree built in one go lies in memory in tree order.
+class TreeItemPool {
+public:
+    void* allocate()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ++live_;
+        if (free_) {
+            Slot* slot = free_;
+            free_ = slot->next;
+            return slot;
+        }
+        if (unused_ == blockEnd_) {
+            if (nextBlock_ == blocks_.size())
+                blocks_.push_back(std::make_unique<Slot[]>(kSlotsPerBlock));
+            unused_ = blocks_[nextBlock_++].get();
+            blockEnd_ = unused_ + kSlotsPerBlock;
+        }
+        return unused_++;
+    }
+
+    void release(void* item) noexcept
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (--live_ == 0) {
+            free_ = nullptr;
+            unused_ = blockEnd_ = nullptr;
+            nextBlock_ = 0;
+            return;
+        }
+        Slot* slot = static_cast<Slot*>(item);
+        slot->next = free_;
+        free_ = slot;
+    }
+
+    // Never destroyed, so that items of trees that outlive static destruction can
+    // still be freed.
+    static TreeItemPool& instance()
+    {
+        static TreeItemPool* const pool = new TreeItemPool; // NOLINT: intentionally immortal
+        return *pool;
+    }
+
+private:
+    union Slot {
+        Slot* next;
+        alignas(TreeItem) unsigned char bytes[sizeof(TreeItem)];
+    };
+    static constexpr size_t kSlotsPerBlock = 1024;
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    size_t nextBlock_ = 0; // the block to carve from when the current one is used up
+    size_t live_ = 0;
+    Slot* free_ = nullptr;
+    Slot* unused_ = nullptr;
+    Slot* blockEnd_ = nullptr;
+};
+#endif
+
+} // namespace
+
+void* TreeItem::operator new(std::size_t size)
+{
+#if BRENMOOR_POOL_TREE_ITEMS
+    if (size == sizeof(TreeItem))
+        return TreeItemPool::instance().allocate();
+#endif
+    return ::operator new(size);
+}
+
+void TreeItem::operator delete(void* item, std::size_t size) noexcept
+{
+    if (!item)
+        return;
+#if BRENMOOR_POOL_TREE_ITEMS
+    if (size == sizeof(TreeItem)) {
+        TreeItemPool::instance().release(item);
+        return;
+    }
+#endif
+    ::operator delete(item, size);
+}
 
 int TreeItem::row() const
 {
@@ -243,30 +336,58 @@ void NoteTree::deleteAllItems()
 
 void NoteTree::moveAllItemsTo(NoteTree& destination)
 {
-    if (&destination == this || top_.empty() || dying_ || dyingAll_ || destination.dying_ ||
-        destination.dyingAll_)
+    if (!canTransferTo(destination) || top_.empty())
         return;
     BulkUpdate sourceBulk(*this);
     BulkUpdate destinationBulk(destination);
     releaseStateForAll();
+    transferTopLevel(destination, std::vector<char>(size_t(top_.size()), 1));
+}
 
+bool NoteTree::moveTopLevelItemsTo(NoteTree& destination, const std::function<bool(const TreeItem*)>& which)
+{
+    if (!canTransferTo(destination) || !which || selected_ || dropHighlight_ || firstVisible_)
+        return false;
+    if (top_.empty())
+        return true;
+    std::vector<char> chosen(size_t(top_.size()));
+    for (int row = 0; row < top_.size(); ++row)
+        chosen[size_t(row)] = which(top_.at(row)) ? 1 : 0;
+    BulkUpdate sourceBulk(*this);
+    BulkUpdate destinationBulk(destination);
+    transferTopLevel(destination, chosen);
+    return true;
+}
+
+bool NoteTree::canTransferTo(const NoteTree& destination) const
+{
+    return &destination != this && !dying_ && !dyingAll_ && !destination.dying_ && !destination.dyingAll_;
+}
+
+void NoteTree::transferTopLevel(NoteTree& destination, const std::vector<char>& chosen)
+{
     std::vector<std::unique_ptr<TreeItem>> all = top_.takeAll();
-    destination.count_ += count_;
-    count_ = 0;
     std::vector<TreeItem*> pending;
-    pending.reserve(all.size());
-    for (std::unique_ptr<TreeItem>& item : all) {
-        pending.push_back(item.get());
-        destination.top_.append(std::move(item));
+    for (size_t row = 0; row < all.size(); ++row) {
+        if (chosen[row]) {
+            pending.push_back(all[row].get());
+            destination.top_.append(std::move(all[row]));
+        } else {
+            top_.append(std::move(all[row]));
+        }
     }
+    int moved = 0;
     while (!pending.empty()) {
         TreeItem* item = pending.back();
         pending.pop_back();
         item->owner_ = &destination;
+        ++moved;
         const TreeItemList& children = item->children_;
         for (size_t slot = children.head_; slot < children.slots_.size(); ++slot)
             pending.push_back(children.slots_[slot].get());
     }
+    count_ -= moved;
+    destination.count_ += moved;
 }
 
 void NoteTree::releaseStateForAll()

@@ -50,6 +50,7 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -98,6 +99,11 @@ public:
     TreeItem() = default;
     TreeItem(const TreeItem&) = delete;
     TreeItem& operator=(const TreeItem&) = delete;
+
+    // Items come from a pool of their own: a database's tens of thousands of items are
+    // made and freed in bulk, and kept close together in memory.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* item, std::size_t size) noexcept;
 
     const QByteArray& text() const { return text_; }
     int image() const { return image_; }
@@ -149,6 +155,10 @@ public:
     // now belong to destination). This tree is left as deleteAllItems leaves it. Both
     // trees report it as a bulk update.
     void moveAllItemsTo(NoteTree& destination);
+    // The same for the top-level items which picks, in their order; the others stay.
+    // Refused (false, nothing moved) while this tree has a caret, drop highlight or
+    // first visible item of its own, which the move would have to carry off.
+    bool moveTopLevelItemsTo(NoteTree& destination, const std::function<bool(const TreeItem*)>& which);
 
     int topLevelCount() const { return top_.size(); }
     TreeItem* topLevelItem(int row) const { return top_.at(row); } // null out of range
@@ -249,6 +259,9 @@ private:
     void moveStateOutOfBranch(TreeItem* branch);
     // Clears caret, drop highlight and first visible item before every item goes.
     void releaseStateForAll();
+    bool canTransferTo(const NoteTree& destination) const;
+    // Moves the top-level items whose entry in chosen is set, with their branches.
+    void transferTopLevel(NoteTree& destination, const std::vector<char>& chosen);
 
     NoteStore* store_ = nullptr;
     TreeItemList top_;

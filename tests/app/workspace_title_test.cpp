@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace brenmoor::test {
 namespace {
 
@@ -51,6 +54,11 @@ struct ShortenCase {
     QString title;
 };
 
+void PrintTo(const ShortenCase& c, std::ostream* os)
+{
+    *os << '"' << c.path.toStdString() << "\" in " << c.room;
+}
+
 class ShortenTitle : public ::testing::TestWithParam<ShortenCase> {};
 
 // Each step takes one more character of the path in front of the file name; the
@@ -74,7 +82,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // nothing changes any more.
                       ShortenCase{"/abc/defgh/file.pdb", 5, ".../file.pdb *]"},
                       // No separator: nothing to shorten.
-                      ShortenCase{"file.pdb", 5, "Brenmoor  -  [file.pdb *]"}));
+                      ShortenCase{"file.pdb", 5, "Brenmoor  -  [file.pdb *]"}),
+    [](const ::testing::TestParamInfo<ShortenCase>& info) {
+        // "abc_defgh_file_pdb_in_36": the path's letters and digits, then the room.
+        std::string name;
+        for (const QChar c : info.param.path) {
+            if (c.isLetterOrNumber())
+                name += char(c.toLatin1());
+            else if (!name.empty())
+                name += '_';
+        }
+        return name + "_in_" + std::to_string(info.param.room);
+    });
 
 TEST_F(WorkspaceTitle, StaysWholeWithoutAWindowToMeasure)
 {

@@ -1,4 +1,4 @@
-#include "cli_test_support.h"
+#include "support/cli_runner.h"
 
 #include "storage/notes_format.h"
 #include "storage/sample_database.h"
@@ -128,6 +128,14 @@ TEST_F(Cli, InfoWithoutApplicationInformation)
     EXPECT_EQ(partial.json()["appInfoSize"].toInt(), 20);
     EXPECT_EQ(partial.json()["categoryMask"].toString(), "0x0006");
     EXPECT_EQ(partial.json()["categories"].toArray().size(), 0);
+
+    // The table cut after the second ID: the slots it holds whole show, as in the dialog.
+    const QString cut = write("cut-info.pdb", EmptyDatabaseTemplate().left(80 + 258 + 2));
+    const CliResult cutJson = RunCli({"info", cut, "--json"});
+    ASSERT_EQ(cutJson.status, 0) << cutJson.err.toStdString();
+    EXPECT_EQ(cutJson.json()["categories"].toArray().size(), 2);
+    EXPECT_TRUE(
+        RunCli({"info", cut}).out.contains("App Info Strings\n  [0x00] Unfiled\n  [0x01] Business\n"));
 }
 
 TEST_F(Cli, RecordsOfTheDemoDatabase)

@@ -1,4 +1,4 @@
-#include "cli_test_support.h"
+#include "support/cli_runner.h"
 
 #include "storage/sample_database.h"
 #include "support/test_support.h"

@@ -1,4 +1,4 @@
-#include "cli/cli_test_support.h"
+#include "support/cli_runner.h"
 #include "support/notes_builder.h"
 
 #include <QJsonArray>

@@ -12,18 +12,39 @@
 #include "storage/windows1252.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace brenmoor::test {
+
+// Runs action on the modal dialog of type T as soon as the event loop shows it; a
+// dialog of another type fails the test and is closed.
+template <typename T> void WhenModalShown(std::function<void(T&)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<T*>(modal);
+        if (!dialog) {
+            ADD_FAILURE() << "expected another dialog than "
+                          << (modal ? qPrintable(modal->objectName()) : "none");
+            if (modal)
+                modal->close();
+            return;
+        }
+        action(*dialog);
+    });
+}
 
 class GuiFixture : public ::testing::Test {
 protected:
@@ -73,8 +94,11 @@ protected:
             dialogPaths.push_back(path);
             if (dialogAnswers.empty())
                 return std::nullopt;
-            std::optional<QString> answer = dialogAnswers.front();
+            const bool chosen = dialogAnswers.front().has_value();
+            const QString answer = dialogAnswers.front().value_or(QString());
             dialogAnswers.pop_front();
+            if (!chosen)
+                return std::nullopt;
             return answer;
         });
         const bool started = app->start(arguments);

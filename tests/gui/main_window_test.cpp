@@ -65,12 +65,12 @@ TEST_F(MainWindowTest, MenuBarHasEveryEntryInOrderWithItsState)
                            "!Copy &Item", "!Copy &Branch", "<", "!Cut &Branch", "&Paste>", "!Paste As &Super",
                            "!Paste &After Current", "!Paste &Into Current", "<"}));
     EXPECT_EQ(menus[2], (QStringList{"&Expand All", "E&xpand Current", "&Collapse All", "C&ollapse Current",
-                                     "-", "!&Database Info..."}));
+                                     "-", "&Database Info..."}));
     EXPECT_EQ(menus[3], (QStringList{"!Search &All...", "!Search &Branch...", "!Search B&elow..."}));
     EXPECT_EQ(menus[4],
-              (QStringList{"&Import>", "!&Note...", "!&Picture...", "<", "!&Export...", "-",
+              (QStringList{"&Import>", "!&Note...", "&Picture...", "<", "!&Export...", "-",
                            "!Install &On Next HotSync", "!&Don't Install On Next HotSync", "-",
-                           "!&Hide Private Notes", "!Change &Password...", "-", "!User &Settings..."}));
+                           "!&Hide Private Notes", "!Change &Password...", "-", "User &Settings..."}));
     EXPECT_EQ(menus[5], (QStringList{"&Contents...", "&Help...", "-", "&About Brenmoor..."}));
 }
 
@@ -81,9 +81,10 @@ TEST_F(MainWindowTest, PromptsAreStatusTipsAndHandlersEnableLaterCommands)
     EXPECT_EQ(window().action(command::SaveAndInstall)->statusTip(),
               QStringLiteral("Save current database and copy it to the PalmPilot install directory"));
     int runs = 0;
-    window().setCommandHandler(command::DatabaseInfo, [&runs] { ++runs; });
-    EXPECT_TRUE(window().action(command::DatabaseInfo)->isEnabled());
-    window().action(command::DatabaseInfo)->trigger();
+    ASSERT_FALSE(window().action(command::SearchAll)->isEnabled());
+    window().setCommandHandler(command::SearchAll, [&runs] { ++runs; });
+    EXPECT_TRUE(window().action(command::SearchAll)->isEnabled());
+    window().action(command::SearchAll)->trigger();
     EXPECT_EQ(runs, 1);
 }
 
@@ -168,7 +169,7 @@ TEST_F(MainWindowTest, DividerDragStopsAtBothLimits)
         QTest::mouseMove(client, QPoint(toX, grip.y()));
         QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, QPoint(toX, grip.y()));
     };
-    const int editorWidth0 = DialogUnits(window().font()).rect(156, 20, 196, 72).width();
+    const int editorWidth0 = window().dialogUnits().rect(156, 20, 196, 72).width();
     // Thousandths of the width place the divider to within a pixel of its limits.
     drag(0);
     EXPECT_NEAR(window().dividerRect().left(), layout.dividerLeft0(), 1);
@@ -178,17 +179,18 @@ TEST_F(MainWindowTest, DividerDragStopsAtBothLimits)
     EXPECT_EQ(window().dividerPosition(), rightmost * 1000 / client->width());
     // The right pane is then as narrow as at the start, no narrower.
     EXPECT_NEAR(rectOf(1003).width(), editorWidth0, 1);
-    drag(client->width() / 2);
-    EXPECT_NEAR(window().dividerRect().left(), client->width() / 2, 1);
+    const int between = (layout.dividerLeft0() + rightmost) / 2;
+    drag(between);
+    EXPECT_NEAR(window().dividerRect().left(), between, 1);
     // The tree's right edge keeps its distance to the divider.
-    const DialogUnits units(window().font());
+    const DialogUnits units = window().dialogUnits();
     EXPECT_EQ(window().dividerRect().left() - (rectOf(1002).left() + rectOf(1002).width()),
               layout.dividerLeft0() - units.x(142));
 }
 
 TEST_F(MainWindowTest, MinimumSizeIsTheTemplateSize)
 {
-    const DialogUnits units(window().font());
+    const DialogUnits units = window().dialogUnits();
     EXPECT_EQ(window().client()->minimumSize(), units.size(354, 168));
 }
 

@@ -3,6 +3,7 @@
 
 #include "gui_fixture.h"
 
+#include "gui/art.h"
 #include "gui/commands.h"
 
 #include <QAction>
@@ -240,10 +241,13 @@ TEST_F(NoteTreeViewTest, DraggingWithTheMouseMovesABranchIntoTheTarget)
 
 TEST_F(NoteTreeViewTest, CtrlSwitchesThePointerAndDropsAfterTheTarget)
 {
+    const auto pointer = [this] { return view().viewport()->cursor().pixmap().toImage(); };
     view().beginDrag(centreOf("Slides"));
     ASSERT_TRUE(view().dragging());
+    EXPECT_EQ(pointer(), art::Cursor(NoteTreeView::kIntoCursor).pixmap().toImage());
     QTest::keyPress(&view(), Qt::Key_Control);
     EXPECT_EQ(view().dragCursor(), NoteTreeView::kAfterCursor);
+    EXPECT_EQ(pointer(), art::Cursor(NoteTreeView::kAfterCursor).pixmap().toImage());
     QTest::keyRelease(&view(), Qt::Key_Control);
     EXPECT_EQ(view().dragCursor(), NoteTreeView::kIntoCursor);
     view().trackDrag(centreOf("Meetings"));

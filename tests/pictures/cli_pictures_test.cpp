@@ -4,6 +4,7 @@
 #include "pictures/picture_export.h"
 
 #include "bmp_builder.h"
+#include "support/cli_runner.h"
 #include "support/notes_builder.h"
 #include "support/test_support.h"
 
@@ -12,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace brenmoor {
@@ -24,17 +24,11 @@ struct CliRun {
     QString err;
 };
 
+// The run as text, which is what these tests search.
 CliRun Cli(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(BRENMOOR_CLI), args);
-    CliRun run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    const test::CliResult result = test::RunCli(args);
+    return {result.status, QString::fromUtf8(result.out), QString::fromUtf8(result.err)};
 }
 
 class CliPictures : public ::testing::Test {

@@ -1,32 +1,17 @@
-// Replays the fuzzer's seed corpus and every crash input it ever found through the
-// fuzz entry, so that a fixed crash stays fixed without running the fuzzer.
+// Replays the container fuzzer's seed corpus and every crash input it ever found.
 
 #include "../../fuzz/pdb_fuzz_entry.h"
 
-#include "support/test_support.h"
-
-#include <QDir>
+#include "support/fuzz_replay.h"
 
 #include <gtest/gtest.h>
 
 namespace brenmoor {
 namespace {
 
-QStringList InputsIn(const char* folder)
-{
-    const QDir dir(QStringLiteral(BRENMOOR_SOURCE_DIR "/fuzz/") + QLatin1String(folder));
-    QStringList paths;
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) // hidden files are left out
-        paths << dir.filePath(name);
-    return paths;
-}
-
 TEST(FuzzReplay, SeedCorpusAndCrashInputsKeepEveryInvariant)
 {
-    const QStringList seeds = InputsIn("corpus/pdb");
-    EXPECT_FALSE(seeds.isEmpty());
-    for (const QString& path : seeds + InputsIn("crashes/pdb"))
-        EXPECT_TRUE(fuzz::FuzzOneDatabase(test::readFile(path))) << path.toStdString();
+    test::ReplayFuzzInputs(QStringLiteral("pdb"), fuzz::FuzzOneDatabase);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace brenmoor::test {
 namespace {
 
@@ -13,12 +16,29 @@ std::vector<NoteSpec> NotesAtDepths(const std::vector<int>& depths)
     return notes;
 }
 
+// A depth sequence as text for the case names and messages: "0_1_m1" or "0 1 -1".
+std::string DepthsText(const std::vector<int>& depths, bool asName)
+{
+    std::string text;
+    for (const int depth : depths) {
+        if (!text.empty())
+            text += asName ? "_" : " ";
+        text += (asName && depth < 0 ? "m" + std::to_string(-depth) : std::to_string(depth));
+    }
+    return text;
+}
+
 struct DepthCase {
     std::vector<int> depths;
     std::vector<int> siblingOrders;
     std::vector<int> parentIds;
     QByteArray outline;
 };
+
+void PrintTo(const DepthCase& c, std::ostream* os)
+{
+    *os << "depths " << DepthsText(c.depths, false);
+}
 
 class LoadDepths : public ::testing::TestWithParam<DepthCase> {};
 
@@ -45,12 +65,11 @@ TEST_P(LoadDepths, NumbersSiblingsAndLinksParentsInFileOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, LoadDepths,
-    ::testing::Values(DepthCase{{0, 1, 1, 0, 1}, {16, 16, 32, 32, 16}, {0, 1, 1, 0, 4}, "N1(N2,N3),N4(N5)"},
-                      DepthCase{{0, 1, 2, 1, 2}, {16, 16, 16, 32, 16}, {0, 1, 2, 1, 4}, "N1(N2(N3),N4(N5))"},
-                      DepthCase{{0, 1, 2, 3, 0, 1},
-                                {16, 16, 16, 16, 32, 16},
-                                {0, 1, 2, 3, 0, 5},
-                                "N1(N2(N3(N4))),N5(N6)"}));
+    ::testing::Values(
+        DepthCase{{0, 1, 1, 0, 1}, {16, 16, 32, 32, 16}, {0, 1, 1, 0, 4}, "N1(N2,N3),N4(N5)"},
+        DepthCase{{0, 1, 2, 1, 2}, {16, 16, 16, 32, 16}, {0, 1, 2, 1, 4}, "N1(N2(N3),N4(N5))"},
+        DepthCase{{0, 1, 2, 3, 0, 1}, {16, 16, 16, 16, 32, 16}, {0, 1, 2, 3, 0, 5}, "N1(N2(N3(N4))),N5(N6)"}),
+    [](const ::testing::TestParamInfo<DepthCase>& info) { return DepthsText(info.param.depths, true); });
 
 TEST(LoadDatabase, SubNotesTakeTheTopLevelCategoryAndKeepTheirFlags)
 {
@@ -175,6 +194,11 @@ struct RepairCase {
     QByteArray outline;
 };
 
+void PrintTo(const RepairCase& c, std::ostream* os)
+{
+    *os << "stored depths " << DepthsText(c.storedDepths, false);
+}
+
 class LoadRepairsDepths : public ::testing::TestWithParam<RepairCase> {};
 
 // Records written elsewhere with depths that have no parent are kept, each under the
@@ -206,7 +230,10 @@ INSTANTIATE_TEST_SUITE_P(Depths, LoadRepairsDepths,
                                            RepairCase{{1, 1}, "N1(N2)"},        // the first is top level
                                            RepairCase{{0, 3, 2}, "N1(N2(N3))"}, // too deep a step
                                            RepairCase{{0, 1, -1, 1}, "N1(N2),N3(N4)"}, // negative
-                                           RepairCase{{0, 1, 1, 25, -128}, "N1(N2,N3(N4)),N5"}));
+                                           RepairCase{{0, 1, 1, 25, -128}, "N1(N2,N3(N4)),N5"}),
+                         [](const ::testing::TestParamInfo<RepairCase>& info) {
+                             return DepthsText(info.param.storedDepths, true);
+                         });
 
 TEST(LoadDatabase, DepthsBeyondNineteenStayAtNineteen)
 {

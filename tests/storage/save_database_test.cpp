@@ -21,21 +21,7 @@ namespace brenmoor {
 namespace {
 
 using test::NoteSpec;
-
-NoteSpec N(int depth, quint8 flags, quint8 attributes, const QByteArray& title, const QByteArray& text = {},
-           qint32 width = 0, qint32 height = 0, const QByteArray& picture = {})
-{
-    NoteSpec spec;
-    spec.depth = depth;
-    spec.flags = flags;
-    spec.attributes = attributes;
-    spec.title = title;
-    spec.text = text;
-    spec.pictureWidth = width;
-    spec.pictureHeight = height;
-    spec.pictureData = picture;
-    return spec;
-}
+using N = NoteSpec; // short, for the tables of notes below
 
 QByteArray Text(const char* text)
 {
@@ -125,12 +111,7 @@ protected:
     // Selects the visible note with that title.
     TreeItem* select(const QByteArray& title)
     {
-        TreeItem* found = nullptr;
-        ws.visibleTree.forEach([&](TreeItem* item) {
-            if (item->text() == title)
-                found = item;
-            return !found;
-        });
+        TreeItem* found = test::findByTitle(ws.visibleTree, title);
         if (found)
             ws.visibleTree.selectItem(found);
         return found;

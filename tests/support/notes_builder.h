@@ -19,9 +19,11 @@ namespace brenmoor::test {
 
 struct NoteSpec {
     NoteSpec() = default;
-    NoteSpec(int depth_, quint8 flags_, quint8 attributes_, QByteArray title_, QByteArray text_ = {})
+    NoteSpec(int depth_, quint8 flags_, quint8 attributes_, QByteArray title_, QByteArray text_ = {},
+             qint32 pictureWidth_ = 0, qint32 pictureHeight_ = 0, QByteArray pictureData_ = {})
         : depth(depth_), flags(flags_), attributes(attributes_), title(std::move(title_)),
-          text(std::move(text_))
+          text(std::move(text_)), pictureWidth(pictureWidth_), pictureHeight(pictureHeight_),
+          pictureData(std::move(pictureData_))
     {
     }
 
@@ -137,16 +139,7 @@ struct WorkspaceFixture {
         return LoadBytes(workspace, BuildNotesDatabase(notes, appInfo));
     }
     // The first item of tree whose title is title, or null.
-    TreeItem* find(const NoteTree& tree, const QByteArray& title) const
-    {
-        TreeItem* found = nullptr;
-        tree.forEach([&](TreeItem* item) {
-            if (item->text() == title)
-                found = item;
-            return found == nullptr;
-        });
-        return found;
-    }
+    TreeItem* find(const NoteTree& tree, const QByteArray& title) const { return findByTitle(tree, title); }
     const NoteRecord& record(const TreeItem* item) const { return workspace.mainStore.at(item->data()); }
 };
 

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "tree/note_tree.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -101,6 +103,17 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 QString dataPath(const QString& name)
 {
     return QDir(QStringLiteral(BRENMOOR_SOURCE_DIR "/tests/data")).filePath(name);
+}
+
+TreeItem* findByTitle(const NoteTree& tree, const QByteArray& title)
+{
+    TreeItem* found = nullptr;
+    tree.forEach([&](TreeItem* item) {
+        if (item->text() == title)
+            found = item;
+        return !found;
+    });
+    return found;
 }
 
 }  // namespace brenmoor::test

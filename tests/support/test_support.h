@@ -13,6 +13,11 @@
 #include <deque>
 #include <vector>
 
+namespace brenmoor {
+class NoteTree;
+class TreeItem;
+} // namespace brenmoor
+
 namespace brenmoor::test {
 
 // A Ui whose answers are queued by the test and whose messages are recorded.
@@ -84,5 +89,8 @@ QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
 // The path of a file in tests/data.
 QString dataPath(const QString& name);
+
+// The first item of tree (depth-first) whose title is title, or null.
+TreeItem* findByTitle(const NoteTree& tree, const QByteArray& title);
 
 }  // namespace brenmoor::test

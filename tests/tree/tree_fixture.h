@@ -139,13 +139,7 @@ protected:
     TreeItem* item(const char* title) const
     {
         for (const NoteTree* tree : {&ws.visibleTree, &ws.holdingTree, &ws.privateTree}) {
-            TreeItem* found = nullptr;
-            tree->forEach([&](TreeItem* candidate) {
-                if (candidate->text() == title)
-                    found = candidate;
-                return !found;
-            });
-            if (found)
+            if (TreeItem* found = findByTitle(*tree, title))
                 return found;
         }
         ADD_FAILURE() << "no note titled " << title;
