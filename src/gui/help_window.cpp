@@ -3,9 +3,7 @@
 #include "gui/art.h"
 #include "gui/commands.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -155,19 +153,6 @@ void HelpWindow::updateButtons()
 {
     back_->setEnabled(browser_->isBackwardAvailable());
     forward_->setEnabled(browser_->isForwardAvailable());
-}
-
-HelpWindow* HelpWindow::Open(int context)
-{
-    static QPointer<HelpWindow> window;
-    if (!window) {
-        window = new HelpWindow;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        // No parent owns it: it lives until it is closed or the application ends.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
-    }
-    window->showContext(context);
-    return window;
 }
 
 } // namespace brenmoor

@@ -30,10 +30,6 @@ public:
     void showContext(int context);
     QTextBrowser* browser() const { return browser_; }
 
-    // The one help window of the program, created on the first request and closed
-    // with the application.
-    static HelpWindow* Open(int context);
-
 private:
     void updateButtons();
 

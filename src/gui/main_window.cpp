@@ -140,8 +140,11 @@ PictureUi& MainWindow::pictureUi() const
 
 void MainWindow::OpenHelp(int context)
 {
-    if (!help_)
+    if (!help_) {
         help_ = std::make_unique<HelpWindow>();
+        // An open help window does not keep the program running after "&Exit".
+        help_->setAttribute(Qt::WA_QuitOnClose, false);
+    }
     help_->showContext(context);
 }
 
@@ -448,6 +451,8 @@ bool MainWindow::ExitCommand()
     CloseDatabase(true);
     StorePlacement();
     closing_ = true;
+    if (help_)
+        help_->close();
     close();
     return true;
 }

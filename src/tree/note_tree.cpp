@@ -17,18 +17,22 @@ constexpr size_t kPrefetchDistance = 8;
 
 TreeItemList::~TreeItemList()
 {
-    if (slots_.empty())
-        return;
-    // Iterative, so that a very deep branch cannot exhaust the stack: the whole
-    // branch is listed level by level first, then freed in list order, fetching the
-    // items a few places ahead of their turn.
+    if (!slots_.empty())
+        destroyBranches(std::move(slots_), slots_.size());
+}
+
+void TreeItemList::destroyBranches(std::vector<std::unique_ptr<TreeItem>> roots, size_t itemCount)
+{
+    // Iterative, so that a very deep branch cannot exhaust the stack: every item is
+    // listed level by level first, then freed in list order, fetching the items a few
+    // places ahead of their turn.
     std::vector<std::unique_ptr<TreeItem>> items;
-    items.reserve(slots_.size());
-    for (auto& slot : slots_) {
-        if (slot)
-            items.push_back(std::move(slot));
+    items.reserve(std::max(itemCount, roots.size()));
+    for (auto& root : roots) {
+        if (root)
+            items.push_back(std::move(root));
     }
-    slots_.clear();
+    roots.clear();
     for (size_t i = 0; i < items.size(); ++i) {
         if (i + 2 * kPrefetchDistance < items.size())
             Prefetch(items[i + 2 * kPrefetchDistance].get());
@@ -327,9 +331,9 @@ void NoteTree::deleteAllItems()
     const int last = top_.size() - 1;
     if (!bulk)
         Q_EMIT itemsAboutToBeRemoved(nullptr, 0, last);
-    std::vector<std::unique_ptr<TreeItem>> all = top_.takeAll();
+    const size_t items = size_t(count_);
     count_ = 0;
-    all.clear();
+    TreeItemList::destroyBranches(top_.takeAll(), items); // all branches in one pass
     if (!bulk)
         Q_EMIT itemsRemoved(nullptr, 0, last);
 }
@@ -368,6 +372,7 @@ void NoteTree::transferTopLevel(NoteTree& destination, const std::vector<char>& 
 {
     std::vector<std::unique_ptr<TreeItem>> all = top_.takeAll();
     std::vector<TreeItem*> pending;
+    pending.reserve(all.size());
     for (size_t row = 0; row < all.size(); ++row) {
         if (chosen[row]) {
             pending.push_back(all[row].get());

@@ -89,6 +89,9 @@ private:
     std::vector<std::unique_ptr<TreeItem>> takeAll();
     void compact();
     void renumberFrom(size_t slot);
+    // Frees the items with their whole branches; itemCount (all items, when known)
+    // sizes the work list once.
+    static void destroyBranches(std::vector<std::unique_ptr<TreeItem>> roots, size_t itemCount);
 
     std::vector<std::unique_ptr<TreeItem>> slots_; // [0, head_) are already taken
     size_t head_ = 0;

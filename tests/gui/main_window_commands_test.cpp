@@ -61,6 +61,10 @@ TEST_F(MainWindowCommandsTest, F1AndTheHelpMenuOpenOneHelpWindow)
     QTest::keyClick(window().control(1052), Qt::Key_F1);
     EXPECT_EQ(helpPage(), QStringLiteral("note_pane.html"));
     EXPECT_EQ(window().helpWindow(), help) << "the same window every time";
+
+    // "&Exit" takes the help window with it.
+    EXPECT_TRUE(window().ExitCommand());
+    EXPECT_FALSE(help->isVisible());
 }
 
 TEST_F(MainWindowCommandsTest, DatabaseInfoShowsTheOpenDatabaseAndItsF1OpensHelp)

@@ -1,7 +1,7 @@
 // Not a check: writes the README's pictures of the main window on the demo database
 // when BRENMOOR_SCREENSHOT names the file; BRENMOOR_SCREENSHOT_NOTE names the note
 // to select (the first note otherwise). Run under a real display for real fonts:
-//   BRENMOOR_SCREENSHOT=docs/screenshot.png QT_QPA_PLATFORM=xcb \
+//   BRENMOOR_SCREENSHOT=docs/screenshot.png QT_QPA_PLATFORM=xcb
 //     xvfb-run -a -s "-screen 0 1280x800x24" test_gui --gtest_filter=Screenshot.*
 //   BRENMOOR_SCREENSHOT_NOTE="Sketch of the house" BRENMOOR_SCREENSHOT=docs/screenshot-picture.png ...
 

@@ -1,0 +1,65 @@
+#include "storage/line_breaks.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <random>
+
+namespace brenmoor {
+namespace {
+
+QByteArray ExpandedByByte(const QByteArray& text)
+{
+    QByteArray out;
+    for (const char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The block paths meet every alignment of line feeds against their 16-byte blocks and
+// 24-byte tails: lengths around those sizes, from no line feed to nothing else.
+TEST(LineBreaks, CopyAndCountsAgreeWithAByteLoopForEveryLengthAndDensity)
+{
+    std::mt19937 random(7);
+    for (const int percent : {0, 3, 30, 90, 100}) {
+        for (int length = 0; length <= 120; ++length) {
+            for (int round = 0; round < 4; ++round) {
+                QByteArray text(length, Qt::Uninitialized);
+                for (char& c : text) {
+                    const int roll = int(random() % 100);
+                    c = roll < percent ? '\n' : (roll % 7 == 0 ? '\r' : char('a' + roll % 26));
+                }
+                const QByteArray expected = ExpandedByByte(text);
+                const char* begin = text.constData();
+                const char* end = begin + text.size();
+                ASSERT_EQ(CountLineFeeds(begin, end), std::count(begin, end, '\n'));
+                ASSERT_EQ(CountCarriageReturns(begin, end), std::count(begin, end, '\r'));
+
+                // A guard byte after the exact room shows that nothing is written past it.
+                QByteArray out(expected.size() + 1, '#');
+                const char* written = CopyWithCrBeforeLf(begin, end, out.data());
+                ASSERT_EQ(written - out.constData(), expected.size()) << percent << "% " << length;
+                ASSERT_EQ(out.left(expected.size()), expected) << percent << "% " << length;
+                ASSERT_EQ(out.back(), '#');
+            }
+        }
+    }
+}
+
+TEST(LineBreaks, LongBodiesCountPastTheByteCounters)
+{
+    // More than 255 blocks with a line feed in every lane.
+    const QByteArray text(16 * 300 + 5, '\n');
+    EXPECT_EQ(CountLineFeeds(text.constData(), text.constData() + text.size()), text.size());
+    QByteArray out(2 * text.size(), Qt::Uninitialized);
+    CopyWithCrBeforeLf(text.constData(), text.constData() + text.size(), out.data());
+    EXPECT_EQ(out, QByteArray("\r\n").repeated(text.size()));
+}
+
+} // namespace
+} // namespace brenmoor
