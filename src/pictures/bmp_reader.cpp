@@ -143,7 +143,10 @@ int BmpReader::Load(QIODevice& device)
         // huge count, which the colour check refuses.
         h.coloursUsed = quint32(h.dataOffset - 26u) / 3u;
         paletteEntrySize = 3;
-    } else if (h.headerSize == 40 || h.headerSize == 64) {
+    } else if (h.headerSize == 40 || h.headerSize == 64 || h.headerSize == 108 || h.headerSize == 124) {
+        // 108 and 124 are the later Windows headers: the 40-byte header followed by
+        // colour-space fields a monochrome bitmap does not need. Paint programs on
+        // Linux write them by default, so an external edit must be able to read them.
         h.width = in.s32();
         h.height = in.s32();
         h.planes = in.u16();
@@ -156,8 +159,8 @@ int BmpReader::Load(QIODevice& device)
         h.importantColours = in.u32();
         if (h.bitsPerPixel == 1 && h.coloursUsed == 0)
             h.coloursUsed = 2;
-        if (h.headerSize == 64)
-            in.skip(24);
+        if (h.headerSize > 40)
+            in.skip(int(h.headerSize - 40));
     } else if (h.headerSize >= 13 && h.headerSize <= 63) {
         header_ = h;
         return fail(kImportUnknownHeader);

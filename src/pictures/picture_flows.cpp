@@ -1,5 +1,6 @@
 #include "pictures/picture_flows.h"
 
+#include "app/user_settings.h"
 #include "app/workspace.h"
 #include "pictures/image_editor_settings.h"
 #include "pictures/picture_export.h"
@@ -145,16 +146,9 @@ QString ChooseImageEditor(Workspace& ws)
             kProgramName, Ui::Icon::Question, Ui::Buttons::OkCancel);
         if (answer != Ui::Answer::Ok)
             return QString();
-        Ui::FileChoice choice;
-        choice.defaultExtension = QStringLiteral("exe");
-#ifdef Q_OS_WIN
-        choice.filter = QStringLiteral("Programs|*.exe;*.com;*.bat|All Files|*.*||");
-#else
-        // Programs carry no extension here.
-        choice.filter = QStringLiteral("All Files|*||");
-#endif
-        choice.mustExist = true;
-        const std::optional<QString> chosen = ws.ui().chooseOpenFile(choice);
+        // The settings dialog's choice: outside Windows it has no default extension, which
+        // the file dialog would append to a program name such as /usr/bin/kolourpaint.
+        const std::optional<QString> chosen = ws.ui().chooseOpenFile(ImageEditorFileChoice());
         if (!chosen)
             return QString();
         editor = *chosen;

@@ -63,7 +63,9 @@ TEST(BmpReader, ReportsEveryStatus)
         {"colour pointer", BuildBmp(With([](BmpSpec& s) { s.type = "CP"; })), kImportNoBitmapImage},
         {"pointer", BuildBmp(With([](BmpSpec& s) { s.type = "PT"; })), kImportNoBitmapImage},
         {"header size 11", BuildBmp(With([](BmpSpec& s) { s.headerSize = 11; })), kImportNotABitmap},
-        {"header size 108", BuildBmp(With([](BmpSpec& s) { s.headerSize = 108; })), kImportNotABitmap},
+        {"108-byte header", BuildBmp(With([](BmpSpec& s) { s.headerSize = 108; })), kImportLoaded},
+        {"124-byte header", BuildBmp(With([](BmpSpec& s) { s.headerSize = 124; })), kImportLoaded},
+        {"header size 100", BuildBmp(With([](BmpSpec& s) { s.headerSize = 100; })), kImportNotABitmap},
         {"header size 13", BuildBmp(With([](BmpSpec& s) { s.headerSize = 13; })), kImportUnknownHeader},
         {"header size 56", BuildBmp(With([](BmpSpec& s) { s.headerSize = 56; })), kImportUnknownHeader},
         {"24 bits per pixel", BuildBmp(With([](BmpSpec& s) {

@@ -222,6 +222,14 @@ INSTANTIATE_TEST_SUITE_P(
                                                    QStringLiteral("BMP3:") + out};
                             },
                             40},
+                      // What ImageMagick (and most Linux paint programs) write by
+                      // default: the 108-byte header of later Windows versions.
+                      Maker{"ImageMagick BMP", ImageMagick,
+                            [](const QString& in, const QString& out) {
+                                return QStringList{in, QStringLiteral("-type"), QStringLiteral("bilevel"),
+                                                   QStringLiteral("BMP:") + out};
+                            },
+                            108},
                       Maker{"netpbm Windows", [] { return FindTool(QStringLiteral("ppmtobmp")); },
                             [](const QString& in, const QString&) {
                                 return QStringList{QStringLiteral("-windows"), in};

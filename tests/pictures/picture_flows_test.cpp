@@ -400,6 +400,16 @@ TEST_F(ExternalEdit, AnEditorThatCannotStartLeavesNoTemporaryFile)
     EXPECT_EQ(EditPictureExternally(f.workspace, pictureUi), ExternalEditResult::StartFailed);
     EXPECT_TRUE(QDir(file(QStringLiteral("tmp dir"))).isEmpty());
     EXPECT_FALSE(f.workspace.modified);
+
+    // A damaged picture that cannot be written as a bitmap starts no editor either.
+    editor("");
+    const int index = find("Map")->data();
+    NoteRecord damaged = f.workspace.mainStore.get(index);
+    damaged.pictureWidth = 0;
+    ASSERT_TRUE(f.workspace.mainStore.set(index, damaged));
+    EXPECT_EQ(EditPictureExternally(f.workspace, pictureUi), ExternalEditResult::WriteFailed);
+    EXPECT_FALSE(QFile::exists(log)) << "no editor ran";
+    EXPECT_TRUE(QDir(file(QStringLiteral("tmp dir"))).isEmpty());
 }
 
 TEST_F(ExternalEdit, ChoosingAnEditor)
@@ -442,6 +452,14 @@ TEST_F(ExternalEdit, ChoosingAnEditor)
                        "Please use another image editor (such as mspaint.exe)"));
     EXPECT_EQ(ReadImageEditor(f.workspace.profile()), real) << "the chosen editor is stored";
     EXPECT_TRUE(f.ui.fileChoices.back().mustExist);
+#ifdef Q_OS_WIN
+    EXPECT_EQ(f.ui.fileChoices.back().defaultExtension, QStringLiteral("exe"));
+    EXPECT_EQ(f.ui.fileChoices.back().filter, QStringLiteral("Programs|*.exe;*.com;*.bat|All Files|*.*||"));
+#else
+    // The file dialog appends a default extension to a name without one, which would
+    // turn /usr/bin/kolourpaint into a program that does not exist.
+    EXPECT_TRUE(f.ui.fileChoices.back().defaultExtension.isEmpty());
+#endif
 
     // Cancel in the file dialog gives up too.
     f.ui.shown.clear();
