@@ -153,6 +153,58 @@ qsizetype CountCarriageReturns(const char* begin, const char* end)
     return CountByte(begin, end, '\r');
 }
 
+StoredTextScan ScanStoredText(const char* begin, const char* end)
+{
+    StoredTextScan scan;
+    const char* at = begin;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const auto sum = [&zero](__m128i lanes) {
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        return qsizetype(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+    };
+    __m128i lanes = zero; // per-lane counts in bytes, summed before they can overflow
+    int rounds = 0;
+    for (; end - at >= kBlock; at += kBlock) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i isLineFeed = _mm_cmpeq_epi8(bytes, lineFeed);
+        unsigned lineFeeds = unsigned(_mm_movemask_epi8(isLineFeed));
+        const unsigned zeros = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+        if (zeros != 0) {
+            lineFeeds &= (zeros & (0u - zeros)) - 1; // those before the terminator
+            if (!scan.firstLineFeed && lineFeeds != 0)
+                scan.firstLineFeed = at + std::countr_zero(lineFeeds);
+            scan.terminator = at + std::countr_zero(zeros);
+            scan.lineFeeds += sum(lanes) + std::popcount(lineFeeds);
+            if (!scan.firstLineFeed)
+                scan.firstLineFeed = scan.terminator;
+            return scan;
+        }
+        if (!scan.firstLineFeed && lineFeeds != 0)
+            scan.firstLineFeed = at + std::countr_zero(lineFeeds);
+        lanes = _mm_sub_epi8(lanes, isLineFeed);
+        if (++rounds == 255) {
+            scan.lineFeeds += sum(lanes);
+            lanes = zero;
+            rounds = 0;
+        }
+    }
+    scan.lineFeeds += sum(lanes);
+#endif
+    for (; at != end && *at != '\0'; ++at) {
+        if (*at == '\n') {
+            if (!scan.firstLineFeed)
+                scan.firstLineFeed = at;
+            ++scan.lineFeeds;
+        }
+    }
+    scan.terminator = at;
+    if (!scan.firstLineFeed)
+        scan.firstLineFeed = at;
+    return scan;
+}
+
 char* CopyWithCrBeforeLf(const char* begin, const char* end, char* out)
 {
 #if defined(BRENMOOR_SHUFFLED_COPY)

@@ -12,6 +12,15 @@ namespace brenmoor {
 qsizetype CountLineFeeds(const char* begin, const char* end);
 qsizetype CountCarriageReturns(const char* begin, const char* end);
 
+// One pass over a stored text: where it ends (its zero terminator, or end when it has
+// none), its first line feed (the end when it has none) and how many line feeds it holds.
+struct StoredTextScan {
+    const char* terminator = nullptr;
+    const char* firstLineFeed = nullptr;
+    qsizetype lineFeeds = 0;
+};
+StoredTextScan ScanStoredText(const char* begin, const char* end);
+
 // Copies [begin, end) to out with a carriage return put before every line feed and
 // returns the end of what was written. out must have room for exactly
 // (end - begin) + CountLineFeeds(begin, end) bytes; nothing is written past them.

@@ -117,11 +117,10 @@ void Workspace::LoadDatabase()
         record.inUse = 1;
 
         const int slot = nextIndex;
-        mainStore.setWithGrowth(slot, record);
-        ++nextIndex;
-
         const int image = record.isPicture == 1 ? 2 : 0;
         TreeItem* item = holdingTree.insertItem(parent, record.title, image, image + 1, slot);
+        mainStore.setWithGrowth(slot, std::move(record));
+        ++nextIndex;
         lastItems[size_t(depth)] = item;
         if (item && (decoded.flags & kFlagExpanded))
             expandList.push_back(item);

@@ -1,6 +1,7 @@
 #include "storage/note_store.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace brenmoor {
 
@@ -31,6 +32,11 @@ bool NoteStore::set(int index, const NoteRecord& record)
 
 void NoteStore::setWithGrowth(int index, const NoteRecord& record)
 {
+    setWithGrowth(index, NoteRecord(record));
+}
+
+void NoteStore::setWithGrowth(int index, NoteRecord&& record)
+{
     if (index < 0)
         return;
     if (index >= size()) {
@@ -40,7 +46,7 @@ void NoteStore::setWithGrowth(int index, const NoteRecord& record)
             records_.reserve(std::max(size_t(grown), records_.capacity() * 2));
         records_.resize(size_t(grown));
     }
-    records_[size_t(index)] = record;
+    records_[size_t(index)] = std::move(record);
 }
 
 }  // namespace brenmoor

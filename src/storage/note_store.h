@@ -23,6 +23,8 @@ public:
     bool set(int index, const NoteRecord& record);
     // As set(), growing the array first (by at least kGrowthStep slots) when needed.
     void setWithGrowth(int index, const NoteRecord& record);
+    // The same, taking the record over instead of sharing its bytes.
+    void setWithGrowth(int index, NoteRecord&& record);
     // Destroys every record and sets the size to 0.
     void empty() { records_.clear(); }
 

@@ -22,11 +22,11 @@ const char* FindByte(const char* begin, const char* end, char c)
     return found ? static_cast<const char*>(found) : end;
 }
 
-// The body as the program holds it: every line feed preceded by a carriage return,
-// sized once and filled in one pass.
-QByteArray CrLfFromLf(const char* begin, const char* end)
+// The body as the program holds it, every line feed preceded by a carriage return:
+// sized once from the count of line feeds, and filled in one pass.
+QByteArray CrLfFromLf(const char* begin, const char* end, qsizetype lineFeeds)
 {
-    QByteArray out((end - begin) + CountLineFeeds(begin, end), Qt::Uninitialized);
+    QByteArray out((end - begin) + lineFeeds, Qt::Uninitialized);
     CopyWithCrBeforeLf(begin, end, out.data());
     return out;
 }
@@ -67,8 +67,9 @@ DecodedRecord DecodeRecord(const char* data, int size)
 
     const char* text = data + std::min(size, kTextStart);
     const char* end = data + size;
-    const char* terminator = FindByte(text, end, '\0'); // end when there is none
-    const char* lineFeed = FindByte(text, terminator, '\n');
+    const StoredTextScan scan = ScanStoredText(text, end);
+    const char* terminator = scan.terminator; // end when there is none
+    const char* lineFeed = scan.firstLineFeed;
 
     if (record.flags & kFlagPicture) {
         const qint64 tail = end - terminator; // terminator, width, height, bytes
@@ -85,7 +86,7 @@ DecodedRecord DecodeRecord(const char* data, int size)
         record.truncatedPicture = true;
     }
     record.title = QByteArray(text, lineFeed - text);
-    record.text = CrLfFromLf(lineFeed, terminator);
+    record.text = CrLfFromLf(lineFeed, terminator, scan.lineFeeds); // all lie in the body
     return record;
 }
 

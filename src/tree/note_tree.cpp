@@ -55,6 +55,10 @@ void TreeItemList::destroyBranches(std::vector<std::unique_ptr<TreeItem>> roots,
 
 void TreeItemList::append(std::unique_ptr<TreeItem> item)
 {
+    // Most notes with sub-notes have a few: room for them at once spares the
+    // allocator two or three regrowths per parent while a database loads.
+    if (slots_.capacity() == 0)
+        slots_.reserve(4);
     item->list_ = this;
     item->slot_ = slots_.size();
     slots_.push_back(std::move(item));
@@ -388,8 +392,11 @@ void NoteTree::transferTopLevel(NoteTree& destination, const std::vector<char>& 
         item->owner_ = &destination;
         ++moved;
         const TreeItemList& children = item->children_;
-        for (size_t slot = children.head_; slot < children.slots_.size(); ++slot)
-            pending.push_back(children.slots_[slot].get());
+        for (size_t slot = children.head_; slot < children.slots_.size(); ++slot) {
+            TreeItem* child = children.slots_[slot].get();
+            Prefetch(child->children_.slots_.data()); // read when the child's turn comes
+            pending.push_back(child);
+        }
     }
     count_ -= moved;
     destination.count_ += moved;

@@ -51,11 +51,33 @@ TEST(LineBreaks, CopyAndCountsAgreeWithAByteLoopForEveryLengthAndDensity)
     }
 }
 
+TEST(LineBreaks, ScanFindsTerminatorFirstLineFeedAndCountsOnlyBeforeTheTerminator)
+{
+    std::mt19937 random(11);
+    for (int length = 0; length <= 100; ++length) {
+        for (int round = 0; round < 12; ++round) {
+            QByteArray text(length, Qt::Uninitialized);
+            for (char& c : text) {
+                const int roll = int(random() % 100);
+                c = roll < 10 ? '\n' : (roll < 12 + round / 4 ? '\0' : 'x');
+            }
+            const char* begin = text.constData();
+            const char* end = begin + text.size();
+            const char* terminator = std::find(begin, end, '\0');
+            const StoredTextScan scan = ScanStoredText(begin, end);
+            ASSERT_EQ(scan.terminator, terminator) << length;
+            ASSERT_EQ(scan.firstLineFeed, std::find(begin, terminator, '\n')) << length;
+            ASSERT_EQ(scan.lineFeeds, std::count(begin, terminator, '\n')) << length;
+        }
+    }
+}
+
 TEST(LineBreaks, LongBodiesCountPastTheByteCounters)
 {
     // More than 255 blocks with a line feed in every lane.
     const QByteArray text(16 * 300 + 5, '\n');
     EXPECT_EQ(CountLineFeeds(text.constData(), text.constData() + text.size()), text.size());
+    EXPECT_EQ(ScanStoredText(text.constData(), text.constData() + text.size()).lineFeeds, text.size());
     QByteArray out(2 * text.size(), Qt::Uninitialized);
     CopyWithCrBeforeLf(text.constData(), text.constData() + text.size(), out.data());
     EXPECT_EQ(out, QByteArray("\r\n").repeated(text.size()));
