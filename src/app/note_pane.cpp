@@ -144,7 +144,7 @@ void Workspace::OnNoteTextChanged(const QByteArray& editorText)
         mainStore.set(pane.currentIndex, record);
         pane.noteText.chop(removed);
         Q_EMIT paneChanged();
-        ui().message(QStringLiteral("Text was truncated!"), QStringLiteral("Warning"), Ui::Icon::Warning,
+        ui().message(QStringLiteral("Text was truncated!"), QStringLiteral("Warning"), Ui::Icon::None,
                      Ui::Buttons::Ok);
         UpdateNoteStatistics(record);
     }

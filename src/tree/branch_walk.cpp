@@ -26,8 +26,10 @@ WalkCounts Workspace::WalkBranch(NoteTree& tree, TreeItem* first, WalkAction act
     NoteStore* store = tree.store();
     TreeItem* item = first;
     while (item) {
-        // Expanding and collapsing happen before the children are visited.
-        if (action == WalkAction::Expand)
+        // Expanding and collapsing happen before the children are visited. A note
+        // without sub-notes cannot be expanded (a tree control refuses it), so Expand
+        // All leaves no expanded mark on the leaves it would save.
+        if (action == WalkAction::Expand && item->hasChildren())
             tree.expand(item);
         else if (action == WalkAction::Collapse)
             tree.collapse(item);

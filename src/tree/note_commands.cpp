@@ -185,7 +185,8 @@ void Workspace::ExpandCurrent()
     TreeItem* selected = visibleTree.selectedItem();
     if (!selected)
         return;
-    visibleTree.expand(selected);
+    if (selected->hasChildren())
+        visibleTree.expand(selected);
     WalkBranch(visibleTree, visibleTree.firstChild(selected), WalkAction::Expand, 0, false);
     visibleTree.setFirstVisible(selected);
 }

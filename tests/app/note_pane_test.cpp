@@ -109,7 +109,7 @@ TEST_F(NotePaneTest, PastingBeyondTheMaximumCutsTheTextOnce)
     EXPECT_EQ(ui.shown[0].text, "Text was truncated!");
     EXPECT_EQ(ui.shown[0].title, "Warning");
     EXPECT_EQ(ui.shown[0].buttons, Ui::Buttons::Ok);
-    EXPECT_EQ(ui.shown[0].icon, Ui::Icon::Warning);
+    EXPECT_EQ(ui.shown[0].icon, Ui::Icon::None); // a plain box: the title alone says "Warning"
 }
 
 TEST_F(NotePaneTest, CutThroughALineBreakCountsItOnceAndLeavesNoCarriageReturn)

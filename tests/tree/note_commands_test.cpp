@@ -307,7 +307,13 @@ TEST_F(NoteCommands, ExpandAndCollapseCommands)
     ws.ExpandAll();
     for (const char* title : {"A", "A1", "B"})
         EXPECT_TRUE(item(title)->isExpanded()) << title;
+    // A note without sub-notes cannot be expanded, so no leaf is saved as expanded.
+    EXPECT_FALSE(item("A11")->isExpanded());
+    EXPECT_FALSE(item("B1")->isExpanded());
     EXPECT_EQ(ws.visibleTree.firstVisible(), item("B"));
+    select("B1");
+    ws.ExpandCurrent();
+    EXPECT_FALSE(item("B1")->isExpanded());
 
     select("A11");
     ws.CollapseAll();
