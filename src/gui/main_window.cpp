@@ -111,6 +111,9 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
         else
             handlers_.at(1008)();
     });
+    // The mnemonic of the group box "&Item Category" goes to the combo inside it, which
+    // is its sibling here, not its child.
+    control(1044)->installEventFilter(this);
     connect(static_cast<QCheckBox*>(control(1004)), &QCheckBox::clicked, this, &MainWindow::onPrivateClicked);
     connect(static_cast<QCheckBox*>(control(1005)), &QCheckBox::clicked, this,
             &MainWindow::onReadOnlyClicked);
@@ -192,6 +195,8 @@ void MainWindow::setCommandHandler(int command, std::function<void()> handler)
     handlers_[command] = std::move(handler);
     if (QAction* entry = action(command))
         entry->setEnabled(true);
+    if ((command == 1008 || command == 1014) && workspace().pane.state != NotePane::State::Empty)
+        updateCategoryControls();
 }
 
 bool MainWindow::commandEnabled(int command) const
@@ -203,6 +208,10 @@ bool MainWindow::commandEnabled(int command) const
 
 void MainWindow::runCommand(int id)
 {
+    // A title still being edited in place ends first, as the tree control ends it
+    // before a command moves its selection: it belongs to its own note and to what
+    // is saved.
+    treeView_->finishTitleEdit();
     // The picture branch of "&Export..."; the text branch is a later handler's.
     if (id == command::Export && selectedIsPicture()) {
         exportCommand();
@@ -399,6 +408,8 @@ void MainWindow::StorePlacement()
 
 bool MainWindow::askToSave(const QString& lastLine, bool quitting)
 {
+    // A title still being edited in place belongs to what is asked about.
+    treeView_->finishTitleEdit();
     Workspace& ws = workspace();
     if (!ws.modified) {
         if (quitting && app_.maybeInstall)
@@ -548,6 +559,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
         return QMainWindow::eventFilter(watched, event);
     }
+    if (watched == control(1044) && event->type() == QEvent::Shortcut) {
+        if (categoryCombo_->isVisible() && categoryCombo_->isEnabled())
+            categoryCombo_->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
     if (watched == categoryCombo_ && event->type() == QEvent::KeyPress) {
         // Up and Down open the closed list first, then move in it as usual.
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -593,13 +609,18 @@ bool MainWindow::RenameItem(TreeItem* item, const QString& text)
     QString clean = storableTitle(text);
     clean.remove(QLatin1Char('\n'));
     const QByteArray title = ToWindows1252(clean);
-    ws.pane.currentIndex = item->data();
     NoteRecord record = ws.mainStore.get(item->data());
     record.title = title;
-    ws.pane.noteText = title + record.text;
     ws.mainStore.set(item->data(), record);
     ws.visibleTree.setText(item, title);
-    applyPane();
+    // The pane shows the renamed note only when it is still the selected one: an edit
+    // that ends after the selection moved must not bind the pane to another note than
+    // the tree shows, or typing would write one note's text under another's label.
+    if (item == ws.visibleTree.selectedItem()) {
+        ws.pane.currentIndex = item->data();
+        ws.pane.noteText = title + record.text;
+        applyPane();
+    }
     ws.SetModified(true);
     return true;
 }

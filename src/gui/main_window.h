@@ -68,7 +68,9 @@ public:
     QRect dividerRect() const;
 
     // Commands. A feature that comes with a later part of the program registers
-    // its handler here, which also enables its menu entries.
+    // its handler here, which also enables its menu entries. The control ids 1008
+    // (a category chosen in the item-category combo) and 1014 ("Edit &Categories")
+    // take handlers the same way, which enables those controls.
     void setCommandHandler(int command, std::function<void()> handler);
     bool commandEnabled(int command) const;
     void runCommand(int command);
@@ -128,6 +130,8 @@ private:
     bool selectedIsPicture() const;
     // The Export command follows the selected note's kind.
     void updateExportState();
+    // The item-category combo 1008 and "Edit &Categories" 1014 for the shown note.
+    void updateCategoryControls();
     // The hidden-private indicator 1070 in its frame 1136.
     void updatePrivateIndicator();
 

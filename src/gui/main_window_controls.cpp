@@ -121,30 +121,30 @@ DialogUnits FittingUnits(const QFont& font, const QStyle* style)
         probe.sizeHint().width() - 17 * QFontMetrics(font).horizontalAdvance(QLatin1Char('x'));
     const int checkChrome = style->pixelMetric(QStyle::PM_IndicatorWidth) + 3 + 2; // box, spacing, margin
     const int buttonChrome = 2 * style->pixelMetric(QStyle::PM_ButtonMargin) + 4;
-    for (const ControlSpec& spec : kControls) {
-        const int text = metrics.horizontalAdvance(shown(spec.text));
-        switch (spec.kind) {
+    for (const ControlSpec& entry : kControls) {
+        const int text = metrics.horizontalAdvance(shown(entry.text));
+        switch (entry.kind) {
         case Kind::Static:
-            fit(text, spec.width);
+            fit(text, entry.width);
             break;
         case Kind::CheckBox:
-            fit(text + checkChrome, spec.width);
+            fit(text + checkChrome, entry.width);
             break;
         case Kind::Button:
-            fit(text + buttonChrome, spec.width);
+            fit(text + buttonChrome, entry.width);
             break;
         case Kind::GroupBox:
-            if (!QString::fromUtf8(spec.text).isEmpty())
-                fit(text + 12, spec.width); // the caption sits 4 pixels in, with 2 pixels of padding
+            if (!QString::fromUtf8(entry.text).isEmpty())
+                fit(text + 12, entry.width); // the caption sits 4 pixels in, with 2 pixels of padding
             break;
         default:
             break;
         }
     }
     for (const auto& [id, content] : kBoxContents)
-        for (const ControlSpec& spec : kControls)
-            if (spec.id == id)
-                fit(metrics.horizontalAdvance(QString::fromUtf8(content)) + boxChrome, spec.width);
+        for (const ControlSpec& entry : kControls)
+            if (entry.id == id)
+                fit(metrics.horizontalAdvance(QString::fromUtf8(content)) + boxChrome, entry.width);
     return DialogUnits(baseX, units.baseY());
 }
 
@@ -165,11 +165,11 @@ void MainWindow::buildControls()
 
     treeModel_ = std::make_unique<NoteTreeModel>(&ws.visibleTree);
 
-    for (const ControlSpec& spec : kControls) {
-        const QString text = QString::fromUtf8(spec.text);
-        QRect rect = units.rect(spec.x, spec.y, spec.width, spec.height);
+    for (const ControlSpec& entry : kControls) {
+        const QString text = QString::fromUtf8(entry.text);
+        QRect rect = units.rect(entry.x, entry.y, entry.width, entry.height);
         QWidget* widget = nullptr;
-        switch (spec.kind) {
+        switch (entry.kind) {
         case Kind::GroupBox:
             widget = new QGroupBox(text, client_);
             break;
@@ -260,17 +260,17 @@ void MainWindow::buildControls()
             break;
         }
         }
-        widget->setObjectName(objectNameFor(spec.id));
+        widget->setObjectName(objectNameFor(entry.id));
         widget->setGeometry(rect);
-        if (spec.hidden)
+        if (entry.hidden)
             widget->hide();
-        controls_[spec.id] = widget;
+        controls_[entry.id] = widget;
     }
     // Group boxes and frames only surround; the controls inside stay on top of them.
-    for (const ControlSpec& spec : kControls)
-        if (spec.kind == Kind::GroupBox || spec.kind == Kind::CaptionFrame ||
-            spec.kind == Kind::EtchedFrame || spec.kind == Kind::Divider)
-            controls_[spec.id]->lower();
+    for (const ControlSpec& entry : kControls)
+        if (entry.kind == Kind::GroupBox || entry.kind == Kind::CaptionFrame ||
+            entry.kind == Kind::EtchedFrame || entry.kind == Kind::Divider)
+            controls_[entry.id]->lower();
     for (const auto& [label, buddy] : kBuddies)
         static_cast<QLabel*>(controls_[label])->setBuddy(controls_[buddy]);
 

@@ -95,11 +95,20 @@ void MainWindow::applyPaneVisibility()
     }
     if (pane.state != NotePane::State::Empty) {
         controls_.at(1044)->setEnabled(true);
-        categoryCombo_->setEnabled(pane.categoryEnabled);
-        controls_.at(1014)->setEnabled(pane.categoryEnabled && handlers_.count(1014));
+        updateCategoryControls();
     }
     updateExportState();
     updatePrivateIndicator();
+}
+
+void MainWindow::updateCategoryControls()
+{
+    // Categories belong to top-level notes. Changing a note's category and editing the
+    // table come with the categories; until their handlers exist the combo and the
+    // button only show.
+    const bool enabled = workspace().pane.categoryEnabled;
+    categoryCombo_->setEnabled(enabled && handlers_.count(1008));
+    controls_.at(1014)->setEnabled(enabled && handlers_.count(1014));
 }
 
 void MainWindow::updatePrivateIndicator()

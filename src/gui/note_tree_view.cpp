@@ -173,6 +173,17 @@ void NoteTreeView::currentChanged(const QModelIndex& current, const QModelIndex&
         tree_.selectItem(item);
 }
 
+QItemSelectionModel::SelectionFlags NoteTreeView::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const
+{
+    // The selected item is the core's caret, which a click or key with Ctrl held
+    // never takes away: the view keeps showing it selected.
+    QItemSelectionModel::SelectionFlags flags = QTreeView::selectionCommand(index, event);
+    if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    return flags;
+}
+
 void NoteTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const
 {
@@ -204,7 +215,21 @@ void NoteTreeView::startTitleEdit(TreeItem* item)
 bool NoteTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     // The model refuses read-only notes (its editable predicate): the edit does not start.
-    return QTreeView::edit(index, trigger, event);
+    const bool started = QTreeView::edit(index, trigger, event);
+    if (started && state() == QAbstractItemView::EditingState)
+        editedIndex_ = index;
+    return started;
+}
+
+void NoteTreeView::finishTitleEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    // As a loss of focus does: the typed title is kept.
+    if (QWidget* editor = indexWidget(editedIndex_)) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 // --- Commands ---
@@ -229,7 +254,27 @@ void NoteTreeView::openContextMenu(const QPoint& globalPos)
         return action;
     });
     popup->setObjectName(QStringLiteral("menu177"));
+    // F1 on a highlighted entry asks for the command's help, as in the main menu.
+    popup->installEventFilter(this);
+    for (QMenu* subMenu : popup->findChildren<QMenu*>())
+        subMenu->installEventFilter(this);
     menuRunner_(*popup, globalPos);
+}
+
+bool NoteTreeView::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu || event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+        return QTreeView::eventFilter(watched, event);
+    const QAction* active = menu->activeAction();
+    const int id = active ? active->data().toInt() : 0;
+    if (id & 0x8000) {
+        for (QWidget* open = QApplication::activePopupWidget(); open;
+             open = QApplication::activePopupWidget())
+            open->close();
+        Q_EMIT helpRequested(command::kCommandHelpBase + id);
+    }
+    return true;
 }
 
 void NoteTreeView::contextMenuEvent(QContextMenuEvent* event)
@@ -273,8 +318,19 @@ void NoteTreeView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         leftPressed_ = true;
         pressPos_ = event->position().toPoint();
+        // The kind of drop follows Ctrl as it is now, also when it went down elsewhere.
+        dropAfter_ = (event->modifiers() & Qt::ControlModifier) != 0;
     }
     QTreeView::mousePressEvent(event);
+}
+
+void NoteTreeView::focusOutEvent(QFocusEvent* event)
+{
+    // The tree no longer sees Ctrl go up: a release elsewhere must not leave every
+    // later drag dropping after its target.
+    if (!dragging_)
+        dropAfter_ = false;
+    QTreeView::focusOutEvent(event);
 }
 
 void NoteTreeView::mouseMoveEvent(QMouseEvent* event)

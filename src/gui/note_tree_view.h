@@ -58,6 +58,9 @@ public:
     bool editingTitle() const { return state() == QAbstractItemView::EditingState; }
     // Starts editing an item's title in place (refused for a read-only note).
     void startTitleEdit(TreeItem* item);
+    // Ends an edit in progress and keeps the typed title, as a loss of focus does.
+    // Opening a menu or pressing the close box leaves the edit open.
+    void finishTitleEdit();
 
     // The context menu at a screen position, as the tree shows it.
     void openContextMenu(const QPoint& globalPos);
@@ -74,11 +77,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void postCommand(int command);
@@ -104,7 +111,8 @@ private:
     int dragCursor_ = 0;
     bool leftPressed_ = false;
     QPoint pressPos_;
-    bool syncing_ = false; // applying the core's state to the view
+    bool syncing_ = false;              // applying the core's state to the view
+    QPersistentModelIndex editedIndex_; // the title being edited in place
 };
 
 } // namespace brenmoor

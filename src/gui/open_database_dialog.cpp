@@ -1,14 +1,13 @@
 #include "gui/open_database_dialog.h"
 
+#include "gui/art.h"
 #include "gui/dialog_units.h"
 #include "storage/notes_format.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 
 namespace brenmoor {
 
@@ -44,9 +43,8 @@ OpenDatabaseDialog::OpenDatabaseDialog(Ui& ui, const QString& databasePath, QWid
     setFixedSize(units.size(230, 128));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(QApplication::windowIcon().isNull()
-                        ? style()->standardIcon(QStyle::SP_DriveFDIcon).pixmap(32, 32)
-                        : QApplication::windowIcon().pixmap(32, 32));
+    icon->setObjectName(QStringLiteral("icon128"));
+    icon->setPixmap(art::Icon(art::kProgramIcon).pixmap(32, 32));
     icon->setGeometry(units.rect(7, 7, 21, 20));
     auto* name = new QLabel(QStringLiteral("Brenmoor"), this);
     name->setGeometry(units.rect(35, 7, 120, 10));

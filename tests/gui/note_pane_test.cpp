@@ -47,11 +47,35 @@ TEST_F(NotePaneTest, TextNoteShowsEditorAndStatistics)
         EXPECT_FALSE(visible(id)) << id;
     EXPECT_EQ(boxText(1052), QStringLiteral("15"));
     EXPECT_EQ(boxText(1055), QStringLiteral("4")); // the hyphen separates two words
-    // A sub-note takes its category from the top-level note: the combo is disabled.
     EXPECT_FALSE(window().control(1008)->isEnabled());
     select("Projects");
-    EXPECT_TRUE(window().control(1008)->isEnabled());
     EXPECT_EQ(static_cast<QComboBox*>(window().control(1008))->currentText(), QStringLiteral("Business"));
+}
+
+TEST_F(NotePaneTest, CategoryControlsFollowTheNoteOnceCategoriesCanChange)
+{
+    // Without the categories' handlers the combo and the button only show the category.
+    select("Projects");
+    EXPECT_TRUE(visible(1008));
+    EXPECT_FALSE(window().control(1008)->isEnabled());
+    EXPECT_FALSE(window().control(1014)->isEnabled());
+    EXPECT_TRUE(window().control(1044)->isEnabled());
+
+    window().setCommandHandler(1008, [] {});
+    window().setCommandHandler(1014, [] {});
+    EXPECT_TRUE(window().control(1008)->isEnabled());
+    EXPECT_TRUE(window().control(1014)->isEnabled());
+    // A sub-note takes its category from the top-level note: both are disabled.
+    select("Slides");
+    EXPECT_FALSE(window().control(1008)->isEnabled());
+    EXPECT_FALSE(window().control(1014)->isEnabled());
+    EXPECT_TRUE(window().control(1044)->isEnabled());
+
+    // The mnemonic of "&Item Category" reaches the combo of a top-level note.
+    select("Projects");
+    view().setFocus();
+    QTest::keyClick(&window(), Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window().control(1008));
 }
 
 TEST_F(NotePaneTest, PictureNoteShowsPictureAndImageSize)

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 namespace brenmoor::test {
 namespace {
@@ -88,6 +89,46 @@ TEST_F(NoteTreeViewTest, RenamingInPlaceChangesTitleEditorAndMark)
     EXPECT_TRUE(ws().modified);
 }
 
+TEST_F(NoteTreeViewTest, ARenameEndedByAnotherSelectionStaysWithItsNote)
+{
+    // The pane must follow the selected note, not the renamed one: typing would
+    // otherwise write one note's title under another note's label.
+    const auto renameOpen = [this](const char* title, const QString& text) {
+        select(title);
+        view().setFocus();
+        QTest::keyClick(&view(), Qt::Key_Space);
+        ASSERT_TRUE(view().editingTitle());
+        titleEditor()->setText(text);
+    };
+    const auto paneFollowsSelection = [this] {
+        TreeItem* selected = ws().visibleTree.selectedItem();
+        ASSERT_NE(selected, nullptr);
+        EXPECT_EQ(ws().pane.currentIndex, selected->data());
+        EXPECT_EQ(ToWindows1252(shownText().section(QLatin1Char('\n'), 0, 0)), selected->text());
+        editor().setFocus();
+        editor().moveCursor(QTextCursor::End);
+        QTest::keyClicks(&editor(), "!");
+        EXPECT_EQ(titleOf(selected), selected->text());
+    };
+
+    // A menu command: the edit ends before the new note takes the selection.
+    renameOpen("A one-line note", QStringLiteral("Renamed first"));
+    window().action(command::NewNote)->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(item("Renamed first"), nullptr);
+    EXPECT_EQ(titleOf(item("Renamed first")), QByteArray("Renamed first"));
+    paneFollowsSelection();
+
+    // The selection moved by the program while the title is open.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor
+    renameOpen("Slides", QStringLiteral("Renamed second"));
+    select("Projects");
+    QCoreApplication::processEvents();
+    ASSERT_NE(item("Renamed second"), nullptr);
+    EXPECT_EQ(titleOf(item("Renamed second")), QByteArray("Renamed second"));
+    paneFollowsSelection();
+}
+
 TEST_F(NoteTreeViewTest, CancelledRenameChangesNothing)
 {
     select("A one-line note");
@@ -137,6 +178,21 @@ TEST_F(NoteTreeViewTest, EnterTogglesTheSelectedBranch)
     EXPECT_TRUE(view().isExpanded(view().indexOfItem(item("Meetings"))));
     QTest::keyClick(&view(), Qt::Key_Return);
     EXPECT_FALSE(item("Meetings")->isExpanded());
+}
+
+TEST_F(NoteTreeViewTest, CtrlWithSpaceOrAClickKeepsTheSelectionShown)
+{
+    // Ctrl is the drop-after key: held with Space or a click it must not leave the
+    // view without the selection the core (and the note pane) still has.
+    select("Projects");
+    const auto shownSelected = [this] {
+        return view().selectionModel()->isSelected(view().indexOfItem(item("Projects")));
+    };
+    QTest::keyClick(&view(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(shownSelected());
+    QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf("Projects"));
+    EXPECT_TRUE(shownSelected());
+    EXPECT_EQ(ws().visibleTree.selectedItem(), item("Projects"));
 }
 
 TEST_F(NoteTreeViewTest, ExpandingInTheViewReachesTheCore)
@@ -210,6 +266,22 @@ TEST_F(NoteTreeViewTest, ContextMenuCommandsRunLikeTheMainMenu)
     EXPECT_FALSE(item("Welcome to Brenmoor")->isExpanded());
 }
 
+TEST_F(NoteTreeViewTest, F1OnAContextMenuEntryAsksForTheCommandsHelp)
+{
+    QSignalSpy help(&window(), &MainWindow::HelpRequested);
+    view().setMenuRunner([](QMenu& menu, const QPoint& at) {
+        menu.popup(at);
+        for (QAction* action : menu.actions())
+            if (action->text() == QStringLiteral("New &Sub Note"))
+                menu.setActiveAction(action);
+        QTest::keyClick(&menu, Qt::Key_F1);
+        EXPECT_FALSE(menu.isVisible());
+    });
+    view().openContextMenu(view().mapToGlobal(QPoint(10, 10)));
+    ASSERT_EQ(help.count(), 1);
+    EXPECT_EQ(help.at(0).at(0).toInt(), 0x50000 + command::NewSubNote);
+}
+
 TEST_F(NoteTreeViewTest, ApplicationsKeyOpensTheMenuInTheMiddle)
 {
     QTest::keyClick(&view(), Qt::Key_Menu);
@@ -260,6 +332,40 @@ TEST_F(NoteTreeViewTest, CtrlSwitchesThePointerAndDropsAfterTheTarget)
     ASSERT_NE(item("Slides"), nullptr);
     EXPECT_EQ(item("Slides")->parent(), nullptr);
     EXPECT_EQ(item("Slides")->row(), item("Meetings")->row() + 1);
+}
+
+TEST_F(NoteTreeViewTest, CtrlReleasedOutsideTheTreeDoesNotStayDown)
+{
+    // Ctrl goes down in the tree and up in the editor, which the tree never sees.
+    QTest::keyPress(&view(), Qt::Key_Control);
+    ASSERT_TRUE(view().dropAfter());
+    editor().setFocus();
+    QTest::keyRelease(&editor(), Qt::Key_Control);
+    view().setFocus();
+
+    QWidget* viewport = view().viewport();
+    const QPoint from = centreOf("Slides");
+    const QPoint to = centreOf("Meetings");
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(viewport, from + QPoint(0, 12));
+    ASSERT_TRUE(view().dragging());
+    EXPECT_EQ(view().dragCursor(), NoteTreeView::kIntoCursor);
+    QTest::mouseMove(viewport, to);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+    ASSERT_NE(item("Slides"), nullptr);
+    EXPECT_EQ(item("Slides")->parent(), item("Meetings"));
+
+    // Held down when the button goes down, it drops after the target.
+    const QPoint again = centreOf("A one-line note");
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::ControlModifier, again);
+    QTest::mouseMove(viewport, again + QPoint(0, 12));
+    ASSERT_TRUE(view().dragging());
+    EXPECT_EQ(view().dragCursor(), NoteTreeView::kAfterCursor);
+    QTest::mouseMove(viewport, centreOf("Projects"));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ControlModifier, centreOf("Projects"));
+    ASSERT_NE(item("A one-line note"), nullptr);
+    EXPECT_EQ(item("A one-line note")->parent(), nullptr);
+    EXPECT_EQ(item("A one-line note")->row(), item("Projects")->row() + 1);
 }
 
 TEST_F(NoteTreeViewTest, DropIntoItsOwnBranchIsRefused)

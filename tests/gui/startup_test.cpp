@@ -2,9 +2,13 @@
 
 #include "gui_fixture.h"
 
+#include "gui/art.h"
+#include "gui/commands.h"
 #include "gui/open_database_dialog.h"
 
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -82,6 +86,10 @@ TEST_F(StartupTest, DialogWithoutPreviousDatabaseDisablesOpenUntilBrowsed)
 {
     OpenDatabaseDialog dialog(ui, QString());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Brenmoor  -  Open Database File"));
+    // The program's icon 128, also where the application has no window icon.
+    const auto* icon = dialog.findChild<QLabel*>(QStringLiteral("icon128"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->pixmap().toImage(), art::Icon(art::kProgramIcon).pixmap(32, 32).toImage());
     EXPECT_EQ(dialog.pathEdit()->toPlainText(), QStringLiteral("No database has been opened previously !"));
     EXPECT_FALSE(dialog.openButton()->isEnabled());
 
@@ -165,6 +173,37 @@ TEST_F(StartupTest, ExitOfAModifiedDatabaseAsksAndCancelKeepsRunning)
     EXPECT_FALSE(window().close());
     EXPECT_EQ(ui.shown.size(), 2u);
     EXPECT_TRUE(window().isVisible());
+}
+
+TEST_F(StartupTest, ATitleStillBeingEditedIsKeptAndAskedAbout)
+{
+    ASSERT_TRUE(startOnDemo());
+    window().activateWindow();
+    ws().visibleTree.selectItem(ws().visibleTree.root());
+    window().treeView()->setFocus();
+    QTest::keyClick(window().treeView(), Qt::Key_Space);
+    auto* line = window().treeView()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    line->setText(QStringLiteral("Renamed before quitting"));
+    // The close box, with the title still open for editing.
+    ui.setNextAnswer(Ui::Answer::Cancel);
+    EXPECT_FALSE(window().close());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.shown[0].text.startsWith(QStringLiteral(" This database has been modified!")));
+    EXPECT_FALSE(window().treeView()->editingTitle());
+    EXPECT_EQ(ws().mainStore.get(ws().visibleTree.root()->data()).title,
+              QByteArray("Renamed before quitting"));
+
+    // "&Save" takes a title being edited as well.
+    QCoreApplication::processEvents(); // the closed editor goes
+    QTest::keyClick(window().treeView(), Qt::Key_Space);
+    ASSERT_TRUE(window().treeView()->editingTitle());
+    line = window().treeView()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    line->setText(QStringLiteral("Saved title"));
+    window().runCommand(command::Save);
+    EXPECT_FALSE(ws().modified);
+    EXPECT_NE(readFile(demoPath).indexOf("Saved title"), -1);
 }
 
 TEST_F(StartupTest, ExitWithNoClosesWithoutSavingAndStoresThePlacement)

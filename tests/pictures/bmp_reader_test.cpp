@@ -34,9 +34,9 @@ int StatusOf(const QByteArray& file, BmpReader* keep = nullptr)
 
 BmpSpec With(std::function<void(BmpSpec&)> change)
 {
-    BmpSpec spec;
-    change(spec);
-    return spec;
+    BmpSpec form;
+    change(form);
+    return form;
 }
 
 TEST(BmpReader, ReportsEveryStatus)
@@ -248,11 +248,11 @@ struct Converted {
 
 class Conversion : public ::testing::Test {
 protected:
-    Converted convert(const BmpSpec& spec, int width, int height,
+    Converted convert(const BmpSpec& form, int width, int height,
                       const QString& name = QStringLiteral("a.bmp"))
     {
         const QString path = dir.filePath(name);
-        EXPECT_TRUE(test::writeFile(path, BuildBmp(spec)));
+        EXPECT_TRUE(test::writeFile(path, BuildBmp(form)));
         Converted result;
         if (importer.Load(path) != 1) {
             result.status = importer.status();
@@ -278,11 +278,11 @@ const auto kChecker = [](int x, int y) { return ((x / 3) + (y / 5)) % 2 == 0; };
 
 TEST_F(Conversion, FullWidthBitmapKeepsEveryColumn)
 {
-    BmpSpec spec;
-    spec.width = 160;
-    spec.height = 125;
-    spec.pixel = kChecker;
-    const Converted c = convert(spec, 160, 125);
+    BmpSpec form;
+    form.width = 160;
+    form.height = 125;
+    form.pixel = kChecker;
+    const Converted c = convert(form, 160, 125);
     ASSERT_EQ(c.status, kImportConverted);
     ASSERT_NE(c.info, nullptr);
     EXPECT_TRUE(c.info->present);
@@ -296,11 +296,11 @@ TEST_F(Conversion, FullWidthBitmapKeepsEveryColumn)
 TEST_F(Conversion, NarrowBitmapIsWhiteBeyondItsEdge)
 {
     for (int width : {100, 8, 1, 159}) {
-        BmpSpec spec;
-        spec.width = width;
-        spec.height = 10;
-        spec.pixel = [](int, int) { return false; }; // all index 0: black
-        const Converted c = convert(spec, 160, 125);
+        BmpSpec form;
+        form.width = width;
+        form.height = 10;
+        form.pixel = [](int, int) { return false; }; // all index 0: black
+        const Converted c = convert(form, 160, 125);
         ASSERT_EQ(c.status, kImportConverted) << width;
         for (int y = 0; y < 125; ++y)
             for (int x = 0; x < 160; ++x)
@@ -310,11 +310,11 @@ TEST_F(Conversion, NarrowBitmapIsWhiteBeyondItsEdge)
 
 TEST_F(Conversion, LargeBitmapIsCutToItsTopLeftCorner)
 {
-    BmpSpec spec;
-    spec.width = 200;
-    spec.height = 200;
-    spec.pixel = kChecker;
-    const Converted c = convert(spec, 160, 125);
+    BmpSpec form;
+    form.width = 200;
+    form.height = 200;
+    form.pixel = kChecker;
+    const Converted c = convert(form, 160, 125);
     ASSERT_EQ(c.status, kImportConverted);
     for (int y = 0; y < 125; ++y)
         for (int x = 0; x < 160; ++x)
@@ -342,17 +342,17 @@ TEST_F(Conversion, TopDownBitmapsComeOutTheRightWayUp)
 
 TEST_F(Conversion, SwappedPaletteGivesTheInvertedPicture)
 {
-    BmpSpec spec;
-    spec.width = 160;
-    spec.height = 125;
-    spec.pixel = kChecker;
-    const QByteArray normal = convert(spec, 160, 125).rows;
+    BmpSpec form;
+    form.width = 160;
+    form.height = 125;
+    form.pixel = kChecker;
+    const QByteArray normal = convert(form, 160, 125).rows;
     // The same image stored with white as entry 0: the bits are the other way round,
     // and since the palette is never consulted, the picture comes out inverted.
-    spec.blackFirst = false;
-    EXPECT_EQ(convert(spec, 160, 125).rows, normal) << "the palette's colours are not read";
-    spec.pixel = [](int x, int y) { return !kChecker(x, y); };
-    const QByteArray swapped = convert(spec, 160, 125).rows;
+    form.blackFirst = false;
+    EXPECT_EQ(convert(form, 160, 125).rows, normal) << "the palette's colours are not read";
+    form.pixel = [](int x, int y) { return !kChecker(x, y); };
+    const QByteArray swapped = convert(form, 160, 125).rows;
     ASSERT_EQ(normal.size(), swapped.size());
     for (qsizetype i = 0; i < normal.size(); ++i)
         ASSERT_EQ(quint8(normal[i]), quint8(~swapped[i])) << i;
@@ -365,8 +365,8 @@ TEST_F(Conversion, RefusesSizesOutsideTheTablesAndConvertingNothing)
     EXPECT_EQ(fresh.status(), kImportNothingToConvert);
     EXPECT_EQ(fresh.GetPictureInfo(), nullptr);
 
-    BmpSpec spec;
-    EXPECT_EQ(convert(spec, 160, 125).status, kImportConverted);
+    BmpSpec form;
+    EXPECT_EQ(convert(form, 160, 125).status, kImportConverted);
     for (auto [w, h] : std::vector<std::pair<int, int>>{{161, 125}, {160, 126}, {0, 0}, {100, 80}}) {
         EXPECT_EQ(importer.Convert(w, h), 0);
         EXPECT_EQ(importer.status(), kImportInvalidSize);
@@ -380,17 +380,17 @@ TEST_F(Conversion, RefusesSizesOutsideTheTablesAndConvertingNothing)
 
 TEST_F(Conversion, EveryAllowedSizeAndTheDefaultName)
 {
-    BmpSpec spec;
-    spec.width = 333;
-    spec.height = 222;
-    spec.pixel = kChecker;
+    BmpSpec form;
+    form.width = 333;
+    form.height = 222;
+    form.pixel = kChecker;
     for (int w : PictureWidths)
         for (int h : PictureHeights) {
-            const Converted c = convert(spec, w, h);
+            const Converted c = convert(form, w, h);
             ASSERT_EQ(c.status, kImportConverted) << w << "x" << h;
             EXPECT_EQ(c.rows.size(), w / 8 * h);
         }
-    QByteArray bytes = BuildBmp(spec);
+    QByteArray bytes = BuildBmp(form);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     BitmapImporter unnamed;

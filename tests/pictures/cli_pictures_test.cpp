@@ -39,20 +39,20 @@ protected:
         for (int i = 0; i < rows.size(); i += 7)
             rows[i] = char(i);
         picture = PackPicture(rows);
-        auto spec = [](int depth, int flags, const char* title) {
+        auto form = [](int depth, int flags, const char* title) {
             test::NoteSpec note;
             note.depth = depth;
             note.flags = quint8(flags);
             note.title = title;
             return note;
         };
-        test::NoteSpec map = spec(1, kFlagPicture, "Map");
+        test::NoteSpec map = form(1, kFlagPicture, "Map");
         map.pictureWidth = 160;
         map.pictureHeight = 125;
         map.pictureData = picture;
         database = dir.filePath(QStringLiteral("notes.pdb"));
         original = test::BuildNotesDatabase(
-            {spec(0, kFlagExpanded, "Top"), map, spec(1, 0, "Last"), spec(0, 0, "B")});
+            {form(0, kFlagExpanded, "Top"), map, form(1, 0, "Last"), form(0, 0, "B")});
         ASSERT_TRUE(test::writeFile(database, original));
     }
     QString file(const QString& name) const { return dir.filePath(name); }
@@ -102,12 +102,12 @@ TEST_F(CliPictures, ExportWritesThePictureNotesBitmap)
 
 TEST_F(CliPictures, ImportAddsTheNoteAfterTheGivenOneAndSaves)
 {
-    test::BmpSpec spec;
-    spec.width = 300;
-    spec.height = 200;
-    spec.pixel = [](int x, int y) { return (x + y) % 3 != 0; };
+    test::BmpSpec form;
+    form.width = 300;
+    form.height = 200;
+    form.pixel = [](int x, int y) { return (x + y) % 3 != 0; };
     const QString bmp = file(QStringLiteral("scan 1.bmp"));
-    ASSERT_TRUE(test::writeFile(bmp, test::BuildBmp(spec)));
+    ASSERT_TRUE(test::writeFile(bmp, test::BuildBmp(form)));
 
     CliRun run = Cli({QStringLiteral("import-picture"), database, bmp, QStringLiteral("320x250"),
                       QStringLiteral("--after"), QStringLiteral("2")});

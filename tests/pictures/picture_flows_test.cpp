@@ -76,11 +76,11 @@ private:
 QByteArray Bitmap(
     int width, int height, std::function<bool(int, int)> white = [](int, int) { return true; })
 {
-    test::BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.pixel = std::move(white);
-    return test::BuildBmp(spec);
+    test::BmpSpec form;
+    form.width = width;
+    form.height = height;
+    form.pixel = std::move(white);
+    return test::BuildBmp(form);
 }
 
 const auto kStripes = [](int x, int) { return (x / 4) % 2 == 0; };
@@ -92,7 +92,7 @@ protected:
         QByteArray rows(20 * 125, '\0');
         rows[0] = char(0xF0);
         originalPicture = PackPicture(rows);
-        auto spec = [](int depth, int flags, int attributes, const char* title, const char* text) {
+        auto form = [](int depth, int flags, int attributes, const char* title, const char* text) {
             NoteSpec note;
             note.depth = depth;
             note.flags = quint8(flags);
@@ -101,10 +101,10 @@ protected:
             note.text = text;
             return note;
         };
-        NoteSpec top = spec(0, kFlagExpanded, 1, "Top", "");
-        NoteSpec child = spec(1, 0, kAttrPrivate | 1, "Child", "\r\nbody");
-        NoteSpec picture = spec(0, kFlagPicture, 0, "Map", "");
-        NoteSpec fixed = spec(0, kFlagPicture | kFlagReadOnly, 0, "Fixed", "");
+        NoteSpec top = form(0, kFlagExpanded, 1, "Top", "");
+        NoteSpec child = form(1, 0, kAttrPrivate | 1, "Child", "\r\nbody");
+        NoteSpec picture = form(0, kFlagPicture, 0, "Map", "");
+        NoteSpec fixed = form(0, kFlagPicture | kFlagReadOnly, 0, "Fixed", "");
         for (NoteSpec* p : {&picture, &fixed}) {
             p->pictureWidth = 160;
             p->pictureHeight = 125;

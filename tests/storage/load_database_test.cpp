@@ -113,12 +113,12 @@ TEST(LoadDatabase, RestoresExpandedStatesEvenBelowCollapsedParents)
 TEST(LoadDatabase, PictureNoteGetsItsBytesAndImages)
 {
     const QByteArray picture = QByteArray::fromHex("8100ff00ff11");
-    NoteSpec spec{0, kFlagPicture, 0, "Sketch", {}};
-    spec.pictureWidth = 160;
-    spec.pictureHeight = 125;
-    spec.pictureData = picture;
+    NoteSpec form{0, kFlagPicture, 0, "Sketch", {}};
+    form.pictureWidth = 160;
+    form.pictureHeight = 125;
+    form.pictureData = picture;
     WorkspaceFixture f;
-    ASSERT_TRUE(f.load({spec, {0, 0, 0, "Text", {}}}));
+    ASSERT_TRUE(f.load({form, {0, 0, 0, "Text", {}}}));
     const NoteRecord& note = f.workspace.mainStore.at(0);
     EXPECT_EQ(note.isPicture, 1);
     EXPECT_TRUE(note.text.isEmpty());
@@ -126,7 +126,7 @@ TEST(LoadDatabase, PictureNoteGetsItsBytesAndImages)
     EXPECT_EQ(note.pictureWidth, 160);
     EXPECT_EQ(note.pictureHeight, 125);
     EXPECT_EQ(note.pictureData, picture);
-    EXPECT_EQ(note.pictureSize(), EncodeSpec(spec).size() - 6 - 7);
+    EXPECT_EQ(note.pictureSize(), EncodeSpec(form).size() - 6 - 7);
     const TreeItem* item = f.workspace.visibleTree.root();
     EXPECT_EQ(item->image(), 2);
     EXPECT_EQ(item->selectedImage(), 3);

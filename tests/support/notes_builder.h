@@ -54,25 +54,25 @@ inline QByteArray AppInfoWithCategories(const std::vector<std::pair<int, QByteAr
     return block;
 }
 
-inline QByteArray EncodeSpec(const NoteSpec& spec)
+inline QByteArray EncodeSpec(const NoteSpec& form)
 {
     NoteRecord note;
     note.inUse = 1;
-    note.title = spec.title;
-    note.isPicture = (spec.flags & kFlagPicture) ? 1 : 0;
-    note.isReadOnly = (spec.flags & kFlagReadOnly) ? 1 : 0;
-    note.isPrivate = (spec.attributes & kAttrPrivate) ? 1 : 0;
-    note.category = spec.attributes & 0x0F;
+    note.title = form.title;
+    note.isPicture = (form.flags & kFlagPicture) ? 1 : 0;
+    note.isReadOnly = (form.flags & kFlagReadOnly) ? 1 : 0;
+    note.isPrivate = (form.attributes & kAttrPrivate) ? 1 : 0;
+    note.category = form.attributes & 0x0F;
     if (note.isPicture == 1) {
-        note.pictureWidth = spec.pictureWidth;
-        note.pictureHeight = spec.pictureHeight;
-        note.pictureData = spec.pictureData;
+        note.pictureWidth = form.pictureWidth;
+        note.pictureHeight = form.pictureHeight;
+        note.pictureData = form.pictureData;
     } else {
-        note.text = spec.text;
+        note.text = form.text;
     }
-    QByteArray record = EncodeRecord(note, spec.flags, qBound(0, spec.depth, 19));
-    record[0] = char(spec.flags);
-    record[1] = char(qint8(spec.depth));
+    QByteArray record = EncodeRecord(note, form.flags, qBound(0, form.depth, 19));
+    record[0] = char(form.flags);
+    record[1] = char(qint8(form.depth));
     return record;
 }
 
@@ -107,9 +107,9 @@ inline QByteArray BuildNotesDatabase(const std::vector<NoteSpec>& notes,
 {
     std::vector<QByteArray> records;
     std::vector<quint8> attributes;
-    for (const NoteSpec& spec : notes) {
-        records.push_back(EncodeSpec(spec));
-        attributes.push_back(spec.attributes);
+    for (const NoteSpec& form : notes) {
+        records.push_back(EncodeSpec(form));
+        attributes.push_back(form.attributes);
     }
     return BuildRawDatabase(records, attributes, appInfo);
 }
