@@ -119,16 +119,14 @@ std::optional<QString> QtUi::chooseOpenFile(const FileChoice& choice)
     // Without mustExist a new name may be typed (the Open Database dialog creates it).
     dialog.setFileMode(choice.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
-    QString extension = choice.defaultExtension;
-    extension.remove(QLatin1Char('*'));
-    extension.remove(QLatin1Char('.'));
-    if (!extension.isEmpty())
-        dialog.setDefaultSuffix(extension);
     if (!choice.initialPath.isEmpty())
         dialog.selectFile(choice.initialPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return withExtension(dialog.selectedFiles().constFirst(), choice.defaultExtension);
+    // An existing file is taken as chosen, even without an extension (picked through
+    // "All Files"); only a name that does not exist gets the default extension.
+    const QString chosen = dialog.selectedFiles().constFirst();
+    return QFileInfo::exists(chosen) ? chosen : withExtension(chosen, choice.defaultExtension);
 }
 
 std::optional<QString> QtUi::chooseSaveFile(const FileChoice& choice)
