@@ -2,7 +2,7 @@
 
 // Line-break conversion of note bodies between the stored form (a line feed alone)
 // and the program's (carriage return plus line feed). Loading runs it over every
-// body of a database, so it works a block of bytes at a time.
+// body of a database, so it leans on the C library's vectorised memchr and memcpy.
 
 #include <QtGlobal>
 

@@ -3,7 +3,6 @@
 
 #include "app/workspace.h"
 #include "storage/notes_format.h"
-#include "storage/prefetch.h"
 
 #include <QDir>
 
@@ -56,19 +55,11 @@ void Workspace::LoadDatabase()
     int topLevelCategory = 0;
     std::vector<TreeItem*> expandList;
 
-    // The slots this load fills give their previous database's blocks back first, in
-    // one sweep: the new notes are then carved from that memory in file order instead
-    // of being fitted between old blocks one by one.
+    // The previous database's notes go first, all together: freeing each one only as
+    // its slot is refilled interleaves thousands of frees with the new allocations.
     const int reused = std::min(entryCount, mainStore.size());
-    constexpr int kPrefetchDistance = 8;
-    for (int slot = 0; slot < reused; ++slot) {
-        if (slot + kPrefetchDistance < reused) {
-            const NoteRecord& ahead = mainStore.at(slot + kPrefetchDistance);
-            PrefetchBlockOf(ahead.title);
-            PrefetchBlockOf(ahead.text);
-        }
+    for (int slot = 0; slot < reused; ++slot)
         mainStore.set(slot, NoteRecord());
-    }
 
     for (int i = 0; i < entryCount; ++i) {
         RecordView view;

@@ -1,55 +1,29 @@
 #include "tree/note_tree.h"
 
-#include "storage/prefetch.h"
-
 #include <algorithm>
-#include <mutex>
+#include <iterator>
 
 namespace brenmoor {
 
 // --- TreeItemList ---
 
-namespace {
-
-constexpr size_t kPrefetchDistance = 8;
-
-} // namespace
-
 TreeItemList::~TreeItemList()
 {
-    if (!slots_.empty())
-        destroyBranches(std::move(slots_), slots_.size());
+    destroyBranches(std::move(slots_));
 }
 
-void TreeItemList::destroyBranches(std::vector<std::unique_ptr<TreeItem>> roots, size_t itemCount)
+void TreeItemList::destroyBranches(std::vector<std::unique_ptr<TreeItem>> items)
 {
-    // Iterative, so that a very deep branch cannot exhaust the stack: every item is
-    // listed level by level first, then freed in list order, fetching the items a few
-    // places ahead of their turn.
-    std::vector<std::unique_ptr<TreeItem>> items;
-    items.reserve(std::max(itemCount, roots.size()));
-    for (auto& root : roots) {
-        if (root)
-            items.push_back(std::move(root));
-    }
-    roots.clear();
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i + 2 * kPrefetchDistance < items.size())
-            Prefetch(items[i + 2 * kPrefetchDistance].get());
-        if (i + kPrefetchDistance < items.size())
-            Prefetch(items[i + kPrefetchDistance]->children_.slots_.data());
-        TreeItemList& children = items[i]->children_;
-        for (auto& child : children.slots_) {
-            if (child)
-                items.push_back(std::move(child));
-        }
-        children.slots_.clear();
-        children.head_ = 0;
-    }
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i + kPrefetchDistance < items.size())
-            PrefetchBlockOf(items[i + kPrefetchDistance]->text_);
-        items[i].reset();
+    // Iterative, so that a very deep branch cannot exhaust the stack: an item's
+    // children join the work list before the item goes.
+    while (!items.empty()) {
+        std::unique_ptr<TreeItem> item = std::move(items.back());
+        items.pop_back();
+        if (!item)
+            continue;
+        std::vector<std::unique_ptr<TreeItem>>& children = item->children_.slots_;
+        std::move(children.begin(), children.end(), std::back_inserter(items));
+        children.clear();
     }
 }
 
@@ -116,107 +90,6 @@ void TreeItemList::renumberFrom(size_t slot)
 
 // --- TreeItem ---
 
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-#define BRENMOOR_POOL_TREE_ITEMS 0 // the sanitizer sees every item on its own
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRENMOOR_POOL_TREE_ITEMS 0
-#endif
-#endif
-#ifndef BRENMOOR_POOL_TREE_ITEMS
-#define BRENMOOR_POOL_TREE_ITEMS 1
-#endif
-
-#if BRENMOOR_POOL_TREE_ITEMS
-// Hands out item-sized slots from blocks, and takes freed slots back for reuse. The
-// blocks stay for the life of the program: the next database's items reuse them. Once
-// every item is gone (a database is replaced), slots are handed out from the first
-// block again in order, so that a tree built in one go lies in memory in tree order.
-class TreeItemPool {
-public:
-    void* allocate()
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        ++live_;
-        if (free_) {
-            Slot* slot = free_;
-            free_ = slot->next;
-            return slot;
-        }
-        if (unused_ == blockEnd_) {
-            if (nextBlock_ == blocks_.size())
-                blocks_.push_back(std::make_unique<Slot[]>(kSlotsPerBlock));
-            unused_ = blocks_[nextBlock_++].get();
-            blockEnd_ = unused_ + kSlotsPerBlock;
-        }
-        return unused_++;
-    }
-
-    void release(void* item) noexcept
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (--live_ == 0) {
-            free_ = nullptr;
-            unused_ = blockEnd_ = nullptr;
-            nextBlock_ = 0;
-            return;
-        }
-        Slot* slot = static_cast<Slot*>(item);
-        slot->next = free_;
-        free_ = slot;
-    }
-
-    // Never destroyed, so that items of trees that outlive static destruction can
-    // still be freed.
-    static TreeItemPool& instance()
-    {
-        static TreeItemPool* const pool = new TreeItemPool; // NOLINT: intentionally immortal
-        return *pool;
-    }
-
-private:
-    union Slot {
-        Slot* next;
-        alignas(TreeItem) unsigned char bytes[sizeof(TreeItem)];
-    };
-    static constexpr size_t kSlotsPerBlock = 1024;
-
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<Slot[]>> blocks_;
-    size_t nextBlock_ = 0; // the block to carve from when the current one is used up
-    size_t live_ = 0;
-    Slot* free_ = nullptr;
-    Slot* unused_ = nullptr;
-    Slot* blockEnd_ = nullptr;
-};
-#endif
-
-} // namespace
-
-void* TreeItem::operator new(std::size_t size)
-{
-#if BRENMOOR_POOL_TREE_ITEMS
-    if (size == sizeof(TreeItem))
-        return TreeItemPool::instance().allocate();
-#endif
-    return ::operator new(size);
-}
-
-void TreeItem::operator delete(void* item, std::size_t size) noexcept
-{
-    if (!item)
-        return;
-#if BRENMOOR_POOL_TREE_ITEMS
-    if (size == sizeof(TreeItem)) {
-        TreeItemPool::instance().release(item);
-        return;
-    }
-#endif
-    ::operator delete(item, size);
-}
-
 int TreeItem::row() const
 {
     return list_ ? int(slot_ - list_->head_) : 0;
@@ -224,7 +97,11 @@ int TreeItem::row() const
 
 // --- NoteTree ---
 
-NoteTree::NoteTree(QObject* parent) : QObject(parent) {}
+// What items name their tree by: a token rather than the tree itself, so that a tree
+// can hand all its items to an empty tree by handing over its token.
+struct TreeIdentity {};
+
+NoteTree::NoteTree(QObject* parent) : QObject(parent), identity_(std::make_unique<TreeIdentity>()) {}
 
 NoteTree::~NoteTree()
 {
@@ -244,7 +121,7 @@ const TreeItemList& NoteTree::siblingsOf(const TreeItem* parent) const
 
 bool NoteTree::contains(const TreeItem* item) const
 {
-    return item && item->owner_ == this && item->list_;
+    return item && item->owner_ == identity_.get() && item->list_;
 }
 
 bool NoteTree::isDying(const TreeItem* item) const
@@ -268,7 +145,7 @@ TreeItem* NoteTree::insertItem(TreeItem* parent, const QByteArray& text, int ima
     item->selectedImage_ = selectedImage;
     item->data_ = data;
     item->parent_ = parent;
-    item->owner_ = this;
+    item->owner_ = identity_.get();
     siblings.append(std::move(owned));
     ++count_;
     if (!inBulkUpdate())
@@ -335,9 +212,8 @@ void NoteTree::deleteAllItems()
     const int last = top_.size() - 1;
     if (!bulk)
         Q_EMIT itemsAboutToBeRemoved(nullptr, 0, last);
-    const size_t items = size_t(count_);
     count_ = 0;
-    TreeItemList::destroyBranches(top_.takeAll(), items); // all branches in one pass
+    TreeItemList::destroyBranches(top_.takeAll()); // all branches in one pass
     if (!bulk)
         Q_EMIT itemsRemoved(nullptr, 0, last);
 }
@@ -349,7 +225,16 @@ void NoteTree::moveAllItemsTo(NoteTree& destination)
     BulkUpdate sourceBulk(*this);
     BulkUpdate destinationBulk(destination);
     releaseStateForAll();
-    transferTopLevel(destination, std::vector<char>(size_t(top_.size()), 1));
+    if (!destination.top_.empty()) {
+        transferTopLevel(destination, std::vector<char>(size_t(top_.size()), 1));
+        return;
+    }
+    // Into an empty tree (a load's distribution): the items go without a visit each.
+    std::swap(identity_, destination.identity_);
+    for (std::unique_ptr<TreeItem>& item : top_.takeAll())
+        destination.top_.append(std::move(item));
+    destination.count_ = count_;
+    count_ = 0;
 }
 
 bool NoteTree::moveTopLevelItemsTo(NoteTree& destination, const std::function<bool(const TreeItem*)>& which)
@@ -389,14 +274,11 @@ void NoteTree::transferTopLevel(NoteTree& destination, const std::vector<char>& 
     while (!pending.empty()) {
         TreeItem* item = pending.back();
         pending.pop_back();
-        item->owner_ = &destination;
+        item->owner_ = destination.identity_.get();
         ++moved;
         const TreeItemList& children = item->children_;
-        for (size_t slot = children.head_; slot < children.slots_.size(); ++slot) {
-            TreeItem* child = children.slots_[slot].get();
-            Prefetch(child->children_.slots_.data()); // read when the child's turn comes
-            pending.push_back(child);
-        }
+        for (size_t slot = children.head_; slot < children.slots_.size(); ++slot)
+            pending.push_back(children.slots_[slot].get());
     }
     count_ -= moved;
     destination.count_ += moved;

@@ -60,6 +60,7 @@ namespace brenmoor {
 class NoteStore;
 class NoteTree;
 class TreeItem;
+struct TreeIdentity;
 
 // The children of one parent, in order. Removing the first or the last child is
 // O(1) amortised (a refresh takes the first top-level item off thousands of times in
@@ -89,9 +90,8 @@ private:
     std::vector<std::unique_ptr<TreeItem>> takeAll();
     void compact();
     void renumberFrom(size_t slot);
-    // Frees the items with their whole branches; itemCount (all items, when known)
-    // sizes the work list once.
-    static void destroyBranches(std::vector<std::unique_ptr<TreeItem>> roots, size_t itemCount);
+    // Frees the items with their whole branches.
+    static void destroyBranches(std::vector<std::unique_ptr<TreeItem>> items);
 
     std::vector<std::unique_ptr<TreeItem>> slots_; // [0, head_) are already taken
     size_t head_ = 0;
@@ -102,11 +102,6 @@ public:
     TreeItem() = default;
     TreeItem(const TreeItem&) = delete;
     TreeItem& operator=(const TreeItem&) = delete;
-
-    // Items come from a pool of their own: a database's tens of thousands of items are
-    // made and freed in bulk, and kept close together in memory.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* item, std::size_t size) noexcept;
 
     const QByteArray& text() const { return text_; }
     int image() const { return image_; }
@@ -130,7 +125,7 @@ private:
     bool expanded_ = false;
     TreeItem* parent_ = nullptr;      // null for top-level items
     TreeItemList* list_ = nullptr;    // the list that holds this item
-    const NoteTree* owner_ = nullptr; // the tree the item belongs to
+    const TreeIdentity* owner_ = nullptr; // names the tree the item belongs to
     size_t slot_ = 0;                 // index in list_->slots_
     TreeItemList children_;
 };
@@ -267,6 +262,7 @@ private:
     void transferTopLevel(NoteTree& destination, const std::vector<char>& chosen);
 
     NoteStore* store_ = nullptr;
+    std::unique_ptr<TreeIdentity> identity_; // what this tree's items name it by
     TreeItemList top_;
     TreeItem* selected_ = nullptr;
     TreeItem* dropHighlight_ = nullptr;
