@@ -123,10 +123,10 @@ private:
     int selectedImage_ = 1;
     qint32 data_ = 0;
     bool expanded_ = false;
-    TreeItem* parent_ = nullptr;      // null for top-level items
-    TreeItemList* list_ = nullptr;    // the list that holds this item
+    TreeItem* parent_ = nullptr;          // null for top-level items
+    TreeItemList* list_ = nullptr;        // the list that holds this item
     const TreeIdentity* owner_ = nullptr; // names the tree the item belongs to
-    size_t slot_ = 0;                 // index in list_->slots_
+    size_t slot_ = 0;                     // index in list_->slots_
     TreeItemList children_;
 };
 

@@ -21,8 +21,8 @@ QByteArray ExpandedByByte(const QByteArray& text)
     return out;
 }
 
-// The block paths meet every alignment of line feeds against their 16-byte blocks and
-// 24-byte tails: lengths around those sizes, from no line feed to nothing else.
+// Every short length, with line feeds from none to nothing else: empty runs, runs at
+// either end and texts without a line feed all occur.
 TEST(LineBreaks, CopyAndCountsAgreeWithAByteLoopForEveryLengthAndDensity)
 {
     std::mt19937 random(7);
@@ -74,7 +74,7 @@ TEST(LineBreaks, ScanFindsTerminatorFirstLineFeedAndCountsOnlyBeforeTheTerminato
 
 TEST(LineBreaks, LongBodiesCountPastTheByteCounters)
 {
-    // More than 255 blocks with a line feed in every lane.
+    // Far more line feeds than the byte-wide counters of a count block hold.
     const QByteArray text(16 * 300 + 5, '\n');
     EXPECT_EQ(CountLineFeeds(text.constData(), text.constData() + text.size()), text.size());
     EXPECT_EQ(ScanStoredText(text.constData(), text.constData() + text.size()).lineFeeds, text.size());

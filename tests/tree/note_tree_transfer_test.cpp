@@ -88,6 +88,35 @@ TEST(NoteTreeTransfer, MovingAllKeepsItemsBranchesAndStatesAndEmptiesTheSource)
     EXPECT_EQ(t.destination.childCount(t.a), 1);
 }
 
+// Into an empty tree the items change trees without being visited one by one: both
+// trees must still tell their own items from the other's, before and after.
+TEST(NoteTreeTransfer, MovingAllIntoAnEmptyTreeLeavesBothTreesTellingTheirItemsApart)
+{
+    TwoTrees t;
+    NoteTree empty;
+    t.source.moveAllItemsTo(empty);
+    EXPECT_EQ(Outline(empty), "A+  A1   A1x+ B C  C1");
+    EXPECT_EQ(empty.count(), 6);
+    EXPECT_TRUE(t.source.isEmpty());
+    EXPECT_FALSE(t.source.contains(t.a1x));
+    EXPECT_EQ(t.source.insertItem(t.a, "refused", 0, 1, 9), nullptr);
+
+    // The emptied source goes on with items of its own, which the other tree refuses.
+    TreeItem* fresh = t.source.insertItem(nullptr, "Fresh", 0, 1, 8);
+    EXPECT_TRUE(t.source.contains(fresh));
+    EXPECT_FALSE(empty.contains(fresh));
+    EXPECT_FALSE(t.destination.contains(fresh));
+    empty.deleteItem(fresh);
+    EXPECT_EQ(Outline(t.source), "Fresh");
+
+    // And back again, into a tree that is not empty.
+    empty.moveAllItemsTo(t.source);
+    EXPECT_EQ(Outline(t.source), "Fresh A+  A1   A1x+ B C  C1");
+    EXPECT_EQ(t.source.count(), 7);
+    EXPECT_FALSE(empty.contains(t.a));
+    EXPECT_FALSE(t.destination.contains(t.a));
+}
+
 TEST(NoteTreeTransfer, MovingSomeTopLevelItemsKeepsBothOrders)
 {
     TwoTrees t;
