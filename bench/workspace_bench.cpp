@@ -7,6 +7,7 @@
 //   flush_vs_write   the safe replace of the file / plain write            (reported)
 //   whole_vs_write   SaveDatabase to the file / plain write                (reported)
 
+#include "silent_ports.h"
 #include "app/workspace.h"
 #include "storage/sample_database.h"
 
@@ -27,25 +28,8 @@ namespace {
 constexpr int kNotes = 10000;
 constexpr quint32 kSeed = 1;
 
-// Ui and settings nobody answers: the benchmarks never ask anything.
-class SilentUi final : public Ui {
-public:
-    Answer message(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
-    void beep() override {}
-    std::optional<QString> chooseOpenFile(const FileChoice&) override { return std::nullopt; }
-    std::optional<QString> chooseSaveFile(const FileChoice&) override { return std::nullopt; }
-};
-
-class NoProfile final : public Profile {
-public:
-    QString readString(const QString&, const QString&, const QString& fallback) const override
-    {
-        return fallback;
-    }
-    void writeString(const QString&, const QString&, const QString&) override {}
-    int readInt(const QString&, const QString&, int fallback) const override { return fallback; }
-    void writeInt(const QString&, const QString&, int) override {}
-};
+using bench::NoProfile;
+using bench::SilentUi;
 
 // The generated database on disk, made once for every benchmark.
 struct SampleFile {

@@ -49,11 +49,8 @@ ExportPictureDialog::ExportPictureDialog(Ui& ui, const QString& databasePath, QW
 void ExportPictureDialog::exportPicture()
 {
     fileName_ = fileEdit_->text();
-    if (fileName_.isEmpty()) {
-        ui_.message(QStringLiteral("Error : Need a valid export file name to continue !"),
-                    QStringLiteral("Error"), Ui::Icon::Information, Ui::Buttons::Ok);
+    if (!CheckExportFileName(ui_, fileName_))
         return;
-    }
     done(kExportResult);
 }
 
@@ -61,12 +58,7 @@ void ExportPictureDialog::browse()
 {
     // What the user typed is where browsing starts, and stays when browsing is cancelled.
     fileName_ = fileEdit_->text();
-    Ui::FileChoice choice;
-    choice.initialPath = fileName_;
-    choice.defaultExtension = QStringLiteral("bmp");
-    choice.filter = QStringLiteral("Image Files (*.bmp)|*.bmp|All Files (*.*)|*.*||");
-    choice.confirmOverwrite = true;
-    if (const std::optional<QString> chosen = ui_.chooseSaveFile(choice))
+    if (const std::optional<QString> chosen = ui_.chooseSaveFile(PictureExportFileChoice(fileName_)))
         fileName_ = *chosen;
     fileEdit_->setText(fileName_);
 }
@@ -100,7 +92,7 @@ bool ExportSelectedPicture(Workspace& ws, QWidget* parent, const std::function<v
     const std::optional<QString> path = ExportPictureDialog::run(ws.ui(), ws.databasePath, parent, onHelp);
     if (!path)
         return false;
-    if (WritePictureBmp(ws, ws.visibleTree.selectedItem(), *path) == 1)
+    if (ExportSelectedPicture(static_cast<const Workspace&>(ws), *path) == 1)
         return true;
     // Silence here would let the user believe the picture was saved.
     ws.ui().message(FormatMessage(u"The picture could not be written to\n%1!s!", {*path}),

@@ -6,6 +6,7 @@
 //                  RefreshTree alone (<= 2, i.e. the GUI adds at most 100 %)
 // Run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "silent_ports.h"
 #include "app/workspace.h"
 #include "gui/desktop_app.h"
 #include "gui/main_window.h"
@@ -26,25 +27,8 @@ using namespace brenmoor;
 
 namespace {
 
-class SilentUi final : public Ui {
-public:
-    Answer message(const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
-    void beep() override {}
-    std::optional<QString> chooseOpenFile(const FileChoice&) override { return std::nullopt; }
-    std::optional<QString> chooseSaveFile(const FileChoice&) override { return std::nullopt; }
-};
-
-// Settings of a first start, kept in memory.
-class NoProfile final : public Profile {
-public:
-    QString readString(const QString&, const QString&, const QString& fallback) const override
-    {
-        return fallback;
-    }
-    void writeString(const QString&, const QString&, const QString&) override {}
-    int readInt(const QString&, const QString&, int fallback) const override { return fallback; }
-    void writeInt(const QString&, const QString&, int) override {}
-};
+using bench::NoProfile;
+using bench::SilentUi;
 
 struct Files {
     QTemporaryDir dir;
