@@ -6,6 +6,7 @@
 // HKEY_CURRENT_USER\Software\Marrowfield\Brenmoor on Windows, QSettings elsewhere.
 
 #include "app/ports.h"
+#include "hotsync/install_option.h"
 
 #include <QString>
 
@@ -40,13 +41,7 @@ inline const QString kDeleteExportedKey = QStringLiteral("Delete Exported Notes"
 
 } // namespace settings
 
-// "Install Option": the id of the dialog's radio button that stands for it.
-enum InstallOption : int {
-    kInstallAlwaysAsk = 1124,
-    kInstallNeverAsk = 1125,
-    kInstallWhenSaved = 1126,
-    kInstallWhenSavedAndExiting = 1127,
-};
+// "Install Option": InstallOption (hotsync/install_option.h).
 bool IsInstallOption(int value);
 
 struct UserOptions {

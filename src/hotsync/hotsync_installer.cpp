@@ -1,0 +1,285 @@
+#include "hotsync/hotsync_installer.h"
+
+#include "app/message_format.h"
+#include "hotsync/hotsync_write.h"
+#include "hotsync/install_option.h"
+#include "hotsync/jpilot_list.h"
+#include "hotsync/palm_desktop_settings.h"
+#include "storage/notes_format.h"
+#include "storage/windows1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace brenmoor {
+
+namespace {
+
+const QString kErrorTitle = QStringLiteral("Error");
+const QString kNoDesktop = QStringLiteral("Couldn't locate Pilot Desktop directory");
+const QString kNoUsersFile = QStringLiteral("Couldn't find/open PalmPilot user data file ('users.data')");
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+HotSyncInstaller::HotSyncInstaller(Ui& ui, HotSyncUi& dialogs, PalmDesktopSettings& desktop,
+                                   QString jpilotHome, QObject* parent)
+    : QObject(parent), ui_(ui), dialogs_(dialogs), desktop_(desktop), jpilotHome_(std::move(jpilotHome))
+{
+}
+
+HotSyncInstaller::~HotSyncInstaller() = default;
+
+HotSyncInstaller::Target HotSyncInstaller::LocateTarget() const
+{
+    if (!ReadDesktopPath(desktop_).isEmpty())
+        return Target::PalmDesktop;
+    if (!jpilotHome_.isEmpty() && QFileInfo(jpilotHome_).isDir())
+        return Target::JPilot;
+    return Target::None;
+}
+
+bool HotSyncInstaller::CheckPalmDesktop(InstallSettings& settings)
+{
+    desktopFound = LocateTarget() != Target::None;
+    if (desktopFound)
+        return true;
+    if (!settings.skipCheck()) {
+        // "&OK" stores the check box; closing the dialog otherwise stores nothing.
+        if (const std::optional<bool> skip = dialogs_.installError())
+            settings.storeSkipCheck(*skip);
+    }
+    return false;
+}
+
+bool HotSyncInstaller::ReadUsers()
+{
+    target_ = LocateTarget();
+    userList.clear();
+    if (target_ == Target::JPilot)
+        return true;
+    const QString desktopPath = ReadDesktopPath(desktop_);
+    if (desktopPath.isEmpty()) {
+        ui_.message(kNoDesktop, kErrorTitle, Ui::Icon::Information, Ui::Buttons::Ok);
+        return false;
+    }
+    QFile file(QDir(QDir::fromNativeSeparators(desktopPath)).filePath(QStringLiteral("users.dat")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ui_.message(kNoUsersFile, kErrorTitle, Ui::Icon::Information, Ui::Buttons::Ok);
+        return false;
+    }
+    const QByteArray bytes = file.read(kUsersFileReadLimit);
+    if (file.error() != QFileDevice::NoError) {
+        ui_.message(kNoUsersFile, kErrorTitle, Ui::Icon::Information, Ui::Buttons::Ok);
+        return false;
+    }
+    userList = ReadUsersFile(bytes);
+    return true;
+}
+
+bool HotSyncInstaller::GetUser()
+{
+    installFlagName.clear();
+    if (!ReadUsers())
+        return false;
+    if (target_ == Target::JPilot) {
+        // J-Pilot syncs one handheld from its home: no user to choose, no flag.
+        installPath = JPilotInstallPath(jpilotHome_);
+        return true;
+    }
+    if (userList.empty())
+        return false;
+
+    int chosen = 0;
+    if (userList.size() > 1) {
+        QStringList names;
+        for (const PalmUser& user : userList)
+            names << FromWindows1252(user.name);
+        chosen = dialogs_.selectUser(names);
+        if (chosen < 0 || chosen >= int(userList.size()))
+            chosen = 0;
+    }
+    const PalmUser& user = userList[size_t(chosen)];
+    // The copy must stay inside the Palm Desktop folder: a folder name that would
+    // lead elsewhere makes the user file as good as unreadable.
+    if (!IsSafeUserDirectory(user.directory)) {
+        ui_.message(kNoUsersFile, kErrorTitle, Ui::Icon::Information, Ui::Buttons::Ok);
+        return false;
+    }
+    const QString desktopPath = QDir::fromNativeSeparators(ReadDesktopPath(desktop_));
+    installPath = desktopPath + QLatin1Char('/') + FromWindows1252(user.directory) +
+                  QStringLiteral("/Install/CorvellDB.PDB");
+    installFlagName = FormatMessage(u"%1!s!%2!d!", {QStringLiteral("Install"), unsigned(user.userId)});
+    return true;
+}
+
+bool HotSyncInstaller::SetInstallFlag(int value)
+{
+    if (installFlagName.isEmpty()) {
+        ui_.message(QStringLiteral("Installation may fail - couldn't locate user information."), kErrorTitle,
+                    Ui::Icon::Information, Ui::Buttons::Ok);
+        return false;
+    }
+    if (!desktop_.writeInstallFlag(installFlagName, value)) {
+        ui_.message(QStringLiteral("Installation may fail - HotSync Registry not set correctly"), kErrorTitle,
+                    Ui::Icon::Information, Ui::Buttons::Ok);
+        return false;
+    }
+    return true;
+}
+
+bool HotSyncInstaller::WriteCopy(const DatabaseWriter& writer)
+{
+    QString error;
+    const QString folder = QFileInfo(installPath).absolutePath();
+    // Our folder in J-Pilot's home is ours to make; a Palm user's Install folder is not.
+    const bool ready = target_ != Target::JPilot || QDir().mkpath(folder);
+    if (ready && WriteHotSyncFile(
+                     installPath, [&](QIODevice& out) { return writer(out, installPath); }, &error))
+        return true;
+    if (!ready || !error.isEmpty())
+        ui_.message(
+            FormatMessage(
+                u"The database could not be installed to\n%1!s!\n\n%2!s!",
+                {Native(installPath),
+                 ready ? error : FormatMessage(u"The folder %1!s! could not be made.", {Native(folder)})}),
+            kErrorTitle, Ui::Icon::Error, Ui::Buttons::Ok);
+    return false;
+}
+
+bool HotSyncInstaller::AddJPilotLine()
+{
+    QString error;
+    if (AddToInstallList(JPilotListPath(jpilotHome_), JPilotListLine(installPath), &error))
+        return true;
+    ui_.message(
+        FormatMessage(u"Installation may fail - J-Pilot's install list not set correctly\n%1!s!\n\n%2!s!",
+                      {Native(JPilotListPath(jpilotHome_)), error}),
+        kErrorTitle, Ui::Icon::Information, Ui::Buttons::Ok);
+    return false;
+}
+
+void HotSyncInstaller::SetInstalledPath(const QString& path)
+{
+    installedPath_ = path;
+    installedTarget_ = path.isEmpty() ? Target::None : target_;
+    Q_EMIT installStateChanged(installed());
+}
+
+bool HotSyncInstaller::InstallOnNextHotSync(const DatabaseWriter& writer)
+{
+    if (!GetUser()) {
+        ui_.message(QStringLiteral("Couldn't GetUser data"), QStringLiteral("Error #1"),
+                    Ui::Icon::Information, Ui::Buttons::Ok);
+        return false;
+    }
+    if (installPath.isEmpty()) {
+        ui_.message(QStringLiteral("Couldn't get install path"), QStringLiteral("Error #2"),
+                    Ui::Icon::Information, Ui::Buttons::Ok);
+        return false;
+    }
+    // Only the copy is written: the database's own file, path and modified mark stay.
+    if (!WriteCopy(writer))
+        return false;
+    // A flag that could not be set has its own message; the copy stays and counts.
+    if (target_ == Target::JPilot)
+        AddJPilotLine();
+    else
+        SetInstallFlag(1);
+    SetInstalledPath(installPath);
+    return true;
+}
+
+void HotSyncInstaller::CancelInstall()
+{
+    if (installedTarget_ == Target::JPilot) {
+        QString error;
+        if (!RemoveFromInstallList(JPilotListPath(jpilotHome_), JPilotListLine(installedPath_), &error))
+            ui_.message(
+                FormatMessage(u"Couldn't remove the database from J-Pilot's install list\n%1!s!\n\n%2!s!",
+                              {Native(JPilotListPath(jpilotHome_)), error}),
+                kErrorTitle, Ui::Icon::Information, Ui::Buttons::Ok);
+    }
+    // A copy that is gone already, or cannot go, is not worth a message.
+    if (!installedPath_.isEmpty())
+        QFile::remove(installedPath_);
+    SetInstalledPath(QString());
+}
+
+bool HotSyncInstaller::SaveAndInstall(const std::function<bool()>& save, const DatabaseWriter& writer)
+{
+    // A save that failed has told the user why; installing now would hide that.
+    if (!save())
+        return false;
+    return InstallOnNextHotSync(writer);
+}
+
+int HotSyncInstaller::MaybeInstall(int exiting, int installOption, const QString& databasePath,
+                                   const DatabaseWriter& writer)
+{
+    if (!desktopFound)
+        return 0;
+    switch (installOption) {
+    case kInstallNeverAsk:
+        return 0;
+    case kInstallWhenSaved:
+        if (exiting != 0)
+            return 0;
+        InstallOnNextHotSync(writer);
+        return 1;
+    case kInstallWhenSavedAndExiting:
+        if (exiting != 0) {
+            InstallOnNextHotSync(writer);
+            return 1;
+        }
+        break;
+    default:
+        break;
+    }
+    const QString question =
+        FormatMessage(u" %1!s!\n %2!s!\n",
+                      {QStringLiteral("Do you wish to install this database now??"), Native(databasePath)});
+    if (ui_.message(question, QStringLiteral("Brenmoor"), Ui::Icon::Warning, Ui::Buttons::YesNo) !=
+        Ui::Answer::Yes)
+        return 0;
+    InstallOnNextHotSync(writer);
+    return 1;
+}
+
+bool HotSyncInstaller::RemoveEarlierInstall()
+{
+    const QFileInfo copy(installPath);
+    if (copy.exists()) {
+        if (!copy.isFile() || ValidateNotesDatabase(installPath) != 0) {
+            ui_.message(FormatMessage(u"%1!s!\nis not a notes database; it was left in place.",
+                                      {Native(installPath)}),
+                        kErrorTitle, Ui::Icon::Error, Ui::Buttons::Ok);
+            return false;
+        }
+        if (!QFile::remove(installPath)) {
+            ui_.message(FormatMessage(u"Couldn't remove\n%1!s!", {Native(installPath)}), kErrorTitle,
+                        Ui::Icon::Error, Ui::Buttons::Ok);
+            return false;
+        }
+    }
+    if (target_ == Target::JPilot) {
+        QString error;
+        if (!RemoveFromInstallList(JPilotListPath(jpilotHome_), JPilotListLine(installPath), &error)) {
+            ui_.message(
+                FormatMessage(u"Couldn't remove the database from J-Pilot's install list\n%1!s!\n\n%2!s!",
+                              {Native(JPilotListPath(jpilotHome_)), error}),
+                kErrorTitle, Ui::Icon::Information, Ui::Buttons::Ok);
+            return false;
+        }
+    }
+    if (installedPath_ == installPath)
+        SetInstalledPath(QString());
+    return true;
+}
+
+} // namespace brenmoor
