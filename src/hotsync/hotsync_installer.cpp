@@ -111,11 +111,20 @@ bool HotSyncInstaller::GetUser()
         ui_.message(kNoUsersFile, kErrorTitle, Ui::Icon::Information, Ui::Buttons::Ok);
         return false;
     }
-    const QString desktopPath = QDir::fromNativeSeparators(ReadDesktopPath(desktop_));
-    installPath = desktopPath + QLatin1Char('/') + FromWindows1252(user.directory) +
-                  QStringLiteral("/Install/CorvellDB.PDB");
-    installFlagName = FormatMessage(u"%1!s!%2!d!", {QStringLiteral("Install"), unsigned(user.userId)});
+    installPath = UserInstallPath(ReadDesktopPath(desktop_), user);
+    installFlagName = UserInstallFlagName(user);
     return true;
+}
+
+QString HotSyncInstaller::UserInstallPath(const QString& desktopPath, const PalmUser& user)
+{
+    return QDir::fromNativeSeparators(desktopPath) + QLatin1Char('/') + FromWindows1252(user.directory) +
+           QStringLiteral("/Install/CorvellDB.PDB");
+}
+
+QString HotSyncInstaller::UserInstallFlagName(const PalmUser& user)
+{
+    return FormatMessage(u"%1!s!%2!d!", {QStringLiteral("Install"), unsigned(user.userId)});
 }
 
 bool HotSyncInstaller::SetInstallFlag(int value)
@@ -173,6 +182,7 @@ void HotSyncInstaller::SetInstalledPath(const QString& path)
 
 bool HotSyncInstaller::InstallOnNextHotSync(const DatabaseWriter& writer)
 {
+    flagWritten = false;
     if (!GetUser()) {
         ui_.message(QStringLiteral("Couldn't GetUser data"), QStringLiteral("Error #1"),
                     Ui::Icon::Information, Ui::Buttons::Ok);
@@ -187,10 +197,7 @@ bool HotSyncInstaller::InstallOnNextHotSync(const DatabaseWriter& writer)
     if (!WriteCopy(writer))
         return false;
     // A flag that could not be set has its own message; the copy stays and counts.
-    if (target_ == Target::JPilot)
-        AddJPilotLine();
-    else
-        SetInstallFlag(1);
+    flagWritten = target_ == Target::JPilot ? AddJPilotLine() : SetInstallFlag(1);
     SetInstalledPath(installPath);
     return true;
 }

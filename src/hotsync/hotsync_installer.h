@@ -41,11 +41,16 @@ public:
     std::vector<PalmUser> userList; // rebuilt by every GetUser
     QString installPath;            // the chosen user's copy; kept when a later GetUser fails
     QString installFlagName;        // "Install" + userId; emptied by every GetUser
+    bool flagWritten = false;       // the last install set its flag or its J-Pilot line
     Target target() const { return target_; }
     const QString& jpilotHome() const { return jpilotHome_; }
     // "Install &On Next HotSync" carries its check mark and "&Don't Install On Next
     // HotSync" is enabled: something was installed in this run and not withdrawn.
     bool installed() const { return !installedPath_.isEmpty(); }
+
+    // The copy's path and the flag's name for a user of the Palm Desktop in desktopPath.
+    static QString UserInstallPath(const QString& desktopPath, const PalmUser& user);
+    static QString UserInstallFlagName(const PalmUser& user);
 
     // Where an install would go now: the Palm Desktop when its folder is set, else
     // J-Pilot when its home exists, else nothing.
