@@ -2,7 +2,7 @@
 
 // The HotSync part's view of the program's options, kept in the Profile.
 
-#include "app/ports.h"
+#include "common/ports.h"
 #include "hotsync/hotsync_ports.h"
 
 namespace brenmoor {

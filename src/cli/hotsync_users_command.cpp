@@ -5,7 +5,7 @@
 #include "cli/cli_support.h"
 #include "cli/command.h"
 
-#include "app/message_format.h"
+#include "common/message_format.h"
 #include "hotsync/jpilot_list.h"
 #include "storage/windows1252.h"
 

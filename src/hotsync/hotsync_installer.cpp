@@ -1,6 +1,6 @@
 #include "hotsync/hotsync_installer.h"
 
-#include "app/message_format.h"
+#include "common/message_format.h"
 #include "hotsync/hotsync_write.h"
 #include "hotsync/install_option.h"
 #include "hotsync/jpilot_list.h"

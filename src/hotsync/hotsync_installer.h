@@ -7,7 +7,7 @@
 // itself reaches this class only as a writer, so installing never touches the
 // database's own file, path or modified mark.
 
-#include "app/ports.h"
+#include "common/ports.h"
 #include "hotsync/hotsync_ports.h"
 #include "hotsync/users_file.h"
 
