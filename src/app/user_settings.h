@@ -16,7 +16,6 @@
 
 namespace brenmoor {
 
-
 // "Install Option": InstallOption (hotsync/install_option.h).
 bool IsInstallOption(int value);
 

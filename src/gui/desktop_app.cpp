@@ -1,6 +1,7 @@
 #include "gui/desktop_app.h"
 
 #include "app/workspace.h"
+#include "gui/desktop_hotsync.h"
 #include "gui/main_window.h"
 #include "gui/open_database_dialog.h"
 #include "gui/splash_window.h"
@@ -40,6 +41,11 @@ DesktopApp::~DesktopApp()
     mainWindow_.reset();
 }
 
+void DesktopApp::setHotSync(std::unique_ptr<DesktopHotSync> hotsync)
+{
+    hotsync_ = std::move(hotsync);
+}
+
 QString DesktopApp::previousDatabase() const
 {
     return profile_.readString(QString::fromLatin1(kGeneralSection),
@@ -62,9 +68,8 @@ QString DesktopApp::versionText() const
 
 bool DesktopApp::start(const QStringList& arguments)
 {
-    // The settings key is the Profile's (organisation "Marrowfield"); the Palm
-    // Desktop check comes with HotSync, until then there is no desktop.
-    desktopFound = false;
+    // The settings key is the Profile's (organisation "Marrowfield").
+    desktopFound = hotsync_ && hotsync_->CheckPalmDesktop();
     if (showSplash) {
         splash_ = std::make_unique<SplashWindow>();
         splash_->showNow();
@@ -84,6 +89,8 @@ bool DesktopApp::start(const QStringList& arguments)
         splash_->showNow();
     mainWindow_ = std::make_unique<MainWindow>(*this);
     mainWindow_->initialise();
+    if (hotsync_)
+        hotsync_->Bind(*mainWindow_, *workspace_, maybeInstall);
     return true;
 }
 

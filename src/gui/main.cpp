@@ -2,10 +2,12 @@
 
 #include "gui/art.h"
 #include "gui/desktop_app.h"
+#include "gui/desktop_hotsync.h"
 #include "gui/main_window.h"
 #include "gui/progress_dialog.h"
 #include "gui/qt_ui.h"
 #include "gui/settings_profile.h"
+#include "hotsync/jpilot_list.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -26,6 +28,9 @@ int main(int argc, char** argv)
     brenmoor::SettingsProfile profile;
     brenmoor::ProgressDialogSink progress;
     brenmoor::DesktopApp app(ui, profile, progress);
+    app.setHotSync(std::make_unique<brenmoor::DesktopHotSync>(
+        ui, profile, std::make_unique<brenmoor::PalmDesktopSettings>(),
+        brenmoor::JPilotHomeFromEnvironment()));
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

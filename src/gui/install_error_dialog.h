@@ -1,0 +1,38 @@
+#pragma once
+
+// Dialog 208, "Installation Error": no Palm Desktop was found at start-up. The check
+// box 1135 "&Don't check on startup" (unticked when the dialog opens) and "&OK".
+
+#include <QDialog>
+
+#include <optional>
+
+class QCheckBox;
+class QPushButton;
+
+namespace brenmoor {
+
+class InstallErrorDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit InstallErrorDialog(QWidget* parent = nullptr);
+
+    QCheckBox* dontCheckBox() const { return dontCheck_; }
+    QPushButton* okButton() const { return ok_; }
+
+    // Runs the dialog: the check box's state after "&OK", nullopt when it was closed
+    // otherwise.
+    static std::optional<bool> Ask(QWidget* parent);
+
+Q_SIGNALS:
+    void helpRequested(int context);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QCheckBox* dontCheck_ = nullptr; // 1135
+    QPushButton* ok_ = nullptr;
+};
+
+} // namespace brenmoor
