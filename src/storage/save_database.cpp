@@ -3,9 +3,9 @@
 // the safe writer, so the target only ever holds the old database or the complete new
 // one, and a write the system refuses is reported with its reason.
 
-#include "app/message_format.h"
 #include "app/user_settings.h"
 #include "app/workspace.h"
+#include "common/message_format.h"
 #include "storage/line_breaks.h"
 #include "storage/notes_format.h"
 #include "storage/safe_write.h"
