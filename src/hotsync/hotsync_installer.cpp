@@ -1,11 +1,11 @@
 #include "hotsync/hotsync_installer.h"
 
 #include "common/message_format.h"
-#include "hotsync/hotsync_write.h"
 #include "hotsync/install_option.h"
 #include "hotsync/jpilot_list.h"
 #include "hotsync/palm_desktop_settings.h"
 #include "storage/notes_format.h"
+#include "storage/safe_write.h"
 #include "storage/windows1252.h"
 
 #include <QDir>
@@ -144,21 +144,27 @@ bool HotSyncInstaller::SetInstallFlag(int value)
 
 bool HotSyncInstaller::WriteCopy(const DatabaseWriter& writer)
 {
-    QString error;
-    const QString folder = QFileInfo(installPath).absolutePath();
+    const auto report = [this](const QString& reason) {
+        ui_.message(FormatMessage(u"The database could not be installed to\n%1!s!\n\n%2!s!",
+                                  {Native(installPath), reason}),
+                    kErrorTitle, Ui::Icon::Error, Ui::Buttons::Ok);
+        return false;
+    };
     // Our folder in J-Pilot's home is ours to make; a Palm user's Install folder is not.
-    const bool ready = target_ != Target::JPilot || QDir().mkpath(folder);
-    if (ready && WriteHotSyncFile(
-                     installPath, [&](QIODevice& out) { return writer(out, installPath); }, &error))
-        return true;
-    if (!ready || !error.isEmpty())
-        ui_.message(
-            FormatMessage(
-                u"The database could not be installed to\n%1!s!\n\n%2!s!",
-                {Native(installPath),
-                 ready ? error : FormatMessage(u"The folder %1!s! could not be made.", {Native(folder)})}),
-            kErrorTitle, Ui::Icon::Error, Ui::Buttons::Ok);
-    return false;
+    const QString folder = QFileInfo(installPath).absolutePath();
+    if (target_ == Target::JPilot && !QDir().mkpath(folder))
+        return report(FormatMessage(u"The folder %1!s! could not be made.", {Native(folder)}));
+    SafeFileWriter file(installPath);
+    if (!file.open())
+        return report(file.errorString());
+    // The writer reports its own failures.
+    if (!writer(file.device(), installPath)) {
+        file.cancel();
+        return false;
+    }
+    if (!file.commit())
+        return report(file.errorString());
+    return true;
 }
 
 bool HotSyncInstaller::AddJPilotLine()

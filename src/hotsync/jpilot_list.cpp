@@ -1,6 +1,6 @@
 #include "hotsync/jpilot_list.h"
 
-#include "hotsync/hotsync_write.h"
+#include "storage/safe_write.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,8 +59,7 @@ std::optional<QByteArray> ReadList(const QString& listPath, QString* error)
 
 bool WriteList(const QString& listPath, const QByteArray& bytes, QString* error)
 {
-    return WriteHotSyncFile(
-        listPath, [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }, error);
+    return SafeWriteFile(listPath, bytes, error);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "hotsync/install_option.h"
 #include "hotsync/jpilot_list.h"
+#include "support/file_size_limit.h"
 
 #include <QFile>
 
@@ -184,6 +185,24 @@ TEST_F(HotSyncInstallerTest, AFailedCopyKeepsTheEarlierCopyAndIsReported)
     EXPECT_TRUE(ui.shown[0].text.startsWith(QStringLiteral("The database could not be installed to\n")));
     EXPECT_FALSE(installer().installed());
     EXPECT_FALSE(installFlag(QStringLiteral("Install7")).isValid());
+}
+
+TEST_F(HotSyncInstallerTest, ACopyCutByAFullDiskLeavesTheEarlierCopyWhole)
+{
+    makeDesktop(UsersFileBuilder::build({kSmith}), {QStringLiteral("SmithJ")});
+    const QByteArray earlier(300, 'e');
+    ASSERT_TRUE(test::writeFile(copyOf("SmithJ"), earlier));
+    {
+        test::FileSizeLimit limit(400);
+        ASSERT_TRUE(limit.active());
+        EXPECT_FALSE(installer().InstallOnNextHotSync(writer(QByteArray(4096, 'n'))));
+    }
+    EXPECT_EQ(test::readFile(copyOf("SmithJ")), earlier);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.shown[0].text.contains(QStringLiteral("File too large")))
+        << ui.shown[0].text.toStdString();
+    EXPECT_FALSE(installer().installed());
+    EXPECT_FALSE(installFlag(QStringLiteral("Install1234")).isValid());
 }
 
 TEST_F(HotSyncInstallerTest, AFlagThatCannotBeWrittenIsReportedAndTheCopyStays)
