@@ -12,6 +12,17 @@
 #include <QApplication>
 #include <QTimer>
 
+namespace {
+
+// The HotSync dialogs of a run without a user: both closed at once.
+class UnattendedHotSyncUi final : public brenmoor::HotSyncUi {
+public:
+    int selectUser(const QStringList&) override { return 0; }
+    std::optional<bool> installError() override { return std::nullopt; }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
@@ -28,9 +39,12 @@ int main(int argc, char** argv)
     brenmoor::SettingsProfile profile;
     brenmoor::ProgressDialogSink progress;
     brenmoor::DesktopApp app(ui, profile, progress);
+    // Smoke runs and start-up timings end by themselves: no dialog may wait for a user there.
+    const bool exitWhenShown = qEnvironmentVariableIsSet("BRENMOOR_EXIT_WHEN_SHOWN");
+    UnattendedHotSyncUi unattended;
     app.setHotSync(std::make_unique<brenmoor::DesktopHotSync>(
-        ui, profile, std::make_unique<brenmoor::PalmDesktopSettings>(),
-        brenmoor::JPilotHomeFromEnvironment()));
+        ui, profile, std::make_unique<brenmoor::PalmDesktopSettings>(), brenmoor::JPilotHomeFromEnvironment(),
+        exitWhenShown ? &unattended : nullptr));
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
@@ -38,7 +52,7 @@ int main(int argc, char** argv)
         return 0;
     ui.setOwner(app.mainWindow());
     // For start-up timings and smoke tests: end as soon as the window has been painted.
-    if (qEnvironmentVariableIsSet("BRENMOOR_EXIT_WHEN_SHOWN")) {
+    if (exitWhenShown) {
         QTimer::singleShot(0, &app, [&app] {
             app.mainWindow()->repaint();
             QApplication::exit(0);
