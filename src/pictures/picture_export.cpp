@@ -98,7 +98,7 @@ int WritePictureBmp(const Workspace& workspace, const TreeItem* item, const QStr
 {
     if (!item)
         return 0;
-    return WritePictureBmp(workspace.mainStore.get(item->data()), path);
+    return WritePictureBmp(workspace.document().mainStore().get(item->data()), path);
 }
 
 QString NextFreeExportName(const QString& databasePath, const QString& baseName)
@@ -121,7 +121,7 @@ QString NextFreeExportName(const QString& databasePath, const QString& baseName)
 
 QString DefaultPictureExportName(const Workspace& workspace)
 {
-    return NextFreeExportName(workspace.databasePath, QStringLiteral("Export001.bmp"));
+    return NextFreeExportName(workspace.document().path(), QStringLiteral("Export001.bmp"));
 }
 
 Ui::FileChoice PictureExportFileChoice(const QString& currentName)
@@ -147,7 +147,7 @@ int ExportSelectedPicture(const Workspace& workspace, const QString& fileName)
 {
     if (fileName.isEmpty())
         return 0;
-    return WritePictureBmp(workspace, workspace.visibleTree.selectedItem(), fileName);
+    return WritePictureBmp(workspace, workspace.document().visibleTree().selectedItem(), fileName);
 }
 
 } // namespace brenmoor
