@@ -1,17 +1,17 @@
 // Saving: every note of the open database, taken depth-first from the visible tree
 // with everything shown, written behind the container header. The bytes go through
-// QSaveFile, so the target only ever holds the old database or the complete new one.
+// the safe writer, so the target only ever holds the old database or the complete new
+// one, and a write the system refuses is reported with its reason.
 
 #include "app/user_settings.h"
 #include "app/workspace.h"
 #include "common/message_format.h"
 #include "storage/notes_format.h"
+#include "storage/safe_write.h"
 #include "storage/stored_notes.h"
 #include "storage/windows1252.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace brenmoor {
 
@@ -41,16 +41,6 @@ QString CouldNotSave(const QString& path, const QString& reason)
 {
     return FormatMessage(u"The database could not be saved to\n%1!s!\n\n%2!s!",
                          {QDir::toNativeSeparators(path), reason});
-}
-
-// Where the bytes of path really go: the file a symbolic link (or a chain of them)
-// names, so that saving replaces the file and leaves the link in place.
-QString ResolveSaveTarget(const QString& path)
-{
-    QFileInfo info(path);
-    for (int hops = 0; hops < 64 && info.isSymLink(); ++hops)
-        info.setFile(info.symLinkTarget());
-    return info.isSymLink() ? path : info.filePath();
 }
 
 } // namespace
@@ -124,6 +114,14 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
     const auto failWithReason = [&](const QString& reason) {
         return fail(CouldNotSave(path, reason), kProgramName);
     };
+    // A record that could not be written: the message of old, followed by the reason
+    // the system gave, so that the user learns what to do about it.
+    const auto failWriting = [&](const char* text, const QString& reason) {
+        QString shown = QString::fromLatin1(text);
+        if (!reason.isEmpty() && reason != QLatin1String("Unknown error"))
+            shown += QStringLiteral("\n\n") + reason;
+        return fail(shown, QStringLiteral("Information"));
+    };
 
     // A note the format cannot hold refuses the save before a byte is written.
     WriteNotesResult result = LayOutStoredNotes(pending, plan);
@@ -150,14 +148,11 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
     case WriteNotesError::HeaderFailed:
         return failWithReason(result.detail);
     case WriteNotesError::RecordFailed:
-        return fail(QStringLiteral("Error occurred\n\nCould not write record to file"),
-                    QStringLiteral("Information"));
+        return failWriting("Error occurred\n\nCould not write record to file", result.detail);
     case WriteNotesError::PictureSizeFailed:
-        return fail(QStringLiteral("Error occurred\n\nCould not picture length record to file"),
-                    QStringLiteral("Information"));
+        return failWriting("Error occurred\n\nCould not picture length record to file", result.detail);
     case WriteNotesError::PictureFailed:
-        return fail(QStringLiteral("Error occurred\n\nCould not write picture data to file"),
-                    QStringLiteral("Information"));
+        return failWriting("Error occurred\n\nCould not write picture data to file", result.detail);
     }
 
     if (written)
@@ -170,15 +165,15 @@ bool Workspace::SaveDatabase(const QString& path)
     if (!document_.database())
         return false;
 
-    QSaveFile file(ResolveSaveTarget(path));
-    if (!file.open(QIODevice::WriteOnly)) {
+    SafeFileWriter file(path);
+    if (!file.open()) {
         ui().message(CouldNotSave(path, file.errorString()), kProgramName, Ui::Icon::Error, Ui::Buttons::Ok);
         return false;
     }
 
     PdbFile written;
-    if (!WriteDatabaseTo(file, path, &written)) {
-        file.cancelWriting();
+    if (!WriteDatabaseTo(file.device(), path, &written)) {
+        file.cancel();
         return false;
     }
     if (!file.commit()) {

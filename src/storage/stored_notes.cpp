@@ -86,10 +86,11 @@ quint8 FlagsToWrite(const NoteToWrite& note)
     return flags;
 }
 
-WriteNotesResult Failure(WriteNotesError error)
+WriteNotesResult Failure(WriteNotesError error, const QString& detail = QString())
 {
     WriteNotesResult result;
     result.error = error;
+    result.detail = detail;
     return result;
 }
 
@@ -189,15 +190,15 @@ WriteNotesResult WriteStoredNotes(QIODevice& out, PdbFile& pending, const std::v
         const NoteRecord& note = *planned.record;
         AssembleRecordHead(buffer, note, FlagsToWrite(planned), planned.depth);
         if (!WriteAll(out, buffer.data(), qint64(buffer.size())))
-            return Failure(WriteNotesError::RecordFailed);
+            return Failure(WriteNotesError::RecordFailed, out.errorString());
         if (note.isPicture != 0) {
             char sizes[4];
             qToBigEndian<quint16>(quint16(note.pictureWidth), sizes);
             qToBigEndian<quint16>(quint16(note.pictureHeight), sizes + 2);
             if (!WriteAll(out, sizes, 4))
-                return Failure(WriteNotesError::PictureSizeFailed);
+                return Failure(WriteNotesError::PictureSizeFailed, out.errorString());
             if (!WriteAll(out, note.pictureData.constData(), note.pictureSize()))
-                return Failure(WriteNotesError::PictureFailed);
+                return Failure(WriteNotesError::PictureFailed, out.errorString());
         }
     }
     return WriteNotesResult();
