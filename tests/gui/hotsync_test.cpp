@@ -104,12 +104,12 @@ TEST_F(HotSyncGuiTest, InstallWritesOnlyTheCopyAndKeepsTheUnsavedChanges)
     const QByteArray before = readFile(demoPath);
     ws().NewNote();
     const QString title = window().windowTitle();
-    ASSERT_TRUE(ws().modified);
+    ASSERT_TRUE(ws().document().isModified());
     action(command::InstallOnHotSync)->trigger();
     EXPECT_TRUE(ui.shown.empty()) << texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(ValidateNotesDatabase(copy), 0);
     EXPECT_EQ(readFile(demoPath), before) << "the database's own file is not written";
-    EXPECT_TRUE(ws().modified) << "its changes are still unsaved";
+    EXPECT_TRUE(ws().document().isModified()) << "its changes are still unsaved";
     EXPECT_EQ(window().windowTitle(), title);
     EXPECT_EQ(ws().databasePath, demoPath);
     EXPECT_EQ(previous(), demoPath);
@@ -126,7 +126,7 @@ TEST_F(HotSyncGuiTest, InstallWritesOnlyTheCopyAndKeepsTheUnsavedChanges)
 
     // "Save && &Install" writes both files.
     action(command::SaveAndInstall)->trigger();
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
     EXPECT_NE(readFile(demoPath), before);
     EXPECT_EQ(readFile(copy), readFile(demoPath));
     EXPECT_TRUE(action(command::InstallOnHotSync)->isChecked());
@@ -184,7 +184,7 @@ TEST_F(HotSyncGuiTest, SavingAtTheOpenQuestionRunsTheSameStep)
     ws().NewNote();
     ui.setNextAnswer(Ui::Answer::Yes);
     window().OpenCommand(); // the Open Database dialog is then cancelled
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
     EXPECT_EQ(readFile(copy), readFile(demoPath));
 }
 
