@@ -39,7 +39,7 @@ void DesktopHotSync::Bind(MainWindow& window, Workspace& ws, std::function<void(
         installer.SaveAndInstall([&ws] { return ws.Save(); }, writer);
     });
     maybeInstall = [this, &ws, writer](int atExit) {
-        installer_->MaybeInstall(atExit, settings_.installOption(), ws.databasePath, writer);
+        installer_->MaybeInstall(atExit, settings_.installOption(), ws.document().path(), writer);
     };
 
     // States: the two install commands follow the start-up check once; the check

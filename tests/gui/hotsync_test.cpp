@@ -111,7 +111,7 @@ TEST_F(HotSyncGuiTest, InstallWritesOnlyTheCopyAndKeepsTheUnsavedChanges)
     EXPECT_EQ(readFile(demoPath), before) << "the database's own file is not written";
     EXPECT_TRUE(ws().document().isModified()) << "its changes are still unsaved";
     EXPECT_EQ(window().windowTitle(), title);
-    EXPECT_EQ(ws().databasePath, demoPath);
+    EXPECT_EQ(ws().document().path(), demoPath);
     EXPECT_EQ(previous(), demoPath);
     EXPECT_TRUE(action(command::InstallOnHotSync)->isChecked());
     EXPECT_TRUE(action(command::DontInstall)->isEnabled());
