@@ -35,10 +35,10 @@ protected:
     void load(const QByteArray& bytes)
     {
         ASSERT_TRUE(test::writeFile(path, bytes));
-        ASSERT_EQ(ws.currentDatabase.OpenCurrentDatabase(path), 1);
-        ws.databasePath = path;
+        ASSERT_EQ(ws.document().database().OpenCurrentDatabase(path), 1);
+        ws.document().setPath(path);
         ws.LoadCurrentDatabase();
-        ws.visibleTree.selectItem(ws.visibleTree.root());
+        ws.document().visibleTree().selectItem(ws.document().visibleTree().root());
     }
 };
 
@@ -88,7 +88,7 @@ TEST_F(HostilePictureTest, LargeClaimsAreShownClippedAndSavedAsTheyWere)
         }
 
         // A claim beyond the format is not exported as a bitmap of that size.
-        const NoteRecord note = ws.mainStore.get(ws.visibleTree.root()->data());
+        const NoteRecord note = ws.document().mainStore().get(ws.document().visibleTree().root()->data());
         EXPECT_EQ(BuildPictureBmp(note).isEmpty(), clipped);
 
         // The record is written back byte for byte.
