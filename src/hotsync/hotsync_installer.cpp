@@ -68,8 +68,11 @@ bool HotSyncInstaller::ReadUsers()
         ui_.message(kNoDesktop, kErrorTitle, Ui::Icon::Information, Ui::Buttons::Ok);
         return false;
     }
-    QFile file(QDir(QDir::fromNativeSeparators(desktopPath)).filePath(QStringLiteral("users.dat")));
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file: a pipe or a device in its place could block the read.
+    const QString usersPath =
+        QDir(QDir::fromNativeSeparators(desktopPath)).filePath(QStringLiteral("users.dat"));
+    QFile file(usersPath);
+    if (!QFileInfo(usersPath).isFile() || !file.open(QIODevice::ReadOnly)) {
         ui_.message(kNoUsersFile, kErrorTitle, Ui::Icon::Information, Ui::Buttons::Ok);
         return false;
     }

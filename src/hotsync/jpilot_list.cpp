@@ -1,5 +1,6 @@
 #include "hotsync/jpilot_list.h"
 
+#include "storage/bounded_read.h"
 #include "storage/safe_write.h"
 
 #include <QDir>
@@ -39,22 +40,20 @@ QByteArray LineText(const QByteArray& withEnd)
     return Bare(withEnd.endsWith('\n') ? withEnd.chopped(1) : withEnd);
 }
 
-// The list file's bytes; empty when there is no list yet, nullopt when it cannot be read.
+// The list file's bytes; empty when there is no list yet, nullopt when it cannot be
+// read (or is no regular file, or is far larger than any list J-Pilot writes).
 std::optional<QByteArray> ReadList(const QString& listPath, QString* error)
 {
-    QFile file(listPath);
-    if (!file.exists())
+    if (!QFileInfo::exists(listPath))
         return QByteArray();
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return std::nullopt;
-    }
-    return bytes;
+    constexpr qint64 kListLimit = 16 << 20;
+    QByteArray bytes;
+    const BoundedRead result = ReadBoundedFile(listPath, kListLimit, &bytes, error);
+    if (result == BoundedRead::Ok)
+        return bytes;
+    if (result != BoundedRead::CannotOpen && result != BoundedRead::ReadError)
+        *error = QString::fromLatin1(BoundedReadText(result));
+    return std::nullopt;
 }
 
 bool WriteList(const QString& listPath, const QByteArray& bytes, QString* error)

@@ -108,6 +108,13 @@ TEST_F(HotSyncInstallerTest, WhatGetUserCannotReadIsReportedAndInstallsNothing)
          noUsers},
         {"no user in users.dat",
          [](test::HotSyncFixture& f) { f.makeDesktop(UsersFileBuilder::build({}), {}); }, QString()},
+        {"users.dat that is no file",
+         [](test::HotSyncFixture& f) {
+             const QString users = QDir(f.desktopFolder).filePath(QStringLiteral("users.dat"));
+             QFile::remove(users);
+             QDir().mkpath(users);
+         },
+         noUsers},
     };
     // Each case builds on the one before.
     for (const Case& c : cases) {
