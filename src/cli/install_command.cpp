@@ -7,6 +7,8 @@
 #include "cli/cli_support.h"
 #include "cli/command.h"
 
+#include "app/hotsync_session.h"
+
 #include <QDir>
 
 namespace brenmoor::cli {
@@ -29,10 +31,9 @@ int RunInstall(const QStringList& args)
     CliHotSync session;
     if (const int status = session.ChooseUser(QStringLiteral("install"), parser.value(user)); status >= 0)
         return status;
-    Workspace& ws = database.workspace();
     HotSyncInstaller& installer = session.installer();
-    if (!installer.InstallOnNextHotSync(
-            [&ws](QIODevice& out, const QString& path) { return ws.WriteDatabaseTo(out, path); }))
+    HotSyncSession install(installer, database.workspace(), database.workspace().profile());
+    if (!install.InstallOnNextHotSync())
         return kExitFailed;
     PrintOut(QStringLiteral("Installed for the next HotSync: %1\n")
                  .arg(QDir::toNativeSeparators(installer.installPath)));

@@ -69,7 +69,9 @@ QString DesktopApp::versionText() const
 bool DesktopApp::start(const QStringList& arguments)
 {
     // The settings key is the Profile's (organisation "Marrowfield").
-    desktopFound = hotsync_ && hotsync_->CheckPalmDesktop();
+    desktopFound = hotsync_ && hotsync_->CheckPalmDesktop(*workspace_);
+    if (hotsync_)
+        maybeInstall = [this](int atExit) { hotsync_->session().MaybeInstall(atExit); };
     if (showSplash) {
         splash_ = std::make_unique<SplashWindow>();
         splash_->showNow();
@@ -89,7 +91,7 @@ bool DesktopApp::start(const QStringList& arguments)
     mainWindow_ = std::make_unique<MainWindow>(*this);
     mainWindow_->initialise();
     if (hotsync_)
-        hotsync_->Bind(*mainWindow_, *workspace_, maybeInstall);
+        hotsync_->Bind(*mainWindow_);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "gui/desktop_hotsync.h"
 
-#include "app/workspace.h"
 #include "gui/commands.h"
 #include "gui/main_window.h"
 
@@ -10,7 +9,7 @@ namespace brenmoor {
 
 DesktopHotSync::DesktopHotSync(Ui& ui, Profile& profile, std::unique_ptr<PalmDesktopSettings> desktop,
                                QString jpilotHome, HotSyncUi* dialogs)
-    : desktop_(std::move(desktop)), settings_(profile)
+    : profile_(profile), desktop_(std::move(desktop))
 {
     installer_ = std::make_unique<HotSyncInstaller>(ui, dialogs ? *dialogs : qtDialogs_, *desktop_,
                                                     std::move(jpilotHome));
@@ -18,39 +17,29 @@ DesktopHotSync::DesktopHotSync(Ui& ui, Profile& profile, std::unique_ptr<PalmDes
 
 DesktopHotSync::~DesktopHotSync() = default;
 
-bool DesktopHotSync::CheckPalmDesktop()
+bool DesktopHotSync::CheckPalmDesktop(Workspace& workspace)
 {
-    return installer_->CheckPalmDesktop(settings_);
+    session_ = std::make_unique<HotSyncSession>(*installer_, workspace, profile_);
+    return session_->CheckPalmDesktop();
 }
 
-void DesktopHotSync::Bind(MainWindow& window, Workspace& ws, std::function<void(int atExit)>& maybeInstall)
+void DesktopHotSync::Bind(MainWindow& window)
 {
     qtDialogs_.setOwner(&window);
-    HotSyncInstaller& installer = *installer_;
-    // The copy is written from the open database as a save would write it; the
-    // database's own file, path and modified mark stay as they are.
-    const HotSyncInstaller::DatabaseWriter writer = [&ws](QIODevice& out, const QString& path) {
-        return ws.WriteDatabaseTo(out, path);
-    };
-    window.setCommandHandler(command::InstallOnHotSync,
-                             [&installer, writer] { installer.InstallOnNextHotSync(writer); });
-    window.setCommandHandler(command::DontInstall, [&installer] { installer.CancelInstall(); });
-    window.setCommandHandler(command::SaveAndInstall, [&installer, &ws, writer] {
-        installer.SaveAndInstall([&ws] { return ws.Save(); }, writer);
-    });
-    maybeInstall = [this, &ws, writer](int atExit) {
-        installer_->MaybeInstall(atExit, settings_.installOption(), ws.document().path(), writer);
-    };
+    HotSyncSession& session = *session_;
+    window.setCommandHandler(command::InstallOnHotSync, [&session] { session.InstallOnNextHotSync(); });
+    window.setCommandHandler(command::DontInstall, [&session] { session.CancelInstall(); });
+    window.setCommandHandler(command::SaveAndInstall, [&session] { session.SaveAndInstall(); });
 
-    // States: the two install commands follow the start-up check once; the check
-    // mark and "&Don't Install" follow what this run installed.
+    // The two install commands follow the start-up check once; the check mark and
+    // "&Don't Install" follow what this run installed.
+    HotSyncInstaller& installer = *installer_;
     QAction* install = window.action(command::InstallOnHotSync);
     QAction* dontInstall = window.action(command::DontInstall);
-    QAction* saveAndInstall = window.action(command::SaveAndInstall);
     install->setCheckable(true);
     install->setChecked(installer.installed());
     install->setEnabled(installer.desktopFound);
-    saveAndInstall->setEnabled(installer.desktopFound);
+    window.action(command::SaveAndInstall)->setEnabled(installer.desktopFound);
     dontInstall->setEnabled(installer.installed());
     QObject::connect(&installer, &HotSyncInstaller::installStateChanged, install,
                      [install, dontInstall](bool on) {

@@ -1,16 +1,15 @@
 #pragma once
 
-// The HotSync part of the running program: the Palm Desktop's settings, J-Pilot's
-// home, the two dialogs and the installer (DesktopApp's HotSync state), and the
-// binding of "Install &On Next HotSync", "&Don't Install On Next HotSync", "Save &&
-// &Install" and the automatic step of the save questions to the main window.
+// The HotSync part of the running program (DesktopApp's HotSync state): the Palm
+// Desktop's settings, J-Pilot's home, the two dialogs, the installer and its session
+// on the open database, and the binding of "Install &On Next HotSync", "&Don't Install
+// On Next HotSync" and "Save && &Install" with their menu states to the main window.
 
-#include "app/install_settings.h"
+#include "app/hotsync_session.h"
 #include "gui/qt_hotsync_ui.h"
 #include "hotsync/hotsync_installer.h"
 #include "hotsync/palm_desktop_settings.h"
 
-#include <functional>
 #include <memory>
 
 namespace brenmoor {
@@ -26,18 +25,19 @@ public:
     ~DesktopHotSync();
 
     HotSyncInstaller& installer() const { return *installer_; }
+    HotSyncSession& session() const { return *session_; }
 
-    // The start-up check; desktopFound.
-    bool CheckPalmDesktop();
-    // Binds the three commands, their menu states and the automatic step
-    // (maybeInstall, run by the save questions of "&Open..." and "&Exit").
-    void Bind(MainWindow& window, Workspace& workspace, std::function<void(int atExit)>& maybeInstall);
+    // The start-up check on workspace's database; desktopFound.
+    bool CheckPalmDesktop(Workspace& workspace);
+    // Binds the three commands and their menu states.
+    void Bind(MainWindow& window);
 
 private:
+    Profile& profile_;
     std::unique_ptr<PalmDesktopSettings> desktop_;
     QtHotSyncUi qtDialogs_;
-    ProfileInstallSettings settings_;
     std::unique_ptr<HotSyncInstaller> installer_;
+    std::unique_ptr<HotSyncSession> session_;
 };
 
 } // namespace brenmoor
