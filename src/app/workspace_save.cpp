@@ -176,7 +176,8 @@ bool Workspace::SaveDatabase(const QString& path)
         file.cancel();
         return false;
     }
-    if (!file.commit()) {
+    // The file replaced is kept as NAME.bak when the user wants it.
+    if (!file.commit({ReadKeepBackup(profile())})) {
         ui().message(CouldNotSave(path, file.errorString()), kProgramName, Ui::Icon::Error, Ui::Buttons::Ok);
         return false;
     }
