@@ -10,6 +10,7 @@
 #include "storage/note_store.h"
 #include "storage/pdb_file.h"
 #include "tree/note_tree.h"
+#include "app/disk_change_watch.h"
 #include "tree/notes_document.h"
 
 #include <QObject>
@@ -98,6 +99,8 @@ public:
     // through its mutators.
     NotesDocument& document() { return document_; }
     const NotesDocument& document() const { return document_; }
+    // The open file as it was read or last written, to notice changes by others.
+    DiskChangeWatch& diskWatch() { return diskWatch_; }
 
     // --- Pane, filter and category state ---
     bool treeBusy = false;
@@ -210,6 +213,7 @@ Q_SIGNALS:
 
 private:
     NotesDocument document_;
+    DiskChangeWatch diskWatch_;
     bool resettingTitle_ = false;
     Ui& ui_;
     Profile& profile_;

@@ -164,6 +164,16 @@ bool Workspace::SaveDatabase(const QString& path)
 {
     if (!document_.database())
         return false;
+    // Another program may have written the file since it was opened or saved.
+    switch (diskWatch_.AskBeforeReplacing(path, ui())) {
+    case DiskChangeWatch::Choice::SaveElsewhere:
+        return SaveAs();
+    case DiskChangeWatch::Choice::Cancel:
+        return false;
+    case DiskChangeWatch::Choice::Unchanged:
+    case DiskChangeWatch::Choice::Overwrite:
+        break;
+    }
 
     SafeFileWriter file(path);
     if (!file.open()) {
@@ -187,6 +197,7 @@ bool Workspace::SaveDatabase(const QString& path)
     current.writing = true;
     current.entries = std::move(written.entries);
     current.entryCount = written.entryCount;
+    diskWatch_.Remember(path, StampOfFile(path));
     SetModified(false);
     return true;
 }
