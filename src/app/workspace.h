@@ -6,6 +6,7 @@
 // changes notes is an operation here; the GUI binds widgets to it and the CLI and
 // tests drive it directly.
 
+#include "app/disk_change_watch.h"
 #include "common/ports.h"
 #include "storage/note_store.h"
 #include "storage/pdb_file.h"
@@ -87,6 +88,8 @@ public:
     DisplayRefresh& displayRefresh() { return displayRefresh_; }
     int filterCategory() const override;
     void showSelectedNote() override { ShowSelectedNote(); }
+    // The open file as it was read or last written, to notice changes by others.
+    DiskChangeWatch& diskWatch() { return diskWatch_; }
 
     // --- Pane, filter and category state ---
     std::vector<ComboEntry> displayEntries;       // "ALL" first
@@ -183,6 +186,7 @@ private:
     DisplayState display_;
     TreeCommands treeCommands_;
     DisplayRefresh displayRefresh_;
+    DiskChangeWatch diskWatch_;
     bool resettingTitle_ = false;
     Ui& ui_;
     Profile& profile_;
