@@ -1,0 +1,134 @@
+#include "exchange/text_commands.h"
+
+#include "app/workspace.h"
+
+namespace brenmoor {
+
+namespace {
+
+// --- What the commands need of the notes ---
+
+// A new text note after `after` (first under parent when null), made as the "&New
+// Note" command makes one, then given the title and text.
+TreeItem* CreateTextNote(Workspace& ws, TreeItem* parent, TreeItem* after, const QByteArray& title,
+                         const QByteArray& text)
+{
+    TreeItem* item = ws.AddNote(parent, 0);
+    if (!item)
+        return nullptr;
+    // Read after AddNote, which renumbers the siblings.
+    const qint32 anchorOrder = after ? ws.mainStore.get(after->data()).siblingOrder : 0;
+    NoteRecord record = ws.mainStore.get(item->data());
+    record.title = title;
+    record.text = text;
+    ws.mainStore.set(item->data(), record);
+    ws.visibleTree.setText(item, title);
+    ws.PlaceItem(item, anchorOrder + 5);
+    return item;
+}
+
+void RemoveNote(Workspace& ws, TreeItem* item)
+{
+    ws.WalkBranch(ws.visibleTree, item, WalkAction::Delete, 0, true);
+}
+
+// Deletes the exported range: the start branch, or it and every following top-level
+// branch.
+void DeleteExportedRange(Workspace& ws, TreeItem* start, bool allTopLevel)
+{
+    const bool wasBusy = ws.treeBusy;
+    ws.treeBusy = true;
+    ws.WalkBranch(ws.visibleTree, start, WalkAction::Delete, 0, !allTopLevel);
+    ws.treeBusy = wasBusy;
+    ws.SetModified(true);
+    ws.ShowSelectedNote();
+}
+
+// Every note that is not hidden in the visible tree for the lifetime of the object.
+class AllCategoriesShown {
+public:
+    explicit AllCategoriesShown(Workspace& ws) : ws_(ws)
+    {
+        ws_.ui().setBusy(true);
+        ws_.RememberView();
+        ws_.treeBusy = true;
+        ws_.displayFilterIndex = 0;
+        Q_EMIT ws_.displayFilterChanged(0);
+        ws_.RefreshTree();
+    }
+    ~AllCategoriesShown()
+    {
+        ws_.RestoreView();
+        ws_.treeBusy = false;
+        ws_.ShowSelectedNote();
+        ws_.ui().setBusy(false);
+    }
+    AllCategoriesShown(const AllCategoriesShown&) = delete;
+    AllCategoriesShown& operator=(const AllCategoriesShown&) = delete;
+
+private:
+    Workspace& ws_;
+};
+
+ExportOutcome ExportNotes(Workspace& ws, int options, const QString& fileName, const QDateTime& now)
+{
+    const TextExport exporter(ws.visibleTree, ws.mainStore, ws.ui());
+    const ExportOutcome outcome =
+        exporter.ExportNotes(ws.visibleTree.selectedItem(), options, fileName, ws.databasePath, now);
+    if (ConfirmExportDeletion(ws.ui(), ws.visibleTree, ws.mainStore, outcome, options))
+        DeleteExportedRange(ws, outcome.start, (options & kExportAllTopLevel) != 0);
+    return outcome;
+}
+
+} // namespace
+
+ExportOutcome RunTextExport(Workspace& ws, ExportNotesForm::Button button, int options,
+                            const QString& fileName, const QDateTime& now)
+{
+    options &= kExportSubNotes | kExportCombine | kExportDelete | kExportPrivate;
+    // Hidden private notes are not in the visible tree, and never go.
+    if (ws.privateHidden)
+        options &= ~kExportPrivate;
+    switch (button) {
+    case ExportNotesForm::ExportAll: {
+        const AllCategoriesShown everything(ws);
+        return ExportNotes(ws, options | kExportAllTopLevel, fileName, now);
+    }
+    case ExportNotesForm::ExportCategory: {
+        ws.ui().setBusy(true);
+        const ExportOutcome outcome = ExportNotes(ws, options | kExportAllTopLevel, fileName, now);
+        ws.ui().setBusy(false);
+        return outcome;
+    }
+    case ExportNotesForm::ExportSelected:
+        break;
+    }
+    return ExportNotes(ws, options, fileName, now);
+}
+
+ImportOutcome ImportTextFileAfter(Workspace& ws, const QString& path, TreeItem* anchor)
+{
+    TextImport import(
+        ws.ui(),
+        [&ws](TreeItem* parent, TreeItem* after, const QByteArray& title, const QByteArray& text) {
+            return CreateTextNote(ws, parent, after, title, text);
+        },
+        [&ws](TreeItem* item) { RemoveNote(ws, item); });
+    ws.ui().setBusy(true);
+    const ImportOutcome outcome = import.ImportTextFile(path, anchor, ws.noteCount());
+    ws.ui().setBusy(false);
+    if (outcome.first)
+        ws.visibleTree.selectItem(outcome.first);
+    ws.ShowSelectedNote();
+    return outcome;
+}
+
+ImportOutcome ImportTextFileCommand(Workspace& ws)
+{
+    const std::optional<QString> path = ws.ui().chooseOpenFile(ImportTextFileChoice());
+    if (!path)
+        return {};
+    return ImportTextFileAfter(ws, *path, ws.visibleTree.selectedItem());
+}
+
+} // namespace brenmoor

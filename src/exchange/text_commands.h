@@ -1,0 +1,34 @@
+#pragma once
+
+// The text exchange commands of the main window on the open database: "&Export..."
+// for a text note once its dialog has closed, and "&Note..." (import a text file).
+// They reach the notes only through the few functions at the top of their source
+// file: showing every category for a while, creating and removing one note, and
+// deleting an exported range.
+
+#include "exchange/text_export.h"
+#include "exchange/text_export_form.h"
+#include "exchange/text_import.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace brenmoor {
+
+class Workspace;
+
+// The export of the button that closed ExportNotesDialog with options (bits 0 to 3):
+// "Export &All" shows every category meanwhile and puts the user's view back after;
+// "Export &Category" takes the top-level notes the tree shows; "Export &Selected" the
+// selected note. The deletion step runs only once the file is in place.
+ExportOutcome RunTextExport(Workspace& workspace, ExportNotesForm::Button button, int options,
+                            const QString& fileName, const QDateTime& now = QDateTime::currentDateTime());
+
+// The whole import of path after anchor: the notes are made, the first one selected
+// and shown.
+ImportOutcome ImportTextFileAfter(Workspace& workspace, const QString& path, TreeItem* anchor);
+
+// "&Note...": the file dialog, then the import after the selected note.
+ImportOutcome ImportTextFileCommand(Workspace& workspace);
+
+} // namespace brenmoor
