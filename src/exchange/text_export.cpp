@@ -93,6 +93,14 @@ TreeItem* TextExport::ExportItems(TreeItem* start, QByteArray& out, int options,
         ShowRangeStartError(ui_, why);
         return nullptr;
     }
+    // One pass for the size first: the file is built without a reallocation.
+    qsizetype size = out.size();
+    ForEachExportedNote(tree_, store_, first, RangeFromOptions(options),
+                        [&](const TreeItem*, const NoteRecord& note, int level) {
+                            size +=
+                                5 + level + note.title.size() + (note.isPicture == 1 ? 9 : note.text.size());
+                        });
+    out.reserve(size);
     const int count = ExportBranch(first, out, 0, options);
     if (written)
         *written = count;

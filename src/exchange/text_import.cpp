@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 
 namespace brenmoor {
 
@@ -61,6 +62,12 @@ bool IsNonAsciiUtf8(const QByteArray& bytes, qsizetype* complete)
     bool nonAscii = false;
     qsizetype i = 0;
     while (i < size) {
+        // ASCII runs eight bytes at a time.
+        quint64 block = 0;
+        if (i + 8 <= size && (memcpy(&block, text + i, 8), (block & 0x8080808080808080ULL) == 0)) {
+            i += 8;
+            continue;
+        }
         const int length = Utf8SequenceLength(text, i, size);
         if (length == 0)
             return false;
@@ -77,21 +84,38 @@ bool IsNonAsciiUtf8(const QByteArray& bytes, qsizetype* complete)
 // each become one pair.
 QByteArray WithWindowsLineEnds(const QByteArray& bytes)
 {
-    QByteArray out;
-    out.reserve(bytes.size() + bytes.count('\n') + 16);
+    const char* in = bytes.constData();
     const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = bytes[i];
-        if (c == '\r') {
-            out += "\r\n";
-            if (i + 1 < size && bytes[i + 1] == '\n')
-                ++i;
-        } else if (c == '\n') {
-            out += "\r\n";
+    QByteArray out(size + std::count(in, in + size, '\n') + std::count(in, in + size, '\r'),
+                   Qt::Uninitialized);
+    char* write = out.data();
+    // Line by line: a line without a carriage return is copied in one go.
+    qsizetype i = 0;
+    while (i < size) {
+        const auto* lineFeed = static_cast<const char*>(memchr(in + i, '\n', size_t(size - i)));
+        const qsizetype end = lineFeed ? lineFeed - in : size;
+        bool pairEnds = false; // a carriage return right before the line feed
+        if (!memchr(in + i, '\r', size_t(end - i))) {
+            memcpy(write, in + i, size_t(end - i));
+            write += end - i;
         } else {
-            out += c;
+            for (qsizetype k = i; k < end; ++k) {
+                if (in[k] == '\r') {
+                    *write++ = '\r';
+                    *write++ = '\n';
+                    pairEnds = k + 1 == end && lineFeed;
+                } else {
+                    *write++ = in[k];
+                }
+            }
         }
+        if (lineFeed && !pairEnds) {
+            *write++ = '\r';
+            *write++ = '\n';
+        }
+        i = end + (lineFeed ? 1 : 0);
     }
+    out.truncate(write - out.constData());
     return out;
 }
 

@@ -72,6 +72,12 @@ TEST_F(TextImportTest, LineEndsAreStoredAsALoadedNoteHoldsThem)
 {
     import("a\nb\rc\r\nd\n");
     EXPECT_EQ(importedAfter("First").at(0).text, "\r\na\r\nb\r\nc\r\nd\r\n");
+    for (const auto& [file, text] : std::vector<std::pair<QByteArray, QByteArray>>{{"x\r", "x\r\n"},
+                                                                                   {"\r\r\n", "\r\n\r\n"},
+                                                                                   {"\n\n", "\r\n\r\n"},
+                                                                                   {"\r\n\r", "\r\n\r\n"},
+                                                                                   {"ab", "ab"}})
+        EXPECT_EQ(PrepareImportText(file, false).bytes, text) << file.toHex().constData();
 }
 
 TEST_F(TextImportTest, AFileWithoutLineFeedsIsCutAtTheRoom)
