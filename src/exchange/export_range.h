@@ -11,7 +11,7 @@
 // the tree (the text export's command does this around the export); the walk itself
 // is the same as for a category.
 
-#include "app/ports.h"
+#include "common/ports.h"
 
 #include <QtGlobal>
 

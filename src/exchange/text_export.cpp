@@ -1,40 +1,15 @@
 #include "exchange/text_export.h"
 
-#include "app/message_format.h"
+#include "common/message_format.h"
 #include "storage/note_store.h"
+#include "storage/safe_write.h"
 #include "storage/windows1252.h"
 #include "tree/note_tree.h"
 
 #include <QDir>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace brenmoor {
-
-namespace {
-
-// Writes bytes to path: write, flush, check the device, commit. On any failure an
-// existing file is left as it was and *error says why.
-bool WriteExportFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 ExportRange RangeFromOptions(int options, bool wholeDatabase)
 {
@@ -114,7 +89,7 @@ ExportOutcome TextExport::ExportNotes(TreeItem* selected, int options, const QSt
     QByteArray bytes = ExportHeader(databasePath, now);
     TreeItem* start = ExportItems(selected, bytes, options, &outcome.notesWritten);
     QString error;
-    if (!WriteExportFile(fileName, bytes, &error)) {
+    if (!SafeWriteFile(fileName, bytes, &error)) {
         // Silence here would let the user believe the notes were saved, and delete them.
         ui_.message(FormatMessage(u"The notes could not be exported to\n%1!s!\n\n%2!s!",
                                   {QDir::toNativeSeparators(fileName), error}),

@@ -7,7 +7,7 @@
 // written in one safe step, so a file that cannot be written is reported and never
 // left half written; notes are deleted (by the caller) only after the file is in place.
 
-#include "app/ports.h"
+#include "common/ports.h"
 #include "exchange/export_range.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "exchange/text_export_form.h"
 
-#include "app/user_settings.h"
+#include "common/settings_keys.h"
 #include "exchange/text_export.h"
 #include "pictures/picture_export.h"
 
@@ -9,9 +9,8 @@ namespace brenmoor {
 ExportNotesForm::ExportNotesForm(const Profile& profile, const QString& databasePath, bool privateHidden)
     : fileName(DefaultTextExportName(databasePath)), privateEnabled_(!privateHidden)
 {
-    const ExportSettings saved = ReadExportSettings(profile);
-    exportSubNotes = saved.exportSubNotes != 0 ? 1 : 0;
-    deleteExported = saved.deleteExportedNotes != 0 ? 1 : 0;
+    exportSubNotes = profile.readInt(settings::kExportSection, settings::kExportSubNotesKey, 0) != 0 ? 1 : 0;
+    deleteExported = profile.readInt(settings::kExportSection, settings::kDeleteExportedKey, 0) != 0 ? 1 : 0;
 }
 
 int ExportNotesForm::options() const
@@ -33,7 +32,9 @@ bool ExportNotesForm::accept(Ui& ui, Profile& profile) const
 {
     if (!CheckExportFileName(ui, fileName))
         return false;
-    WriteExportSettings(profile, exportSubNotes, combineSubNotes, deleteExported);
+    profile.writeInt(settings::kExportSection, settings::kExportSubNotesKey, exportSubNotes);
+    profile.writeInt(settings::kExportSection, settings::kCombineSubNotesKey, combineSubNotes);
+    profile.writeInt(settings::kExportSection, settings::kDeleteExportedKey, deleteExported);
     return true;
 }
 

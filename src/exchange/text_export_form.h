@@ -4,7 +4,7 @@
 // values as the settings give them, the default file name, the option bits, the
 // file-name check of the three export buttons and the settings they write.
 
-#include "app/ports.h"
+#include "common/ports.h"
 
 #include <QString>
 

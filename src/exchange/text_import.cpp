@@ -1,6 +1,6 @@
 #include "exchange/text_import.h"
 
-#include "app/message_format.h"
+#include "common/message_format.h"
 #include "storage/windows1252.h"
 #include "tree/note_tree.h"
 

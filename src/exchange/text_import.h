@@ -16,7 +16,7 @@
 // An import creates all its parts or none: it is refused before the first note when
 // the database would go beyond its note limit.
 
-#include "app/ports.h"
+#include "common/ports.h"
 
 #include <QByteArray>
 #include <QString>

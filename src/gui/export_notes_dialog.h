@@ -5,7 +5,7 @@
 // settings, the default name, the option bits, the file-name check) are the core's
 // ExportNotesForm; this window only shows them.
 
-#include "app/ports.h"
+#include "common/ports.h"
 #include "exchange/text_export_form.h"
 
 #include <QDialog>

@@ -4,7 +4,7 @@
 // list and "&Go To Item". The search itself is the core's TreeSearch over the tree
 // the command came from; choosing a hit selects its note there.
 
-#include "app/ports.h"
+#include "common/ports.h"
 #include "search/tree_search.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 #include "exchange/text_export.h"
 #include "exchange/text_export_form.h"
 
-#include "app/user_settings.h"
+#include "common/settings_keys.h"
 #include "support/notes_builder.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "gui/search_dialog.h"
 #include "gui_fixture.h"
 
-#include "app/user_settings.h"
+#include "common/settings_keys.h"
 #include "exchange/text_export.h"
 
 #include <QAction>
