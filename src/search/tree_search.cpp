@@ -4,6 +4,7 @@
 #include "storage/windows1252.h"
 #include "tree/note_tree.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace brenmoor {
@@ -31,6 +32,19 @@ std::string_view View(const QByteArray& bytes)
     return std::string_view(bytes.constData(), size_t(bytes.size()));
 }
 
+// How common a byte is in text, for choosing the byte to search for: the space
+// first, then the letters by their frequency in English; everything else is rare.
+int Commonness(quint8 folded)
+{
+    static constexpr char kLetters[] = "ETAOINSHRDLCUMWFGYPBVKJXQZ";
+    if (folded == ' ')
+        return 40;
+    for (int rank = 0; kLetters[rank]; ++rank)
+        if (folded == quint8(kLetters[rank]))
+            return 30 - rank;
+    return 0;
+}
+
 } // namespace
 
 SearchMemory& processSearchMemory()
@@ -42,42 +56,68 @@ SearchMemory& processSearchMemory()
 SearchPattern::SearchPattern(const QByteArray& pattern, bool matchCase)
     : pattern_(pattern), matchCase_(matchCase)
 {
-    if (matchCase_)
+    if (matchCase_ || pattern_.isEmpty())
         return;
     const auto& upper = Upper().upper;
     for (char& c : pattern_)
         c = char(upper[quint8(c)]);
-    // Horspool's shift: how far the window may move when its last byte (folded) is c.
-    const int m = int(pattern_.size());
-    skip_.fill(m);
-    for (int i = 0; i + 1 < m; ++i)
-        skip_[quint8(pattern_[i])] = m - 1 - i;
+    // The rarest byte of the pattern (the last of equals, so that a mismatch shows early).
+    int best = 1 << 30;
+    for (int i = 0; i < int(pattern_.size()); ++i) {
+        const int commonness = Commonness(quint8(pattern_[i]));
+        if (commonness <= best) {
+            best = commonness;
+            anchor_ = i;
+        }
+    }
+    const quint8 folded = quint8(pattern_[anchor_]);
+    for (int c = 0; c < 256 && formCount_ < 2; ++c)
+        if (upper[size_t(c)] == folded)
+            forms_[formCount_++] = quint8(c);
+}
+
+bool SearchPattern::foldedMatchAt(const quint8* text) const
+{
+    const auto& upper = Upper().upper;
+    const auto* needle = reinterpret_cast<const quint8*>(pattern_.constData());
+    for (qsizetype i = 0; i < pattern_.size(); ++i)
+        if (upper[text[i]] != needle[i])
+            return false;
+    return true;
 }
 
 bool SearchPattern::occursIn(const QByteArray& haystack) const
 {
     if (matchCase_)
         return View(haystack).find(View(pattern_)) != std::string_view::npos;
-
-    // Horspool over folded bytes: no upper-cased copy of the note is made.
-    const auto& upper = Upper().upper;
     const qsizetype m = pattern_.size();
     const qsizetype n = haystack.size();
     if (m == 0)
         return true;
+    if (m > n || formCount_ == 0)
+        return false;
     const auto* text = reinterpret_cast<const quint8*>(haystack.constData());
-    const auto* needle = reinterpret_cast<const quint8*>(pattern_.constData());
-    const quint8 last = needle[m - 1];
-    for (qsizetype pos = 0; pos + m <= n;) {
-        const quint8 tail = upper[text[pos + m - 1]];
-        if (tail == last) {
-            qsizetype i = m - 2;
-            while (i >= 0 && upper[text[pos + i]] == needle[i])
-                --i;
-            if (i < 0)
-                return true;
+    // The anchor byte can stand from anchor_ to n - m + anchor_.
+    const quint8* from = text + anchor_;
+    const quint8* end = text + (n - m + anchor_ + 1);
+    // The next place of each form, searched again only once it has been passed.
+    const quint8* next[2] = {nullptr, nullptr};
+    bool searched[2] = {false, false};
+    while (from < end) {
+        const quint8* found = nullptr;
+        for (int f = 0; f < formCount_; ++f) {
+            if (!searched[f] || (next[f] && next[f] < from)) {
+                next[f] = static_cast<const quint8*>(memchr(from, forms_[f], size_t(end - from)));
+                searched[f] = true;
+            }
+            if (next[f] && (!found || next[f] < found))
+                found = next[f];
         }
-        pos += skip_[tail];
+        if (!found)
+            return false;
+        if (foldedMatchAt(found - anchor_))
+            return true;
+        from = found + 1;
     }
     return false;
 }

@@ -36,7 +36,9 @@ struct SearchMemory {
 };
 SearchMemory& processSearchMemory();
 
-// A pattern prepared for repeated matching: a skip table over the (folded) bytes.
+// A pattern prepared for repeated matching. Without Match Case the search runs on
+// the pattern's rarest letter (in both its cases) with the C library's memchr and
+// compares the folded bytes around each place it occurs.
 class SearchPattern {
 public:
     SearchPattern(const QByteArray& pattern, bool matchCase);
@@ -44,9 +46,13 @@ public:
     bool isEmpty() const { return pattern_.isEmpty(); }
 
 private:
+    bool foldedMatchAt(const quint8* text) const;
+
     QByteArray pattern_; // upper-cased unless matchCase
     bool matchCase_;
-    std::array<int, 256> skip_{};
+    int anchor_ = 0;    // index of the byte searched for
+    quint8 forms_[2]{}; // the bytes that fold to it
+    int formCount_ = 0;
 };
 
 class TreeSearch {

@@ -104,7 +104,11 @@ TEST(SearchPatternTest, FindsEveryPlaceAndNothingElse)
                           Case{"abc", "ab", false, false}, Case{"aab", "aaab", false, true},
                           Case{"\xff", "\x9f", false, true}, Case{"\x9a", "\x8a", false, true},
                           Case{"\xdf", "\xdf", false, true}, Case{"ss", "\xdf", false, false},
-                          Case{"abc", "xxABC", true, false}, Case{"x", "", false, false}}) {
+                          Case{"abc", "xxABC", true, false}, Case{"x", "", false, false},
+                          Case{"qu", "QqU", false, true}, Case{"zab", "abzab", false, true},
+                          Case{"abz", "zab", false, false}, Case{"quiz", "qui qUIZ", false, true},
+                          Case{"z e", "Z E", false, true}, Case{"!!", "a!b!!", false, true},
+                          Case{"zz", "z", false, false}, Case{"\xc9t\xc9", "x\xe9T\xe9", false, true}}) {
         EXPECT_EQ(SearchPattern(c.pattern, c.matchCase).occursIn(c.text), c.found)
             << c.pattern.toHex().constData() << " in " << c.text.toHex().constData();
     }
