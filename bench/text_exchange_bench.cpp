@@ -14,6 +14,7 @@
 #include "search/tree_search.h"
 #include "silent_ports.h"
 #include "storage/sample_database.h"
+#include "tree/notes_document.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -66,18 +67,18 @@ struct Loaded {
         workspace.privateHidden = false;
         workspace.displayFilterIndex = 0;
         workspace.RefreshTree();
-        int seeded = 0;
-        workspace.visibleTree.forEach([&](TreeItem* item) {
-            if (item->data() % 1999 == 7) {
-                NoteRecord record = workspace.mainStore.get(item->data());
-                if (record.isPicture != 1) {
-                    record.text += seeded % 2 ? "\r\nA " + kRarePattern.toUpper() : "\r\nthe " + kRarePattern;
-                    workspace.mainStore.set(item->data(), record);
-                    ++seeded;
-                }
-            }
+        NotesDocument& document = workspace.document();
+        std::vector<TreeItem*> chosen;
+        document.visibleTree().forEach([&](TreeItem* item) {
+            if (item->data() % 1999 == 7 && document.mainStore().at(item->data()).isPicture != 1)
+                chosen.push_back(item);
             return true;
         });
+        for (size_t i = 0; i < chosen.size(); ++i) {
+            const QByteArray text = document.mainStore().at(chosen[i]->data()).text;
+            document.SetText(document.visibleTree(), chosen[i],
+                             text + (i % 2 ? "\r\nA " + kRarePattern.toUpper() : "\r\nthe " + kRarePattern));
+        }
     }
     static Loaded& instance()
     {
@@ -91,8 +92,8 @@ int PlainScan(const Workspace& ws, const QByteArray& pattern)
 {
     const std::string_view needle(pattern.constData(), size_t(pattern.size()));
     int hits = 0;
-    ws.visibleTree.forEach([&](TreeItem* item) {
-        const NoteRecord& note = ws.mainStore.at(item->data());
+    ws.document().visibleTree().forEach([&](TreeItem* item) {
+        const NoteRecord& note = ws.document().mainStore().at(item->data());
         const std::string_view title(note.title.constData(), size_t(note.title.size()));
         const std::string_view text(note.text.constData(), size_t(note.text.size()));
         if (title.find(needle) != std::string_view::npos || text.find(needle) != std::string_view::npos)
@@ -106,7 +107,7 @@ void BM_SearchAllNotes(benchmark::State& state)
 {
     Loaded& loaded = Loaded::instance();
     const bool matchCase = state.range(0) != 0;
-    TreeSearch search(loaded.workspace.visibleTree, loaded.workspace.mainStore);
+    TreeSearch search(loaded.workspace.document().visibleTree(), loaded.workspace.document().mainStore());
     double searching = 0, scanning = 0;
     size_t hits = 0;
     for (auto _ : state) {
@@ -126,7 +127,7 @@ void BM_ExportAllNotes(benchmark::State& state)
     Workspace& ws = loaded.workspace;
     const QString target = loaded.dir.filePath(QStringLiteral("export.txt"));
     const QString plain = loaded.dir.filePath(QStringLiteral("plain.txt"));
-    const TextExport exporter(ws.visibleTree, ws.mainStore, ws.ui());
+    const TextExport exporter(ws.document().visibleTree(), ws.document().mainStore(), ws.ui());
     const int options = kExportSubNotes | kExportPrivate | kExportAllTopLevel;
     double exporting = 0, writing = 0, safe = 0, building = 0;
     qint64 size = 0;

@@ -62,8 +62,8 @@ int RunSearch(const QStringList& args)
     SearchArea area = SearchArea::AllTrees;
     if (at) {
         TreeItem* found = nullptr;
-        workspace.visibleTree.forEach([&](TreeItem* item) {
-            if (workspace.mainStore.at(item->data()).noteId == noteId)
+        workspace.document().visibleTree().forEach([&](TreeItem* item) {
+            if (workspace.document().mainStore().at(item->data()).noteId == noteId)
                 found = item;
             return !found;
         });
@@ -71,18 +71,18 @@ int RunSearch(const QStringList& args)
             PrintError(QStringLiteral("%1: no note with noteId %2\n").arg(path).arg(noteId));
             return kExitFailed;
         }
-        workspace.visibleTree.selectItem(found);
+        workspace.document().visibleTree().selectItem(found);
         area = at == &below ? SearchArea::BelowCurrentTree : SearchArea::CurrentTree;
     }
 
-    TreeSearch search(workspace.visibleTree, workspace.mainStore);
+    TreeSearch search(workspace.document().visibleTree(), workspace.document().mainStore());
     const std::vector<SearchResult>& results =
         search.Search(area, ToWindows1252(positional.at(1)), parser.isSet(matchCase));
     if (parser.isSet(json)) {
         QJsonArray hits;
         for (const SearchResult& result : results) {
             QJsonObject hit;
-            hit[QStringLiteral("noteId")] = workspace.mainStore.at(result.item->data()).noteId;
+            hit[QStringLiteral("noteId")] = workspace.document().mainStore().at(result.item->data()).noteId;
             hit[QStringLiteral("title")] = FromWindows1252(result.title);
             hit[QStringLiteral("line")] = FromWindows1252(SearchDisplayLine(result));
             hits.append(hit);
@@ -93,7 +93,7 @@ int RunSearch(const QStringList& args)
     QString text;
     for (const SearchResult& result : results)
         text += QStringLiteral("%1\t%2\n")
-                    .arg(workspace.mainStore.at(result.item->data()).noteId)
+                    .arg(workspace.document().mainStore().at(result.item->data()).noteId)
                     .arg(FromWindows1252(SearchDisplayLine(result)));
     PrintOut(text);
     return kExitOk;

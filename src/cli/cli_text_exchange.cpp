@@ -23,8 +23,8 @@ namespace {
 TreeItem* FindNote(Workspace& workspace, qint32 noteId)
 {
     TreeItem* found = nullptr;
-    workspace.visibleTree.forEach([&](TreeItem* item) {
-        if (workspace.mainStore.at(item->data()).noteId == noteId) {
+    workspace.document().visibleTree().forEach([&](TreeItem* item) {
+        if (workspace.document().mainStore().at(item->data()).noteId == noteId) {
             found = item;
             return false;
         }
@@ -132,7 +132,7 @@ int RunExportText(const QStringList& args)
         TreeItem* item = FindNote(workspace, noteId);
         if (!item)
             return NoSuchNote(path, noteId);
-        workspace.visibleTree.selectItem(item);
+        workspace.document().visibleTree().selectItem(item);
     }
 
     int options = kExportCombine;
@@ -192,7 +192,7 @@ int RunImportText(const QStringList& args)
     // The noteId the first new note has when the file is loaded again: its place in
     // the depth-first order of the tree, which holds every note here.
     qint32 noteId = 0;
-    workspace.visibleTree.forEach([&](TreeItem* visited) {
+    workspace.document().visibleTree().forEach([&](TreeItem* visited) {
         ++noteId;
         return visited != outcome.first;
     });

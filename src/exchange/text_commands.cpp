@@ -1,6 +1,7 @@
 #include "exchange/text_commands.h"
 
 #include "app/workspace.h"
+#include "tree/notes_document.h"
 
 namespace brenmoor {
 
@@ -9,27 +10,40 @@ namespace {
 // --- What the commands need of the notes ---
 
 // A new text note after `after` (first under parent when null), made as the "&New
-// Note" command makes one, then given the title and text.
+// Note" command makes one (private below a private note, in its top-level note's
+// category, at the top level in the category the Display filter shows), with the
+// title and text.
 TreeItem* CreateTextNote(Workspace& ws, TreeItem* parent, TreeItem* after, const QByteArray& title,
                          const QByteArray& text)
 {
-    TreeItem* item = ws.AddNote(parent, 0);
-    if (!item)
-        return nullptr;
-    // Read after AddNote, which renumbers the siblings.
-    const qint32 anchorOrder = after ? ws.mainStore.get(after->data()).siblingOrder : 0;
-    NoteRecord record = ws.mainStore.get(item->data());
+    NotesDocument& document = ws.document();
+    NoteTree& tree = document.visibleTree();
+    NoteRecord record;
+    if (parent) {
+        const TreeItem* top = parent;
+        while (top->parent())
+            top = top->parent();
+        record.isPrivate = document.recordOf(tree, parent).isPrivate;
+        record.category = document.recordOf(tree, top).category;
+    } else if (ws.displayFilterIndex > 0 && ws.displayFilterIndex < int(ws.displayEntries.size()) &&
+               ws.displayEntries[size_t(ws.displayFilterIndex)].entry) {
+        record.category = ws.displayEntries[size_t(ws.displayFilterIndex)].entry->slot;
+    }
     record.title = title;
     record.text = text;
-    ws.mainStore.set(item->data(), record);
-    ws.visibleTree.setText(item, title);
-    ws.PlaceItem(item, anchorOrder + 5);
+    TreeItem* item = document.InsertNote(tree, parent, record);
+    if (!item) {
+        ws.ui().message(QStringLiteral("The note could not be created."), QStringLiteral("Importing Error"),
+                        Ui::Icon::Warning, Ui::Buttons::Ok);
+        return nullptr;
+    }
+    ws.PlaceItem(item, (after ? document.recordOf(tree, after).siblingOrder : 0) + 5);
     return item;
 }
 
 void RemoveNote(Workspace& ws, TreeItem* item)
 {
-    ws.WalkBranch(ws.visibleTree, item, WalkAction::Delete, 0, true);
+    ws.document().RemoveBranch(ws.document().visibleTree(), item);
 }
 
 // Deletes the exported range: the start branch, or it and every following top-level
@@ -38,7 +52,7 @@ void DeleteExportedRange(Workspace& ws, TreeItem* start, bool allTopLevel)
 {
     const bool wasBusy = ws.treeBusy;
     ws.treeBusy = true;
-    ws.WalkBranch(ws.visibleTree, start, WalkAction::Delete, 0, !allTopLevel);
+    ws.WalkBranch(ws.document().visibleTree(), start, WalkAction::Delete, 0, !allTopLevel);
     ws.treeBusy = wasBusy;
     ws.SetModified(true);
     ws.ShowSelectedNote();
@@ -72,10 +86,12 @@ private:
 
 ExportOutcome ExportNotes(Workspace& ws, int options, const QString& fileName, const QDateTime& now)
 {
-    const TextExport exporter(ws.visibleTree, ws.mainStore, ws.ui());
+    const NotesDocument& document = ws.document();
+    const NoteTree& tree = document.visibleTree();
+    const TextExport exporter(tree, document.mainStore(), ws.ui());
     const ExportOutcome outcome =
-        exporter.ExportNotes(ws.visibleTree.selectedItem(), options, fileName, ws.databasePath, now);
-    if (ConfirmExportDeletion(ws.ui(), ws.visibleTree, ws.mainStore, outcome, options))
+        exporter.ExportNotes(tree.selectedItem(), options, fileName, ws.databasePath, now);
+    if (ConfirmExportDeletion(ws.ui(), tree, document.mainStore(), outcome, options))
         DeleteExportedRange(ws, outcome.start, (options & kExportAllTopLevel) != 0);
     return outcome;
 }
@@ -117,8 +133,10 @@ ImportOutcome ImportTextFileAfter(Workspace& ws, const QString& path, TreeItem* 
     ws.ui().setBusy(true);
     const ImportOutcome outcome = import.ImportTextFile(path, anchor, ws.noteCount());
     ws.ui().setBusy(false);
-    if (outcome.first)
-        ws.visibleTree.selectItem(outcome.first);
+    if (outcome.first) {
+        ws.SetModified(true);
+        ws.document().visibleTree().selectItem(outcome.first);
+    }
     ws.ShowSelectedNote();
     return outcome;
 }
@@ -128,7 +146,7 @@ ImportOutcome ImportTextFileCommand(Workspace& ws)
     const std::optional<QString> path = ws.ui().chooseOpenFile(ImportTextFileChoice());
     if (!path)
         return {};
-    return ImportTextFileAfter(ws, *path, ws.visibleTree.selectedItem());
+    return ImportTextFileAfter(ws, *path, ws.document().visibleTree().selectedItem());
 }
 
 } // namespace brenmoor

@@ -2,9 +2,7 @@
 
 // The text exchange commands of the main window on the open database: "&Export..."
 // for a text note once its dialog has closed, and "&Note..." (import a text file).
-// They reach the notes only through the few functions at the top of their source
-// file: showing every category for a while, creating and removing one note, and
-// deleting an exported range.
+// Notes are created and removed through the notes document's mutators.
 
 #include "exchange/text_export.h"
 #include "exchange/text_export_form.h"

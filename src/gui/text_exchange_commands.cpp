@@ -15,7 +15,7 @@ void InstallTextExchangeCommands(MainWindow& window)
 
     window.setCommandHandler(command::Export, [&window, help] {
         Workspace& ws = window.workspace();
-        if (!ws.visibleTree.selectedItem())
+        if (!ws.document().visibleTree().selectedItem())
             return;
         const std::optional<ExportNotesDialog::Choice> choice =
             ExportNotesDialog::run(ws.ui(), ws.profile(), ws.databasePath, ws.privateHidden, &window, help);
@@ -31,7 +31,8 @@ void InstallTextExchangeCommands(MainWindow& window)
     for (const auto& [id, area] : searches) {
         window.setCommandHandler(id, [&window, help, area = area] {
             Workspace& ws = window.workspace();
-            SearchDialog::run(ws.visibleTree, ws.mainStore, ws.ui(), area, &window, help);
+            SearchDialog::run(ws.document().visibleTree(), ws.document().mainStore(), ws.ui(), area, &window,
+                              help);
         });
     }
 }

@@ -48,7 +48,10 @@ protected:
         }));
     }
     Workspace& ws() { return fx.workspace; }
-    void select(const char* title) { ws().visibleTree.selectItem(fx.find(ws().visibleTree, title)); }
+    void select(const char* title)
+    {
+        ws().document().visibleTree().selectItem(fx.find(ws().document().visibleTree(), title));
+    }
     // What follows the header in the file written.
     QByteArray body() const
     {
@@ -61,7 +64,10 @@ protected:
     {
         return RunTextExport(ws(), button, options, out);
     }
-    bool shown(const char* title) const { return findByTitle(fx.workspace.visibleTree, title) != nullptr; }
+    bool shown(const char* title) const
+    {
+        return findByTitle(fx.workspace.document().visibleTree(), title) != nullptr;
+    }
 
     WorkspaceFixture fx;
     QTemporaryDir dir;
@@ -128,7 +134,7 @@ TEST_F(TextExportTest, CategoryTakesTheShownTopLevelAndAllTakesEveryCategory)
     // The view is put back: the filter and the selected note.
     EXPECT_EQ(ws().displayFilterIndex, 2);
     EXPECT_FALSE(shown("Shopping"));
-    EXPECT_EQ(ws().visibleTree.selectedItem(), fx.find(ws().visibleTree, "Work"));
+    EXPECT_EQ(ws().document().visibleTree().selectedItem(), fx.find(ws().document().visibleTree(), "Work"));
 }
 
 TEST_F(TextExportTest, HiddenPrivateNotesAreNeverExported)
@@ -194,7 +200,7 @@ TEST_F(TextExportTest, DeletingWithoutSubNotesIsRefusedAfterTheFileIsWritten)
     EXPECT_EQ(fx.ui.shown[0].text, "Error : Cannot delete notes unless sub-notes are also exported !");
     EXPECT_EQ(body(), "\r\n- Shopping\r\nmilk\r\neggs\r\n");
     EXPECT_TRUE(shown("Shopping"));
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
 }
 
 TEST_F(TextExportTest, DeletionAsksNamingUnexportedPrivateNotes)
@@ -216,7 +222,7 @@ TEST_F(TextExportTest, DeletionAsksNamingUnexportedPrivateNotes)
                                    "Do you wish to continue ?");
     EXPECT_EQ(fx.ui.shown[0].buttons, Ui::Buttons::YesNo);
     EXPECT_TRUE(shown("Hotel"));
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
 
     fx.ui.setNextAnswer(Ui::Answer::Yes);
     fx.ui.shown.clear();
@@ -224,8 +230,8 @@ TEST_F(TextExportTest, DeletionAsksNamingUnexportedPrivateNotes)
     EXPECT_EQ(fx.ui.shown[0].text, "Warning : Selected note and all sub-notes are about to be deleted !\n"
                                    "Do you wish to continue ?");
     EXPECT_EQ(body(), "\r\n- Trip\r\n\r\n-- Hotel\r\n\r\n-- Flight\r\n\r\n-- Route\r\n");
-    EXPECT_EQ(Outline(ws().visibleTree), "Keep");
-    EXPECT_TRUE(ws().modified);
+    EXPECT_EQ(Outline(ws().document().visibleTree()), "Keep");
+    EXPECT_TRUE(ws().document().isModified());
 }
 
 TEST_F(TextExportTest, DeletingAllAsksOnceAndDeletesEveryShownNote)
@@ -237,9 +243,9 @@ TEST_F(TextExportTest, DeletingAllAsksOnceAndDeletesEveryShownNote)
     exportAs(ExportNotesForm::ExportAll, kExportSubNotes | kExportDelete | kExportPrivate);
     ASSERT_EQ(fx.ui.shown.size(), 1u);
     EXPECT_EQ(fx.ui.shown[0].title, "Warning - Deleting all notes");
-    EXPECT_TRUE(ws().visibleTree.isEmpty());
+    EXPECT_TRUE(ws().document().visibleTree().isEmpty());
     EXPECT_EQ(body().count("\r\n- "), 3);
-    EXPECT_TRUE(ws().modified);
+    EXPECT_TRUE(ws().document().isModified());
 }
 
 TEST_F(TextExportTest, AFileThatCannotBeWrittenIsReportedAndNothingIsDeleted)
@@ -255,7 +261,7 @@ TEST_F(TextExportTest, AFileThatCannotBeWrittenIsReportedAndNothingIsDeleted)
     EXPECT_EQ(fx.ui.shown[0].title, "Export Error");
     EXPECT_TRUE(fx.ui.shown[0].text.contains("out.txt"));
     EXPECT_TRUE(shown("Shopping"));
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
 }
 
 TEST_F(TextExportTest, FormOffersTheNextFreeNameAndKeepsItsSettings)

@@ -2,6 +2,7 @@
 #include "exchange/text_import.h"
 
 #include "support/notes_builder.h"
+#include "tree/notes_document.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -25,14 +26,16 @@ protected:
     {
         EXPECT_TRUE(writeFile(path, bytes));
         fx.ui.shown.clear();
-        return ImportTextFileAfter(ws(), path, after ? fx.find(ws().visibleTree, after) : nullptr);
+        return ImportTextFileAfter(ws(), path,
+                                   after ? fx.find(ws().document().visibleTree(), after) : nullptr);
     }
     // The notes at the top level after the first, as records.
     std::vector<NoteRecord> importedAfter(const char* title)
     {
         std::vector<NoteRecord> notes;
-        TreeItem* item = fx.find(ws().visibleTree, title);
-        for (item = ws().visibleTree.nextSibling(item); item; item = ws().visibleTree.nextSibling(item)) {
+        TreeItem* item = fx.find(ws().document().visibleTree(), title);
+        for (item = ws().document().visibleTree().nextSibling(item); item;
+             item = ws().document().visibleTree().nextSibling(item)) {
             const NoteRecord& record = fx.record(item);
             if (!record.title.startsWith("Imported Note : "))
                 break;
@@ -62,10 +65,10 @@ TEST_F(TextImportTest, ASmallFileBecomesOneNoteAfterTheSelectedNote)
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].title, base());
     EXPECT_EQ(notes[0].text, "\r\nhello\r\nyou");
-    EXPECT_EQ(Outline(ws().visibleTree), "First," + base() + ",Second(Child)");
-    EXPECT_EQ(ws().visibleTree.selectedItem(), outcome.first);
+    EXPECT_EQ(Outline(ws().document().visibleTree()), "First," + base() + ",Second(Child)");
+    EXPECT_EQ(ws().document().visibleTree().selectedItem(), outcome.first);
     EXPECT_EQ(ws().pane.noteText, base() + "\r\nhello\r\nyou");
-    EXPECT_TRUE(ws().modified);
+    EXPECT_TRUE(ws().document().isModified());
 }
 
 TEST_F(TextImportTest, LineEndsAreStoredAsALoadedNoteHoldsThem)
@@ -151,7 +154,7 @@ TEST_F(TextImportTest, ALargeFileIsTruncatedAtTheReadLimit)
 TEST_F(TextImportTest, WithoutASelectionTheNotesComeFirstInFileOrder)
 {
     import(QByteArray(30000, 'q'), nullptr);
-    EXPECT_EQ(Outline(ws().visibleTree),
+    EXPECT_EQ(Outline(ws().document().visibleTree()),
               base() + " - Part 1 of 2," + base() + " - Part 2 of 2,First,Second(Child)");
 }
 
@@ -173,7 +176,7 @@ TEST_F(TextImportTest, UnreadableFilesCreateNothing)
         EXPECT_EQ(fx.ui.shown.at(0).icon, Ui::Icon::Warning);
     }
     EXPECT_EQ(ws().noteCount(), 3);
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
 }
 
 TEST_F(TextImportTest, Utf8IsConvertedAndOtherBytesAreKept)
@@ -203,12 +206,10 @@ TEST_F(TextImportTest, Utf8IsConvertedAndOtherBytesAreKept)
 
 TEST_F(TextImportTest, AnImportBeyondTheNoteLimitIsRefusedWhole)
 {
-    // Fill the database up to one note below the limit.
-    for (int i = ws().noteCount(); i < TextImport::kMaxNotes - 1; ++i) {
-        NoteRecord record;
-        record.inUse = 1;
-        ws().mainStore.setWithGrowth(ws().nextIndex++, record);
-    }
+    // Fill the database up to one note below the limit (out of view).
+    NotesDocument& document = ws().document();
+    while (document.noteCount() < TextImport::kMaxNotes - 1)
+        ASSERT_NE(document.InsertNote(document.holdingTree(), nullptr, NoteRecord()), nullptr);
     const ImportOutcome outcome = import(QByteArray(30000, 'r'));
     EXPECT_EQ(outcome.created, 0);
     ASSERT_EQ(fx.ui.shown.size(), 1u);

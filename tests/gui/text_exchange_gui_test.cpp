@@ -92,7 +92,7 @@ TEST_F(TextExchangeGuiTest, ExportCommandWritesTheSelectedNote)
     const QByteArray body = bodyOf(readFile(out));
     EXPECT_TRUE(body.startsWith("\r\n- Getting started\r\n")) << body.constData();
     EXPECT_EQ(body.count("\r\n-"), 1) << "no sub-notes, no siblings";
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
 }
 
 TEST_F(TextExchangeGuiTest, ImportCommandAddsTheFileAfterTheSelectedNote)
@@ -106,12 +106,12 @@ TEST_F(TextExchangeGuiTest, ImportCommandAddsTheFileAfterTheSelectedNote)
     import->trigger();
     ASSERT_EQ(ui.fileChoices.size(), 1u);
     EXPECT_EQ(ui.fileChoices[0].filter, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
-    TreeItem* added = ws().visibleTree.selectedItem();
+    TreeItem* added = ws().document().visibleTree().selectedItem();
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(titleOf(added), "Imported Note : " + QDir::toNativeSeparators(text).toLocal8Bit());
-    EXPECT_EQ(ws().visibleTree.previousSibling(added), item("Getting started"));
+    EXPECT_EQ(ws().document().visibleTree().previousSibling(added), item("Getting started"));
     EXPECT_EQ(shownText(), QDir::toNativeSeparators("Imported Note : " + text) + "\nbread\nbutter\n");
-    EXPECT_TRUE(ws().modified);
+    EXPECT_TRUE(ws().document().isModified());
 }
 
 TEST_F(TextExchangeGuiTest, SearchListsHitsAndGoesToTheChosenOne)
@@ -142,10 +142,10 @@ TEST_F(TextExchangeGuiTest, SearchListsHitsAndGoesToTheChosenOne)
         dialog.goToButton()->click();
     });
     window().action(command::SearchAll)->trigger();
-    TreeItem* chosen = ws().visibleTree.selectedItem();
+    TreeItem* chosen = ws().document().visibleTree().selectedItem();
     ASSERT_NE(chosen, nullptr);
     EXPECT_TRUE(titleOf(chosen).toLower().contains("branch") ||
-                ws().mainStore.get(chosen->data()).text.toLower().contains("branch"));
+                ws().document().mainStore().get(chosen->data()).text.toLower().contains("branch"));
     EXPECT_NE(chosen, item("Welcome to Brenmoor"));
     EXPECT_TRUE(shownText().startsWith(QString::fromLatin1(titleOf(chosen))));
 
@@ -183,7 +183,7 @@ TEST_F(TextExchangeGuiTest, DoubleClickOnAHitGoesToIt)
             Q_EMIT list->itemDoubleClicked(list->item(0));
     });
     window().action(command::SearchBranch)->trigger();
-    EXPECT_EQ(ws().visibleTree.selectedItem(), item("Café crème brûlée"));
+    EXPECT_EQ(ws().document().visibleTree().selectedItem(), item("Café crème brûlée"));
 }
 
 } // namespace

@@ -26,8 +26,8 @@ protected:
                                 const char* at = nullptr)
     {
         if (at)
-            ws().visibleTree.selectItem(fx.find(ws().visibleTree, at));
-        TreeSearch search(ws().visibleTree, ws().mainStore);
+            ws().document().visibleTree().selectItem(fx.find(ws().document().visibleTree(), at));
+        TreeSearch search(ws().document().visibleTree(), ws().document().mainStore());
         std::vector<QByteArray> hits;
         for (const SearchResult& result : search.Search(area, pattern, matchCase))
             hits.push_back(result.title);
@@ -59,8 +59,10 @@ TEST_F(TreeSearchTest, TheAreasStartWhereTheCommandSays)
     NoteTree unselected;
     unselected.insertItem(nullptr, "Note", 0, 1, 0);
     for (SearchArea area : {SearchArea::CurrentTree, SearchArea::BelowCurrentTree})
-        EXPECT_TRUE(TreeSearch(unselected, ws().mainStore).Search(area, "note", false).empty());
-    EXPECT_TRUE(TreeSearch(NoteTree(), ws().mainStore).Search(SearchArea::AllTrees, "note", false).empty());
+        EXPECT_TRUE(TreeSearch(unselected, ws().document().mainStore()).Search(area, "note", false).empty());
+    EXPECT_TRUE(TreeSearch(NoteTree(), ws().document().mainStore())
+                    .Search(SearchArea::AllTrees, "note", false)
+                    .empty());
 }
 
 TEST_F(TreeSearchTest, HiddenPrivateNotesAreNeverFound)
@@ -72,18 +74,18 @@ TEST_F(TreeSearchTest, HiddenPrivateNotesAreNeverFound)
 
 TEST_F(TreeSearchTest, ANoteMatchingTwiceIsListedOnceOnOneLine)
 {
-    TreeSearch search(ws().visibleTree, ws().mainStore);
+    TreeSearch search(ws().document().visibleTree(), ws().document().mainStore());
     const auto& results = search.Search(SearchArea::AllTrees, "list", false);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(SearchDisplayLine(results[0]), "Caf\xe9 list -   first    second  NOTE here");
     EXPECT_EQ(results[0].text, "\r\nfirst\tsecond\r\nNOTE here");
-    EXPECT_EQ(results[0].item, fx.find(ws().visibleTree, "Caf\xe9 list"));
+    EXPECT_EQ(results[0].item, fx.find(ws().document().visibleTree(), "Caf\xe9 list"));
     EXPECT_EQ(search.Search(SearchArea::AllTrees, "again", false).size(), 1u);
 }
 
 TEST_F(TreeSearchTest, TheLastSearchIsRememberedAndAnEmptyOneDoesNothing)
 {
-    TreeSearch search(ws().visibleTree, ws().mainStore);
+    TreeSearch search(ws().document().visibleTree(), ws().document().mainStore());
     search.Search(SearchArea::AllTrees, "Caf\xe9", true);
     EXPECT_EQ(processSearchMemory().lastSearchText, QString::fromUtf8("Caf\xc3\xa9"));
     EXPECT_EQ(processSearchMemory().lastMatchCase, 1);
