@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -225,7 +226,8 @@ ImportOutcome TextImport::ImportTextFile(const QString& path, TreeItem* anchor, 
         return {};
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file: opening a pipe could block, a device be read forever.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         warn(QStringLiteral("Error opening file!"), kImportingError);
         return {};
     }

@@ -168,6 +168,8 @@ TEST_F(TextImportTest, UnreadableFilesCreateNothing)
     for (const Case& c :
          {Case{"", "Importing Error: Invalid file name !"},
           Case{dir.filePath("missing.txt"), "Importing Error: Error opening file!"},
+          Case{dir.path(), "Importing Error: Error opening file!"},
+          Case{"/dev/zero", "Importing Error: Error opening file!"},
           Case{dir.filePath("empty.txt"), "Importing Error: Error reading length of file !"}}) {
         fx.ui.shown.clear();
         const ImportOutcome outcome = ImportTextFileAfter(ws(), c.path, nullptr);
