@@ -8,7 +8,7 @@
 // then its sub-notes, then its next sibling. A private note that is left out does not
 // take its sub-notes with it: those that are not private are still exported, at their
 // own level. For the whole-database scope the caller first shows every category in
-// the tree (the text export's command does this around the export); the walk itself
+// the tree (AllNotesShown in exchange/text_commands.h); the walk itself
 // is the same as for a category.
 
 #include "common/ports.h"

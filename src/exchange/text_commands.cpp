@@ -58,32 +58,6 @@ void DeleteExportedRange(Workspace& ws, TreeItem* start, bool allTopLevel)
     ws.ShowSelectedNote();
 }
 
-// Every note that is not hidden in the visible tree for the lifetime of the object.
-class AllCategoriesShown {
-public:
-    explicit AllCategoriesShown(Workspace& ws) : ws_(ws)
-    {
-        ws_.ui().setBusy(true);
-        ws_.RememberView();
-        ws_.treeBusy = true;
-        ws_.displayFilterIndex = 0;
-        Q_EMIT ws_.displayFilterChanged(0);
-        ws_.RefreshTree();
-    }
-    ~AllCategoriesShown()
-    {
-        ws_.RestoreView();
-        ws_.treeBusy = false;
-        ws_.ShowSelectedNote();
-        ws_.ui().setBusy(false);
-    }
-    AllCategoriesShown(const AllCategoriesShown&) = delete;
-    AllCategoriesShown& operator=(const AllCategoriesShown&) = delete;
-
-private:
-    Workspace& ws_;
-};
-
 ExportOutcome ExportNotes(Workspace& ws, int options, const QString& fileName, const QDateTime& now)
 {
     const NotesDocument& document = ws.document();
@@ -98,6 +72,24 @@ ExportOutcome ExportNotes(Workspace& ws, int options, const QString& fileName, c
 
 } // namespace
 
+AllNotesShown::AllNotesShown(Workspace& ws) : ws_(ws)
+{
+    ws_.ui().setBusy(true);
+    ws_.RememberView();
+    ws_.treeBusy = true;
+    ws_.displayFilterIndex = 0;
+    Q_EMIT ws_.displayFilterChanged(0);
+    ws_.RefreshTree();
+}
+
+AllNotesShown::~AllNotesShown()
+{
+    ws_.RestoreView();
+    ws_.treeBusy = false;
+    ws_.ShowSelectedNote();
+    ws_.ui().setBusy(false);
+}
+
 ExportOutcome RunTextExport(Workspace& ws, ExportNotesForm::Button button, int options,
                             const QString& fileName, const QDateTime& now)
 {
@@ -107,7 +99,7 @@ ExportOutcome RunTextExport(Workspace& ws, ExportNotesForm::Button button, int o
         options &= ~kExportPrivate;
     switch (button) {
     case ExportNotesForm::ExportAll: {
-        const AllCategoriesShown everything(ws);
+        const AllNotesShown everything(ws);
         return ExportNotes(ws, options | kExportAllTopLevel, fileName, now);
     }
     case ExportNotesForm::ExportCategory: {

@@ -15,6 +15,21 @@ namespace brenmoor {
 
 class Workspace;
 
+// For the lifetime of the object the visible tree shows every note that is not
+// hidden (the Display filter on "ALL", the wait cursor on); afterwards the user's view
+// comes back: the filter and the selected note (the first note when it was deleted).
+// An export of the whole database runs inside it.
+class AllNotesShown {
+public:
+    explicit AllNotesShown(Workspace& workspace);
+    ~AllNotesShown();
+    AllNotesShown(const AllNotesShown&) = delete;
+    AllNotesShown& operator=(const AllNotesShown&) = delete;
+
+private:
+    Workspace& ws_;
+};
+
 // The export of the button that closed ExportNotesDialog with options (bits 0 to 3):
 // "Export &All" shows every category meanwhile and puts the user's view back after;
 // "Export &Category" takes the top-level notes the tree shows; "Export &Selected" the
