@@ -7,6 +7,7 @@
 #include "tree/note_tree.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace brenmoor {
@@ -86,6 +87,14 @@ ExportOutcome TextExport::ExportNotes(TreeItem* selected, int options, const QSt
                                       const QString& databasePath, const QDateTime& now) const
 {
     ExportOutcome outcome;
+    // Text over the open database file would leave nothing of it on the disk.
+    const QString target = QFileInfo(fileName).canonicalFilePath();
+    if (!target.isEmpty() && target == QFileInfo(databasePath).canonicalFilePath()) {
+        ui_.message(FormatMessage(u"The notes cannot be exported to\n%1!s!\n\nIt is the open database.",
+                                  {QDir::toNativeSeparators(fileName)}),
+                    QStringLiteral("Export Error"), Ui::Icon::Warning, Ui::Buttons::Ok);
+        return outcome;
+    }
     QByteArray bytes = ExportHeader(databasePath, now);
     TreeItem* start = ExportItems(selected, bytes, options, &outcome.notesWritten);
     QString error;

@@ -264,6 +264,21 @@ TEST_F(TextExportTest, AFileThatCannotBeWrittenIsReportedAndNothingIsDeleted)
     EXPECT_FALSE(ws().document().isModified());
 }
 
+TEST_F(TextExportTest, TheOpenDatabaseIsNeverOverwritten)
+{
+    ScriptedUi ui;
+    NoteStore store;
+    NoteTree tree;
+    const QString db = dir.filePath("notes.pdb");
+    ASSERT_TRUE(writeFile(db, "database bytes"));
+    const ExportOutcome outcome =
+        TextExport(tree, store, ui).ExportNotes(nullptr, kExportAllTopLevel, dir.path() + "/./notes.pdb", db);
+    EXPECT_EQ(outcome.status, ExportOutcome::Status::WriteFailed);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.shown[0].text.endsWith("It is the open database."));
+    EXPECT_EQ(readFile(db), "database bytes");
+}
+
 TEST_F(TextExportTest, FormOffersTheNextFreeNameAndKeepsItsSettings)
 {
     const QString db = dir.filePath("notes.pdb");
