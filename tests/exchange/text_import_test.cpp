@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace brenmoor::test {
@@ -242,6 +244,57 @@ TEST_F(TextImportTest, AFailedCreationTakesBackTheNotesAlreadyMade)
     EXPECT_EQ(outcome.created, 0);
     EXPECT_EQ(removed.size(), 2u);
     EXPECT_TRUE(tree.isEmpty());
+}
+
+} // namespace
+} // namespace brenmoor::test
+
+namespace brenmoor::test {
+namespace {
+
+// Random texts of every kind of line ending: the parts always cover the bytes in
+// order, fit a note, are labelled with the real count, and are cut only where the
+// rules allow.
+TEST(TextImportSplit, PartsCoverTheTextAndKeepTheirRules)
+{
+    std::mt19937 random(12);
+    const QByteArray base = "Imported Note : /some/folder/file.txt";
+    for (int round = 0; round < 60; ++round) {
+        const int size = int(random() % 120000) + 1;
+        const int lineEvery = 1 + int(random() % 600);
+        QByteArray file(size, 'a');
+        for (int i = 0; i < size; ++i) {
+            const unsigned pick = random() % unsigned(lineEvery);
+            file[i] = pick == 0 ? '\n' : pick == 1 ? '\r' : pick == 2 ? '\0' : char('a' + random() % 26);
+        }
+        const QByteArray bytes = PrepareImportText(file, false).bytes;
+        const std::vector<ImportPart> parts = SplitImportText(bytes, base);
+        ASSERT_FALSE(parts.empty());
+        qsizetype pos = 0;
+        for (size_t k = 0; k < parts.size(); ++k) {
+            const ImportPart& part = parts[k];
+            EXPECT_EQ(part.offset, pos);
+            ASSERT_GT(part.length, 0);
+            const qsizetype room = kImportPartSize - part.title.size();
+            EXPECT_LE(part.length, room);
+            if (parts.size() > 1)
+                EXPECT_TRUE(part.title.endsWith(
+                    QStringLiteral(" - Part %1 of %2").arg(k + 1).arg(parts.size()).toLatin1()));
+            else
+                EXPECT_EQ(part.title, base);
+            const QByteArray taken = bytes.mid(part.offset, part.length);
+            EXPECT_TRUE(part.text ==
+                        "\r\n" + taken.left(taken.indexOf('\0') < 0 ? taken.size() : taken.indexOf('\0')));
+            if (k + 1 < parts.size() && !taken.endsWith('\n')) {
+                // Cut at the room (or one short of it, not to part "\r\n"): no line
+                // feed in the window it searched.
+                EXPECT_GE(part.length, room - 1);
+                EXPECT_EQ(bytes.mid(part.offset + room - kLineFeedWindow, kLineFeedWindow).indexOf('\n'), -1);
+            }
+            pos += part.length;
+        }
+        EXPECT_EQ(pos, bytes.size());
+    }
 }
 
 } // namespace
