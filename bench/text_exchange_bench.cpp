@@ -14,6 +14,7 @@
 #include "search/tree_search.h"
 #include "silent_ports.h"
 #include "storage/sample_database.h"
+#include "tree/display_state.h"
 #include "tree/notes_document.h"
 
 #include <QBuffer>
@@ -58,14 +59,14 @@ struct Loaded {
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("cannot write the sample database");
         file.close();
-        if (workspace.currentDatabase.OpenCurrentDatabase(path) != 1)
+        if (workspace.document().database().OpenCurrentDatabase(path) != 1)
             qFatal("cannot open the sample database");
-        workspace.databasePath = path;
+        workspace.document().setPath(path);
         workspace.LoadDatabase();
         workspace.LoadCategories();
         workspace.DistributeAfterLoad();
-        workspace.privateHidden = false;
-        workspace.displayFilterIndex = 0;
+        workspace.display().privateHidden = false;
+        workspace.display().filterIndex = 0;
         workspace.RefreshTree();
         NotesDocument& document = workspace.document();
         std::vector<TreeItem*> chosen;
@@ -133,14 +134,15 @@ void BM_ExportAllNotes(benchmark::State& state)
     qint64 size = 0;
     for (auto _ : state) {
         const double seconds = Seconds([&] {
-            const ExportOutcome outcome = exporter.ExportNotes(nullptr, options, target, ws.databasePath);
+            const ExportOutcome outcome =
+                exporter.ExportNotes(nullptr, options, target, ws.document().path());
             if (outcome.status != ExportOutcome::Status::Written)
                 qFatal("export failed");
             size = outcome.bytesWritten;
         });
         exporting += seconds;
         building += Seconds([&] {
-            QByteArray bytes = ExportHeader(ws.databasePath, QDateTime::currentDateTime());
+            QByteArray bytes = ExportHeader(ws.document().path(), QDateTime::currentDateTime());
             benchmark::DoNotOptimize(exporter.ExportItems(nullptr, bytes, options));
         });
         QFile written(target);

@@ -117,7 +117,7 @@ int RunExportText(const QStringList& args)
         return status;
     Workspace& workspace = session.workspace();
     // The header names the database by its full path, as the window's export does.
-    workspace.databasePath = QFileInfo(path).absoluteFilePath();
+    workspace.document().setPath(QFileInfo(path).absoluteFilePath());
     if (parser.isSet(category)) {
         const int entry = DisplayEntryOf(workspace, parser.value(category));
         if (entry < 0) {
@@ -143,7 +143,7 @@ int RunExportText(const QStringList& args)
     const ExportNotesForm::Button button = parser.isSet(all)        ? ExportNotesForm::ExportAll
                                            : parser.isSet(category) ? ExportNotesForm::ExportCategory
                                                                     : ExportNotesForm::ExportSelected;
-    const ExportOutcome outcome = RunTextExport(workspace, button, options, out);
+    const ExportOutcome outcome = RunTextExport(workspace, workspace.displayRefresh(), button, options, out);
     if (outcome.status != ExportOutcome::Status::Written)
         return kExitFailed;
     PrintOut(QStringLiteral("exported %1 notes (%2 bytes) to %3\n")

@@ -1,22 +1,24 @@
 #include "exchange/text_commands.h"
 
-#include "app/workspace.h"
+#include "common/ports.h"
+#include "tree/core_context.h"
+#include "tree/display_refresh.h"
+#include "tree/display_state.h"
 #include "tree/notes_document.h"
+#include "tree/tree_commands.h"
 
 namespace brenmoor {
 
 namespace {
 
-// --- What the commands need of the notes ---
-
 // A new text note after `after` (first under parent when null), made as the "&New
 // Note" command makes one (private below a private note, in its top-level note's
 // category, at the top level in the category the Display filter shows), with the
 // title and text.
-TreeItem* CreateTextNote(Workspace& ws, TreeItem* parent, TreeItem* after, const QByteArray& title,
+TreeItem* CreateTextNote(CoreContext& context, TreeItem* parent, TreeItem* after, const QByteArray& title,
                          const QByteArray& text)
 {
-    NotesDocument& document = ws.document();
+    NotesDocument& document = context.document();
     NoteTree& tree = document.visibleTree();
     NoteRecord record;
     if (parent) {
@@ -25,120 +27,127 @@ TreeItem* CreateTextNote(Workspace& ws, TreeItem* parent, TreeItem* after, const
             top = top->parent();
         record.isPrivate = document.recordOf(tree, parent).isPrivate;
         record.category = document.recordOf(tree, top).category;
-    } else if (ws.displayFilterIndex > 0 && ws.displayFilterIndex < int(ws.displayEntries.size()) &&
-               ws.displayEntries[size_t(ws.displayFilterIndex)].entry) {
-        record.category = ws.displayEntries[size_t(ws.displayFilterIndex)].entry->slot;
+    } else {
+        record.category = context.filterCategory();
     }
     record.title = title;
     record.text = text;
     TreeItem* item = document.InsertNote(tree, parent, record);
     if (!item) {
-        ws.ui().message(QStringLiteral("The note could not be created."), QStringLiteral("Importing Error"),
-                        Ui::Icon::Warning, Ui::Buttons::Ok);
+        context.ui().message(QStringLiteral("The note could not be created."),
+                             QStringLiteral("Importing Error"), Ui::Icon::Warning, Ui::Buttons::Ok);
         return nullptr;
     }
-    ws.PlaceItem(item, (after ? document.recordOf(tree, after).siblingOrder : 0) + 5);
+    context.treeCommands().PlaceItem(item, (after ? document.recordOf(tree, after).siblingOrder : 0) + 5);
     return item;
-}
-
-void RemoveNote(Workspace& ws, TreeItem* item)
-{
-    ws.document().RemoveBranch(ws.document().visibleTree(), item);
 }
 
 // Deletes the exported range: the start branch, or it and every following top-level
 // branch.
-void DeleteExportedRange(Workspace& ws, TreeItem* start, bool allTopLevel)
+void DeleteExportedRange(CoreContext& context, TreeItem* start, bool allTopLevel)
 {
-    const bool wasBusy = ws.treeBusy;
-    ws.treeBusy = true;
-    ws.WalkBranch(ws.document().visibleTree(), start, WalkAction::Delete, 0, !allTopLevel);
-    ws.treeBusy = wasBusy;
-    ws.SetModified(true);
-    ws.ShowSelectedNote();
+    DisplayState& display = context.display();
+    const bool wasBusy = display.treeBusy;
+    display.treeBusy = true;
+    context.treeCommands().WalkBranch(context.document().visibleTree(), start, WalkAction::Delete, 0,
+                                      !allTopLevel);
+    display.treeBusy = wasBusy;
+    context.document().SetModified(true);
+    context.showSelectedNote();
 }
 
-ExportOutcome ExportNotes(Workspace& ws, int options, const QString& fileName, const QDateTime& now)
+ExportOutcome ExportNotes(CoreContext& context, int options, const QString& fileName, const QDateTime& now)
 {
-    const NotesDocument& document = ws.document();
+    const NotesDocument& document = context.document();
     const NoteTree& tree = document.visibleTree();
-    const TextExport exporter(tree, document.mainStore(), ws.ui());
+    const TextExport exporter(tree, document.mainStore(), context.ui());
     const ExportOutcome outcome =
-        exporter.ExportNotes(tree.selectedItem(), options, fileName, ws.databasePath, now);
-    if (ConfirmExportDeletion(ws.ui(), tree, document.mainStore(), outcome, options))
-        DeleteExportedRange(ws, outcome.start, (options & kExportAllTopLevel) != 0);
+        exporter.ExportNotes(tree.selectedItem(), options, fileName, document.path(), now);
+    if (ConfirmExportDeletion(context.ui(), tree, document.mainStore(), outcome, options))
+        DeleteExportedRange(context, outcome.start, (options & kExportAllTopLevel) != 0);
     return outcome;
 }
 
 } // namespace
 
-AllNotesShown::AllNotesShown(Workspace& ws) : ws_(ws)
+AllNotesShown::AllNotesShown(CoreContext& context, DisplayRefresh& refresh)
+    : context_(context), refresh_(refresh), filter_(context.display().filterIndex)
 {
-    ws_.ui().setBusy(true);
-    ws_.RememberView();
-    ws_.treeBusy = true;
-    ws_.displayFilterIndex = 0;
-    Q_EMIT ws_.displayFilterChanged(0);
-    ws_.RefreshTree();
+    context_.ui().setBusy(true);
+    NotesDocument& document = context_.document();
+    if (const TreeItem* selected = document.visibleTree().selectedItem()) {
+        hadSelection_ = true;
+        selectedNoteId_ = document.recordOf(document.visibleTree(), selected).noteId;
+    }
+    context_.display().treeBusy = true;
+    refresh_.SetDisplayFilter(0);
 }
 
 AllNotesShown::~AllNotesShown()
 {
-    ws_.RestoreView();
-    ws_.treeBusy = false;
-    ws_.ShowSelectedNote();
-    ws_.ui().setBusy(false);
+    refresh_.SetDisplayFilter(filter_);
+    NoteTree& tree = context_.document().visibleTree();
+    TreeItem* item =
+        hadSelection_ ? context_.treeCommands().FindByNoteId(tree, selectedNoteId_, nullptr) : nullptr;
+    if (!item)
+        item = tree.root();
+    context_.display().treeBusy = false;
+    if (item)
+        tree.selectItem(item);
+    context_.showSelectedNote();
+    context_.ui().setBusy(false);
 }
 
-ExportOutcome RunTextExport(Workspace& ws, ExportNotesForm::Button button, int options,
-                            const QString& fileName, const QDateTime& now)
+ExportOutcome RunTextExport(CoreContext& context, DisplayRefresh& refresh, ExportNotesForm::Button button,
+                            int options, const QString& fileName, const QDateTime& now)
 {
     options &= kExportSubNotes | kExportCombine | kExportDelete | kExportPrivate;
     // Hidden private notes are not in the visible tree, and never go.
-    if (ws.privateHidden)
+    if (context.display().privateHidden)
         options &= ~kExportPrivate;
     switch (button) {
     case ExportNotesForm::ExportAll: {
-        const AllNotesShown everything(ws);
-        return ExportNotes(ws, options | kExportAllTopLevel, fileName, now);
+        const AllNotesShown everything(context, refresh);
+        return ExportNotes(context, options | kExportAllTopLevel, fileName, now);
     }
     case ExportNotesForm::ExportCategory: {
-        ws.ui().setBusy(true);
-        const ExportOutcome outcome = ExportNotes(ws, options | kExportAllTopLevel, fileName, now);
-        ws.ui().setBusy(false);
+        context.ui().setBusy(true);
+        const ExportOutcome outcome = ExportNotes(context, options | kExportAllTopLevel, fileName, now);
+        context.ui().setBusy(false);
         return outcome;
     }
     case ExportNotesForm::ExportSelected:
         break;
     }
-    return ExportNotes(ws, options, fileName, now);
+    return ExportNotes(context, options, fileName, now);
 }
 
-ImportOutcome ImportTextFileAfter(Workspace& ws, const QString& path, TreeItem* anchor)
+ImportOutcome ImportTextFileAfter(CoreContext& context, const QString& path, TreeItem* anchor)
 {
+    NotesDocument& document = context.document();
     TextImport import(
-        ws.ui(),
-        [&ws](TreeItem* parent, TreeItem* after, const QByteArray& title, const QByteArray& text) {
-            return CreateTextNote(ws, parent, after, title, text);
+        context.ui(),
+        [&context](TreeItem* parent, TreeItem* after, const QByteArray& title, const QByteArray& text) {
+            return CreateTextNote(context, parent, after, title, text);
         },
-        [&ws](TreeItem* item) { RemoveNote(ws, item); });
-    ws.ui().setBusy(true);
-    const ImportOutcome outcome = import.ImportTextFile(path, anchor, ws.noteCount());
-    ws.ui().setBusy(false);
+        [&document](TreeItem* item) { document.RemoveBranch(document.visibleTree(), item); });
+    context.ui().setBusy(true);
+    const ImportOutcome outcome = import.ImportTextFile(path, anchor, document.noteCount());
+    context.ui().setBusy(false);
     if (outcome.first) {
-        ws.SetModified(true);
-        ws.document().visibleTree().selectItem(outcome.first);
+        document.SetModified(true);
+        document.visibleTree().selectItem(outcome.first);
     }
-    ws.ShowSelectedNote();
+    context.showSelectedNote();
     return outcome;
 }
 
-ImportOutcome ImportTextFileCommand(Workspace& ws)
+ImportOutcome ImportTextFileCommand(CoreContext& context)
 {
-    const std::optional<QString> path = ws.ui().chooseOpenFile(ImportTextFileChoice());
+    const std::optional<QString> path = context.ui().chooseOpenFile(ImportTextFileChoice());
     if (!path)
         return {};
-    return ImportTextFileAfter(ws, *path, ws.document().visibleTree().selectedItem());
+    return ImportTextFileAfter(context, *path, context.document().visibleTree().selectedItem());
 }
 
 } // namespace brenmoor

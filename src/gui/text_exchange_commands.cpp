@@ -6,6 +6,9 @@
 #include "gui/export_notes_dialog.h"
 #include "gui/main_window.h"
 #include "gui/search_dialog.h"
+#include "tree/display_refresh.h"
+#include "tree/display_state.h"
+#include "tree/notes_document.h"
 
 namespace brenmoor {
 
@@ -17,10 +20,10 @@ void InstallTextExchangeCommands(MainWindow& window)
         Workspace& ws = window.workspace();
         if (!ws.document().visibleTree().selectedItem())
             return;
-        const std::optional<ExportNotesDialog::Choice> choice =
-            ExportNotesDialog::run(ws.ui(), ws.profile(), ws.databasePath, ws.privateHidden, &window, help);
+        const std::optional<ExportNotesDialog::Choice> choice = ExportNotesDialog::run(
+            ws.ui(), ws.profile(), ws.document().path(), ws.display().privateHidden, &window, help);
         if (choice)
-            RunTextExport(ws, choice->button, choice->options, choice->fileName);
+            RunTextExport(ws, ws.displayRefresh(), choice->button, choice->options, choice->fileName);
     });
 
     window.setCommandHandler(command::ImportNote, [&window] { ImportTextFileCommand(window.workspace()); });

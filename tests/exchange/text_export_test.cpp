@@ -4,6 +4,7 @@
 
 #include "common/settings_keys.h"
 #include "support/notes_builder.h"
+#include "tree/display_state.h"
 
 #include <QDir>
 #include <QLocale>
@@ -62,7 +63,7 @@ protected:
     }
     ExportOutcome exportAs(ExportNotesForm::Button button, int options)
     {
-        return RunTextExport(ws(), button, options, out);
+        return RunTextExport(ws(), ws().displayRefresh(), button, options, out);
     }
     bool shown(const char* title) const
     {
@@ -132,7 +133,7 @@ TEST_F(TextExportTest, CategoryTakesTheShownTopLevelAndAllTakesEveryCategory)
     EXPECT_EQ(all.notesWritten, 2);
     EXPECT_EQ(body(), "\r\n- Shopping\r\nmilk\r\neggs\r\n\r\n- Work\r\n");
     // The view is put back: the filter and the selected note.
-    EXPECT_EQ(ws().displayFilterIndex, 2);
+    EXPECT_EQ(ws().display().filterIndex, 2);
     EXPECT_FALSE(shown("Shopping"));
     EXPECT_EQ(ws().document().visibleTree().selectedItem(), fx.find(ws().document().visibleTree(), "Work"));
 }
@@ -140,7 +141,7 @@ TEST_F(TextExportTest, CategoryTakesTheShownTopLevelAndAllTakesEveryCategory)
 TEST_F(TextExportTest, HiddenPrivateNotesAreNeverExported)
 {
     loadSample();
-    ws().privateHidden = true;
+    ws().display().privateHidden = true;
     ws().RefreshTree();
     ASSERT_FALSE(shown("Secret"));
     select("Work");

@@ -1,6 +1,7 @@
 #include "search/tree_search.h"
 
 #include "support/notes_builder.h"
+#include "tree/display_state.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST_F(TreeSearchTest, TheAreasStartWhereTheCommandSays)
 
 TEST_F(TreeSearchTest, HiddenPrivateNotesAreNeverFound)
 {
-    ws().privateHidden = true;
+    ws().display().privateHidden = true;
     ws().RefreshTree();
     EXPECT_EQ(run(SearchArea::AllTrees, "note", true), (Hits{"Deep", "Both note"}));
 }
