@@ -7,6 +7,7 @@
 // tests drive it directly.
 
 #include "app/database_session.h"
+#include "app/disk_change_watch.h"
 #include "common/ports.h"
 #include "storage/note_store.h"
 #include "storage/pdb_file.h"
@@ -90,6 +91,8 @@ public:
     DatabaseSession& session() { return session_; }
     int filterCategory() const override;
     void showSelectedNote() override { ShowSelectedNote(); }
+    // The open file as it was read or last written, to notice changes by others.
+    DiskChangeWatch& diskWatch() { return diskWatch_; }
 
     // --- Pane, filter and category state ---
     std::vector<ComboEntry> displayEntries;       // "ALL" first
@@ -195,6 +198,7 @@ private:
     TreeCommands treeCommands_;
     DisplayRefresh displayRefresh_;
     DatabaseSession session_{*this};
+    DiskChangeWatch diskWatch_;
     bool resettingTitle_ = false;
     Ui& ui_;
     Profile& profile_;

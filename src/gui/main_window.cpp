@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 
 #include <set>
@@ -539,6 +540,10 @@ void MainWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         updateTitleMeasure();
+    // Back in the window: tell once when another program changed the open file. After
+    // the activation, so that the message box does not arrive in the middle of it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] { workspace().diskWatch().TellIfChanged(workspace().ui()); });
 }
 
 // --- Renaming in place ---
