@@ -141,20 +141,6 @@ void AcceptUserSettings(const UserSettingsForm& form, Profile& profile, Ui& ui, 
     }
 }
 
-Ui::FileChoice ImageEditorFileChoice()
-{
-    Ui::FileChoice choice;
-#ifdef Q_OS_WIN
-    choice.defaultExtension = QStringLiteral("exe");
-    choice.filter = QStringLiteral("Programs|*.exe;*.com;*.bat|All Files|*.*||");
-#else
-    // Programs here carry no extension: a filter by extension would hide them all.
-    choice.filter = QStringLiteral("All Files|*||");
-#endif
-    choice.mustExist = true;
-    return choice;
-}
-
 std::optional<QString> BrowseImageEditor(Ui& ui)
 {
     const std::optional<QString> chosen = ui.chooseOpenFile(ImageEditorFileChoice());

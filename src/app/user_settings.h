@@ -7,6 +7,7 @@
 
 #include "common/ports.h"
 #include "common/settings_keys.h"
+#include "pictures/image_editor_settings.h"
 
 #include <QString>
 
@@ -90,8 +91,6 @@ UserSettingsForm OpenUserSettings(const Profile& profile, const FileExists& exis
 void AcceptUserSettings(const UserSettingsForm& form, Profile& profile, Ui& ui,
                         const FileExists& exists = FileExistsOnDisk);
 
-// The file dialog of "&Browse...".
-Ui::FileChoice ImageEditorFileChoice();
 // "&Browse...": the new text of the editor path, or nullopt when it stays as it was
 // (cancelled, or the stub program chosen, which is refused with a message).
 std::optional<QString> BrowseImageEditor(Ui& ui);

@@ -71,8 +71,8 @@ int CliWorkspace::load(const QString& path)
     workspace_.document().database().reset(std::move(pdb));
     workspace_.document().setPath(path);
     workspace_.LoadCurrentDatabase();
-    if (workspace_.privateHidden) {
-        workspace_.privateHidden = false;
+    if (workspace_.display().privateHidden) {
+        workspace_.display().privateHidden = false;
         workspace_.RefreshTree();
     }
     return kExitOk;

@@ -103,7 +103,7 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
 
     connect(noteEdit_, &QPlainTextEdit::textChanged, this, &MainWindow::onEditorTextChanged);
     connect(displayCombo_, &QComboBox::activated, this, [this](int index) {
-        if (index != workspace().displayFilterIndex)
+        if (index != workspace().display().filterIndex)
             workspace().SetDisplayFilter(index);
     });
     connect(categoryCombo_, &QComboBox::activated, this, [this](int) {
@@ -446,9 +446,9 @@ void MainWindow::OpenCommand()
         return;
     CloseDatabase(false);
     Workspace& ws = workspace();
-    ws.privateHidden = false;
-    ws.treeBusy = true;
-    ws.displayFilterIndex = 0;
+    ws.display().privateHidden = false;
+    ws.display().treeBusy = true;
+    ws.display().filterIndex = 0;
     ws.ResetTitle();
     ws.LoadCurrentDatabase();
     if (app_.afterLoad)
