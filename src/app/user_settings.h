@@ -16,7 +16,6 @@
 
 namespace brenmoor {
 
-
 // "Install Option": the id of the dialog's radio button that stands for it.
 enum InstallOption : int {
     kInstallAlwaysAsk = 1124,
@@ -35,6 +34,10 @@ struct UserOptions {
 // The three options as stored (an unknown install option is returned as it is).
 UserOptions ReadOptions(const Profile& profile);
 void WriteOptions(Profile& profile, int installOption, int skipCheck, int hidePrivateNotes);
+
+// "Keep Backup": whether a save keeps the file it replaces as NAME.bak (default on).
+bool ReadKeepBackup(const Profile& profile);
+void WriteKeepBackup(Profile& profile, bool keep);
 
 QString ReadPreviousDatabase(const Profile& profile);
 void WritePreviousDatabase(Profile& profile, const QString& path);
@@ -74,6 +77,7 @@ struct UserSettingsForm {
     bool hidePrivateNotes = true;         // 1132
     bool skipCheck = false;               // 1134
     QString editorPath;                   // 1137
+    bool keepBackup = true;               // "Keep a backup of the previous file"
 };
 
 // The members when the dialog opens: the stored options (an unknown install option

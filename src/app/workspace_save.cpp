@@ -165,6 +165,16 @@ bool Workspace::SaveDatabase(const QString& path)
 {
     if (!document_.database())
         return false;
+    // Another program may have written the file since it was opened or saved.
+    switch (diskWatch_.AskBeforeReplacing(path, ui())) {
+    case DiskChangeWatch::Choice::SaveElsewhere:
+        return SaveAs();
+    case DiskChangeWatch::Choice::Cancel:
+        return false;
+    case DiskChangeWatch::Choice::Unchanged:
+    case DiskChangeWatch::Choice::Overwrite:
+        break;
+    }
 
     SafeFileWriter file(path);
     if (!file.open()) {
@@ -177,7 +187,8 @@ bool Workspace::SaveDatabase(const QString& path)
         file.cancel();
         return false;
     }
-    if (!file.commit()) {
+    // The file replaced is kept as NAME.bak when the user wants it.
+    if (!file.commit({ReadKeepBackup(profile())})) {
         ui().message(CouldNotSave(path, file.errorString()), kProgramName, Ui::Icon::Error, Ui::Buttons::Ok);
         return false;
     }
@@ -187,6 +198,7 @@ bool Workspace::SaveDatabase(const QString& path)
     current.writing = true;
     current.entries = std::move(written.entries);
     current.entryCount = written.entryCount;
+    diskWatch_.Remember(path, StampOfFile(path));
     SetModified(false);
     return true;
 }

@@ -58,6 +58,8 @@ CliWorkspace::CliWorkspace() : workspace_(ui_, profile_, progress_)
 {
     // Private notes stay in view after loading: a headless run has no password dialog.
     profile_.writeInt(settings::kOptionsSection, settings::kHidePrivateNotesKey, 0);
+    // A command replaces its file without leaving a backup beside it.
+    profile_.writeInt(settings::kOptionsSection, settings::kKeepBackupKey, 0);
 }
 
 int CliWorkspace::load(const QString& path)
