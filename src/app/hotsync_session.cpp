@@ -1,5 +1,6 @@
 #include "app/hotsync_session.h"
 
+#include "app/database_session.h"
 #include "app/workspace.h"
 
 namespace brenmoor {
@@ -40,6 +41,21 @@ int HotSyncSession::MaybeInstall(int exiting)
 {
     return installer_.MaybeInstall(exiting, settings_.installOption(), workspace_.document().path(),
                                    writer());
+}
+
+void HotSyncSession::FollowSaveQuestions()
+{
+    DatabaseSession& flow = workspace_.session();
+    QObject::connect(&flow, &DatabaseSession::afterSave, &installer_,
+                     [this](DatabaseSession::SaveReason reason) {
+                         if (reason == DatabaseSession::SaveReason::Question)
+                             MaybeInstall(0);
+                     });
+    QObject::connect(&flow, &DatabaseSession::beforeClose, &installer_,
+                     [this](bool exiting, bool savedAtQuestion) {
+                         if (exiting && !savedAtQuestion)
+                             MaybeInstall(1);
+                     });
 }
 
 } // namespace brenmoor

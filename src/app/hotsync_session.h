@@ -25,6 +25,10 @@ public:
     bool SaveAndInstall();
     // The automatic step with the stored "Install Option"; 1 when it installed.
     int MaybeInstall(int exiting);
+    // Runs the automatic step from the database's save question and close: right
+    // after the user saved at the question (0), and when the program exits without
+    // that save (1).
+    void FollowSaveQuestions();
     // The copy's writer: the open database as a save writes it.
     HotSyncInstaller::DatabaseWriter writer() const;
 

@@ -20,6 +20,7 @@ DesktopHotSync::~DesktopHotSync() = default;
 bool DesktopHotSync::CheckPalmDesktop(Workspace& workspace)
 {
     session_ = std::make_unique<HotSyncSession>(*installer_, workspace, profile_);
+    session_->FollowSaveQuestions();
     return session_->CheckPalmDesktop();
 }
 
