@@ -35,7 +35,7 @@ int CliHotSync::ChooseUser(const QString& command, const QString& wanted)
         return kExitFailed;
     if (installer_.target() == HotSyncInstaller::Target::PalmDesktop) {
         QStringList names;
-        for (const PalmUser& user : installer_.userList)
+        for (const PalmUser& user : installer_.userList())
             names << FromWindows1252(user.name);
         if (names.isEmpty()) {
             PrintError(QStringLiteral("brenmoor-cli %1: users.dat holds no user.\n").arg(command));

@@ -55,7 +55,7 @@ int RunHotSyncUsers(const QStringList& args)
         const QString desktopPath = ReadDesktopPath(PalmDesktopSettings());
         QJsonArray users;
         text = QStringLiteral("Palm Desktop: %1\n").arg(desktopPath);
-        for (const PalmUser& user : installer.userList) {
+        for (const PalmUser& user : installer.userList()) {
             const bool usable = IsSafeUserDirectory(user.directory);
             const QString path =
                 usable ? Native(HotSyncInstaller::UserInstallPath(desktopPath, user)) : QString();
@@ -75,13 +75,13 @@ int RunHotSyncUsers(const QStringList& args)
         object = QJsonObject{{QStringLiteral("target"), QStringLiteral("palmDesktop")},
                              {QStringLiteral("desktopPath"), desktopPath},
                              {QStringLiteral("users"), users}};
-        if (installer.userList.empty())
+        if (installer.userList().empty())
             text += QStringLiteral("No user in users.dat.\n");
     }
     PrintOut(parser.isSet(json) ? QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented))
                                 : text);
-    return installer.userList.empty() && target == HotSyncInstaller::Target::PalmDesktop ? kExitFailed
-                                                                                         : kExitOk;
+    return installer.userList().empty() && target == HotSyncInstaller::Target::PalmDesktop ? kExitFailed
+                                                                                           : kExitOk;
 }
 
 } // namespace

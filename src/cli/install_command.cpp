@@ -36,9 +36,9 @@ int RunInstall(const QStringList& args)
     if (!install.InstallOnNextHotSync())
         return kExitFailed;
     PrintOut(QStringLiteral("Installed for the next HotSync: %1\n")
-                 .arg(QDir::toNativeSeparators(installer.installPath)));
+                 .arg(QDir::toNativeSeparators(installer.installPath())));
     // The copy is in place, but the sync will not know of it.
-    return installer.flagWritten ? kExitOk : kExitFailed;
+    return installer.flagWritten() ? kExitOk : kExitFailed;
 }
 
 } // namespace

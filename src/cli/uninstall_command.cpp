@@ -25,11 +25,11 @@ int RunUninstall(const QStringList& args)
     if (const int status = session.ChooseUser(QStringLiteral("uninstall"), parser.value(user)); status >= 0)
         return status;
     HotSyncInstaller& installer = session.installer();
-    const bool present = QFileInfo::exists(installer.installPath);
+    const bool present = QFileInfo::exists(installer.installPath());
     if (!installer.RemoveEarlierInstall())
         return kExitFailed;
     PrintOut((present ? QStringLiteral("Removed: %1\n") : QStringLiteral("Nothing was installed at %1\n"))
-                 .arg(QDir::toNativeSeparators(installer.installPath)));
+                 .arg(QDir::toNativeSeparators(installer.installPath())));
     return kExitOk;
 }
 

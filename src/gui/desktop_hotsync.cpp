@@ -39,8 +39,8 @@ void DesktopHotSync::Bind(MainWindow& window)
     QAction* dontInstall = window.action(command::DontInstall);
     install->setCheckable(true);
     install->setChecked(installer.installed());
-    install->setEnabled(installer.desktopFound);
-    window.action(command::SaveAndInstall)->setEnabled(installer.desktopFound);
+    install->setEnabled(installer.desktopFound());
+    window.action(command::SaveAndInstall)->setEnabled(installer.desktopFound());
     dontInstall->setEnabled(installer.installed());
     QObject::connect(&installer, &HotSyncInstaller::installStateChanged, install,
                      [install, dontInstall](bool on) {

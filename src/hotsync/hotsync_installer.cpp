@@ -46,8 +46,8 @@ HotSyncInstaller::Target HotSyncInstaller::LocateTarget() const
 
 bool HotSyncInstaller::CheckPalmDesktop(InstallSettings& settings)
 {
-    desktopFound = LocateTarget() != Target::None;
-    if (desktopFound)
+    desktopFound_ = LocateTarget() != Target::None;
+    if (desktopFound_)
         return true;
     if (!settings.skipCheck()) {
         // "&OK" stores the check box; closing the dialog otherwise stores nothing.
@@ -60,7 +60,7 @@ bool HotSyncInstaller::CheckPalmDesktop(InstallSettings& settings)
 bool HotSyncInstaller::ReadUsers()
 {
     target_ = LocateTarget();
-    userList.clear();
+    userList_.clear();
     if (target_ == Target::JPilot)
         return true;
     const QString desktopPath = ReadDesktopPath(desktop_);
@@ -81,41 +81,41 @@ bool HotSyncInstaller::ReadUsers()
         ui_.message(kNoUsersFile, kErrorTitle, Ui::Icon::Information, Ui::Buttons::Ok);
         return false;
     }
-    userList = ReadUsersFile(bytes);
+    userList_ = ReadUsersFile(bytes);
     return true;
 }
 
 bool HotSyncInstaller::GetUser()
 {
-    installFlagName.clear();
+    installFlagName_.clear();
     if (!ReadUsers())
         return false;
     if (target_ == Target::JPilot) {
         // J-Pilot syncs one handheld from its home: no user to choose, no flag.
-        installPath = JPilotInstallPath(jpilotHome_);
+        installPath_ = JPilotInstallPath(jpilotHome_);
         return true;
     }
-    if (userList.empty())
+    if (userList_.empty())
         return false;
 
     int chosen = 0;
-    if (userList.size() > 1) {
+    if (userList_.size() > 1) {
         QStringList names;
-        for (const PalmUser& user : userList)
+        for (const PalmUser& user : userList_)
             names << FromWindows1252(user.name);
         chosen = dialogs_.selectUser(names);
-        if (chosen < 0 || chosen >= int(userList.size()))
+        if (chosen < 0 || chosen >= int(userList_.size()))
             chosen = 0;
     }
-    const PalmUser& user = userList[size_t(chosen)];
+    const PalmUser& user = userList_[size_t(chosen)];
     // The copy must stay inside the Palm Desktop folder: a folder name that would
     // lead elsewhere makes the user file as good as unreadable.
     if (!IsSafeUserDirectory(user.directory)) {
         ui_.message(kNoUsersFile, kErrorTitle, Ui::Icon::Information, Ui::Buttons::Ok);
         return false;
     }
-    installPath = UserInstallPath(ReadDesktopPath(desktop_), user);
-    installFlagName = UserInstallFlagName(user);
+    installPath_ = UserInstallPath(ReadDesktopPath(desktop_), user);
+    installFlagName_ = UserInstallFlagName(user);
     return true;
 }
 
@@ -132,12 +132,12 @@ QString HotSyncInstaller::UserInstallFlagName(const PalmUser& user)
 
 bool HotSyncInstaller::SetInstallFlag(int value)
 {
-    if (installFlagName.isEmpty()) {
+    if (installFlagName_.isEmpty()) {
         ui_.message(QStringLiteral("Installation may fail - couldn't locate user information."), kErrorTitle,
                     Ui::Icon::Information, Ui::Buttons::Ok);
         return false;
     }
-    if (!desktop_.writeInstallFlag(installFlagName, value)) {
+    if (!desktop_.writeInstallFlag(installFlagName_, value)) {
         ui_.message(QStringLiteral("Installation may fail - HotSync Registry not set correctly"), kErrorTitle,
                     Ui::Icon::Information, Ui::Buttons::Ok);
         return false;
@@ -149,19 +149,19 @@ bool HotSyncInstaller::WriteCopy(const DatabaseWriter& writer)
 {
     const auto report = [this](const QString& reason) {
         ui_.message(FormatMessage(u"The database could not be installed to\n%1!s!\n\n%2!s!",
-                                  {Native(installPath), reason}),
+                                  {Native(installPath_), reason}),
                     kErrorTitle, Ui::Icon::Error, Ui::Buttons::Ok);
         return false;
     };
     // Our folder in J-Pilot's home is ours to make; a Palm user's Install folder is not.
-    const QString folder = QFileInfo(installPath).absolutePath();
+    const QString folder = QFileInfo(installPath_).absolutePath();
     if (target_ == Target::JPilot && !QDir().mkpath(folder))
         return report(FormatMessage(u"The folder %1!s! could not be made.", {Native(folder)}));
-    SafeFileWriter file(installPath);
+    SafeFileWriter file(installPath_);
     if (!file.open())
         return report(file.errorString());
     // The writer reports its own failures.
-    if (!writer(file.device(), installPath)) {
+    if (!writer(file.device(), installPath_)) {
         file.cancel();
         return false;
     }
@@ -173,7 +173,7 @@ bool HotSyncInstaller::WriteCopy(const DatabaseWriter& writer)
 bool HotSyncInstaller::AddJPilotLine()
 {
     QString error;
-    if (AddToInstallList(JPilotListPath(jpilotHome_), JPilotListLine(installPath), &error))
+    if (AddToInstallList(JPilotListPath(jpilotHome_), JPilotListLine(installPath_), &error))
         return true;
     ui_.message(
         FormatMessage(u"Installation may fail - J-Pilot's install list not set correctly\n%1!s!\n\n%2!s!",
@@ -191,13 +191,13 @@ void HotSyncInstaller::SetInstalledPath(const QString& path)
 
 bool HotSyncInstaller::InstallOnNextHotSync(const DatabaseWriter& writer)
 {
-    flagWritten = false;
+    flagWritten_ = false;
     if (!GetUser()) {
         ui_.message(QStringLiteral("Couldn't GetUser data"), QStringLiteral("Error #1"),
                     Ui::Icon::Information, Ui::Buttons::Ok);
         return false;
     }
-    if (installPath.isEmpty()) {
+    if (installPath_.isEmpty()) {
         ui_.message(QStringLiteral("Couldn't get install path"), QStringLiteral("Error #2"),
                     Ui::Icon::Information, Ui::Buttons::Ok);
         return false;
@@ -206,8 +206,8 @@ bool HotSyncInstaller::InstallOnNextHotSync(const DatabaseWriter& writer)
     if (!WriteCopy(writer))
         return false;
     // A flag that could not be set has its own message; the copy stays and counts.
-    flagWritten = target_ == Target::JPilot ? AddJPilotLine() : SetInstallFlag(1);
-    SetInstalledPath(installPath);
+    flagWritten_ = target_ == Target::JPilot ? AddJPilotLine() : SetInstallFlag(1);
+    SetInstalledPath(installPath_);
     return true;
 }
 
@@ -238,7 +238,7 @@ bool HotSyncInstaller::SaveAndInstall(const std::function<bool()>& save, const D
 int HotSyncInstaller::MaybeInstall(int exiting, int installOption, const QString& databasePath,
                                    const DatabaseWriter& writer)
 {
-    if (!desktopFound)
+    if (!desktopFound_)
         return 0;
     switch (installOption) {
     case kInstallNeverAsk:
@@ -269,23 +269,23 @@ int HotSyncInstaller::MaybeInstall(int exiting, int installOption, const QString
 
 bool HotSyncInstaller::RemoveEarlierInstall()
 {
-    const QFileInfo copy(installPath);
+    const QFileInfo copy(installPath_);
     if (copy.exists()) {
-        if (!copy.isFile() || ValidateNotesDatabase(installPath) != 0) {
+        if (!copy.isFile() || ValidateNotesDatabase(installPath_) != 0) {
             ui_.message(FormatMessage(u"%1!s!\nis not a notes database; it was left in place.",
-                                      {Native(installPath)}),
+                                      {Native(installPath_)}),
                         kErrorTitle, Ui::Icon::Error, Ui::Buttons::Ok);
             return false;
         }
-        if (!QFile::remove(installPath)) {
-            ui_.message(FormatMessage(u"Couldn't remove\n%1!s!", {Native(installPath)}), kErrorTitle,
+        if (!QFile::remove(installPath_)) {
+            ui_.message(FormatMessage(u"Couldn't remove\n%1!s!", {Native(installPath_)}), kErrorTitle,
                         Ui::Icon::Error, Ui::Buttons::Ok);
             return false;
         }
     }
     if (target_ == Target::JPilot) {
         QString error;
-        if (!RemoveFromInstallList(JPilotListPath(jpilotHome_), JPilotListLine(installPath), &error)) {
+        if (!RemoveFromInstallList(JPilotListPath(jpilotHome_), JPilotListLine(installPath_), &error)) {
             ui_.message(
                 FormatMessage(u"Couldn't remove the database from J-Pilot's install list\n%1!s!\n\n%2!s!",
                               {Native(JPilotListPath(jpilotHome_)), error}),
@@ -293,7 +293,7 @@ bool HotSyncInstaller::RemoveEarlierInstall()
             return false;
         }
     }
-    if (installedPath_ == installPath)
+    if (installedPath_ == installPath_)
         SetInstalledPath(QString());
     return true;
 }

@@ -37,11 +37,14 @@ public:
     ~HotSyncInstaller() override;
 
     // --- State ---
-    bool desktopFound = false;      // decided by CheckPalmDesktop
-    std::vector<PalmUser> userList; // rebuilt by every GetUser
-    QString installPath;            // the chosen user's copy; kept when a later GetUser fails
-    QString installFlagName;        // "Install" + userId; emptied by every GetUser
-    bool flagWritten = false;       // the last install set its flag or its J-Pilot line
+    bool desktopFound() const { return desktopFound_; }                 // decided by CheckPalmDesktop
+    const std::vector<PalmUser>& userList() const { return userList_; } // rebuilt by every GetUser
+    // The chosen user's copy; kept when a later GetUser fails.
+    const QString& installPath() const { return installPath_; }
+    // "Install" + userId; emptied by every GetUser.
+    const QString& installFlagName() const { return installFlagName_; }
+    // The last install set its flag or its J-Pilot line.
+    bool flagWritten() const { return flagWritten_; }
     Target target() const { return target_; }
     const QString& jpilotHome() const { return jpilotHome_; }
     // "Install &On Next HotSync" carries its check mark and "&Don't Install On Next
@@ -98,6 +101,11 @@ private:
 
     Ui& ui_;
     HotSyncUi& dialogs_;
+    bool desktopFound_ = false;
+    std::vector<PalmUser> userList_;
+    QString installPath_;
+    QString installFlagName_;
+    bool flagWritten_ = false;
     PalmDesktopSettings& desktop_;
     QString jpilotHome_;
     Target target_ = Target::None; // of the last GetUser

@@ -48,7 +48,7 @@ TEST_F(HotSyncInstallerTest, StartUpCheckFindsEitherTargetOrWarnsUnlessSkipped)
 
     EXPECT_FALSE(installer().CheckPalmDesktop(settings));
     EXPECT_EQ(dialogs.installErrors, 2) << "skipped";
-    EXPECT_FALSE(installer().desktopFound);
+    EXPECT_FALSE(installer().desktopFound());
 
     makeJPilotHome();
     EXPECT_TRUE(installer().CheckPalmDesktop(settings));
@@ -68,8 +68,8 @@ TEST_F(HotSyncInstallerTest, OneUserIsChosenWithoutAsking)
     makeDesktop(UsersFileBuilder::build({kSmith}), {QStringLiteral("SmithJ")});
     ASSERT_TRUE(installer().GetUser());
     EXPECT_TRUE(dialogs.offered.empty());
-    EXPECT_EQ(installer().installPath, copyOf("SmithJ"));
-    EXPECT_EQ(installer().installFlagName, QStringLiteral("Install1234"));
+    EXPECT_EQ(installer().installPath(), copyOf("SmithJ"));
+    EXPECT_EQ(installer().installFlagName(), QStringLiteral("Install1234"));
 }
 
 TEST_F(HotSyncInstallerTest, SeveralUsersAreOfferedInFileOrder)
@@ -79,14 +79,14 @@ TEST_F(HotSyncInstallerTest, SeveralUsersAreOfferedInFileOrder)
     ASSERT_TRUE(installer().GetUser());
     ASSERT_EQ(dialogs.offered.size(), 1u);
     EXPECT_EQ(dialogs.offered[0], (QStringList{"John Smith", "Ann Jones", "Bob Brown"}));
-    EXPECT_EQ(installer().installPath, copyOf("JonesA"));
-    EXPECT_EQ(installer().installFlagName, QStringLiteral("Install7"));
+    EXPECT_EQ(installer().installPath(), copyOf("JonesA"));
+    EXPECT_EQ(installer().installFlagName(), QStringLiteral("Install7"));
 
     // Asked again each time; an answer out of range is the first user.
     dialogs.chosenUser = 5;
     ASSERT_TRUE(installer().GetUser());
     EXPECT_EQ(dialogs.offered.size(), 2u);
-    EXPECT_EQ(installer().installFlagName, QStringLiteral("Install1234"));
+    EXPECT_EQ(installer().installFlagName(), QStringLiteral("Install1234"));
 }
 
 TEST_F(HotSyncInstallerTest, WhatGetUserCannotReadIsReportedAndInstallsNothing)
@@ -143,7 +143,7 @@ TEST_F(HotSyncInstallerTest, FolderNamesLeadingOutOfThePalmDesktopAreRefused)
         EXPECT_EQ(texts(), (QStringList{"Couldn't find/open PalmPilot user data file ('users.data')",
                                         "Couldn't GetUser data"}));
         EXPECT_TRUE(writtenTo.empty());
-        EXPECT_TRUE(installer().installFlagName.isEmpty());
+        EXPECT_TRUE(installer().installFlagName().isEmpty());
     }
 }
 
@@ -226,8 +226,8 @@ TEST_F(HotSyncInstallerTest, AFlagThatCannotBeWrittenIsReportedAndTheCopyStays)
     EXPECT_TRUE(installer.installed()) << "the menu state still changes";
 
     ui.shown.clear();
-    installer.installFlagName.clear();
-    EXPECT_FALSE(installer.SetInstallFlag(1));
+    HotSyncInstaller fresh(ui, dialogs, settings, jpilotHome); // no user chosen yet
+    EXPECT_FALSE(fresh.SetInstallFlag(1));
     EXPECT_EQ(texts(), QStringList{"Installation may fail - couldn't locate user information."});
 }
 
@@ -237,8 +237,8 @@ TEST_F(HotSyncInstallerTest, InstallPathIsKeptWhenALaterGetUserFails)
     ASSERT_TRUE(installer().GetUser());
     QFile::remove(QDir(desktopFolder).filePath(QStringLiteral("users.dat")));
     EXPECT_FALSE(installer().GetUser());
-    EXPECT_EQ(installer().installPath, copyOf("SmithJ"));
-    EXPECT_TRUE(installer().installFlagName.isEmpty());
+    EXPECT_EQ(installer().installPath(), copyOf("SmithJ"));
+    EXPECT_TRUE(installer().installFlagName().isEmpty());
 }
 
 TEST_F(HotSyncInstallerTest, JPilotGetsTheCopyAndOneLineInItsInstallList)
@@ -277,7 +277,8 @@ TEST_F(HotSyncInstallerTest, SaveAndInstallInstallsOnlyAfterASuccessfulSave)
 TEST_F(HotSyncInstallerTest, MaybeInstallFollowsTheInstallOption)
 {
     makeDesktop(UsersFileBuilder::build({kSmith}), {QStringLiteral("SmithJ")});
-    installer().desktopFound = true;
+    test::MemoryInstallSettings settings;
+    ASSERT_TRUE(installer().CheckPalmDesktop(settings));
     struct Case {
         int option;
         int exiting;
@@ -318,7 +319,9 @@ TEST_F(HotSyncInstallerTest, MaybeInstallFollowsTheInstallOption)
     }
 
     // Without a desktop at start-up nothing is asked or installed.
-    installer().desktopFound = false;
+    setDesktopPath(QString());
+    settings.skip = true;
+    ASSERT_FALSE(installer().CheckPalmDesktop(settings));
     ui.shown.clear();
     EXPECT_EQ(installer().MaybeInstall(1, kInstallAlwaysAsk, database, writer()), 0);
     EXPECT_TRUE(ui.shown.empty());
