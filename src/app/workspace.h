@@ -67,7 +67,7 @@ struct NotePane {
 class Workspace : public QObject, public CoreContext {
     Q_OBJECT
 public:
-    static constexpr int kMaxNoteLength = 28672;
+    static constexpr int kMaxNoteLength = brenmoor::kMaxNoteLength;
     static constexpr int kMaxNotes = NotesDocument::kMaxNotes;
     static constexpr int kMaxLevels = NotesDocument::kMaxLevels;
 

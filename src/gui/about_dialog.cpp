@@ -1,5 +1,6 @@
 #include "gui/about_dialog.h"
 
+#include "common/program.h"
 #include "gui/art.h"
 #include "gui/commands.h"
 #include "gui/dialog_units.h"
@@ -15,7 +16,7 @@ AboutDialog::AboutDialog(const QString& versionText, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("dialog100"));
-    setWindowTitle(QStringLiteral("Brenmoor"));
+    setWindowTitle(kProgramName);
     setWindowIcon(art::Icon(art::kInfoIcon));
     const DialogUnits units(font());
     setFixedSize(units.size(167, 172));

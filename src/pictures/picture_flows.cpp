@@ -1,5 +1,6 @@
 #include "pictures/picture_flows.h"
 
+#include "common/program.h"
 #include "pictures/image_editor_settings.h"
 #include "pictures/picture_export.h"
 #include "tree/core_context.h"
@@ -17,7 +18,6 @@ namespace brenmoor {
 
 namespace {
 
-const QString kProgramName = QStringLiteral("Brenmoor");
 const QString kTooManyToImport =
     QStringLiteral("This picture cannot be imported: a database can hold at most 10,000 notes.");
 const QString kTooDeepToImport =
