@@ -13,7 +13,7 @@
 namespace brenmoor {
 
 AboutDialog::AboutDialog(const QString& versionText, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : HelpDialog(command::kCommandHelpBase + command::About, parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("dialog100"));
     setWindowTitle(kProgramName);
@@ -39,16 +39,6 @@ AboutDialog::AboutDialog(const QString& versionText, QWidget* parent)
     ok->setDefault(true);
     ok->setGeometry(units.rect(58, 153, 50, 14));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-void AboutDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        Q_EMIT helpRequested(command::kCommandHelpBase + command::About);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace brenmoor

@@ -12,6 +12,7 @@
 #include "gui/desktop_app.h"
 #include "gui/export_picture_dialog.h"
 #include "gui/help_window.h"
+#include "gui/menu_help.h"
 #include "gui/menus.h"
 #include "gui/note_edit.h"
 #include "gui/note_tree_model.h"
@@ -519,18 +520,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             categoryCombo_->showPopup();
         return QMainWindow::eventFilter(watched, event);
     }
-    if (auto* menu = qobject_cast<QMenu*>(watched); menu && event->type() == QEvent::KeyPress) {
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-            const QAction* active = menu->activeAction();
-            const int id = active ? active->data().toInt() : 0;
-            if (id & 0x8000) {
-                for (QWidget* open = QApplication::activePopupWidget(); open;
-                     open = QApplication::activePopupWidget())
-                    open->close();
-                Q_EMIT HelpRequested(command::kCommandHelpBase + id);
-            }
-            return true;
-        }
+    if (const int context = MenuHelpContext(watched, event); context >= 0) {
+        if (context > 0)
+            Q_EMIT HelpRequested(context);
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
