@@ -7,8 +7,8 @@
 //   flush_vs_write   the safe replace of the file / plain write            (reported)
 //   whole_vs_write   SaveDatabase to the file / plain write                (reported)
 
-#include "silent_ports.h"
 #include "app/workspace.h"
+#include "silent_ports.h"
 #include "storage/sample_database.h"
 
 #include <QBuffer>
