@@ -4,13 +4,12 @@
 #include "gui/dialog_units.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 namespace brenmoor {
 
-InstallErrorDialog::InstallErrorDialog(QWidget* parent) : QDialog(parent)
+InstallErrorDialog::InstallErrorDialog(QWidget* parent) : HelpDialog(command::kControlHelpBase + 208, parent)
 {
     setObjectName(QStringLiteral("dialog208"));
     setWindowTitle(QStringLiteral("Installation Error"));
@@ -44,16 +43,6 @@ std::optional<bool> InstallErrorDialog::Ask(QWidget* parent)
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.dontCheckBox()->isChecked();
-}
-
-void InstallErrorDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        Q_EMIT helpRequested(command::kControlHelpBase + 208);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace brenmoor

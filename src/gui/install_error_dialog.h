@@ -3,7 +3,7 @@
 // Dialog 208, "Installation Error": no Palm Desktop was found at start-up. The check
 // box 1135 "&Don't check on startup" (unticked when the dialog opens) and "&OK".
 
-#include <QDialog>
+#include "gui/help_dialog.h"
 
 #include <optional>
 
@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace brenmoor {
 
-class InstallErrorDialog : public QDialog {
+class InstallErrorDialog : public HelpDialog {
     Q_OBJECT
 public:
     explicit InstallErrorDialog(QWidget* parent = nullptr);
@@ -23,12 +23,6 @@ public:
     // Runs the dialog: the check box's state after "&OK", nullopt when it was closed
     // otherwise.
     static std::optional<bool> Ask(QWidget* parent);
-
-Q_SIGNALS:
-    void helpRequested(int context);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QCheckBox* dontCheck_ = nullptr; // 1135

@@ -3,13 +3,13 @@
 #include "gui/commands.h"
 #include "gui/dialog_units.h"
 
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
 namespace brenmoor {
 
-SelectUserDialog::SelectUserDialog(const QStringList& names, QWidget* parent) : QDialog(parent)
+SelectUserDialog::SelectUserDialog(const QStringList& names, QWidget* parent)
+    : HelpDialog(command::kCommandHelpBase + command::InstallOnHotSync, parent)
 {
     setObjectName(QStringLiteral("dialog181"));
     setWindowTitle(QStringLiteral("Please select current PalmPilot user"));
@@ -35,24 +35,6 @@ SelectUserDialog::SelectUserDialog(const QStringList& names, QWidget* parent) : 
     });
     // A double click is the list's way of pressing the default button.
     connect(list_, &QListWidget::itemDoubleClicked, ok_, &QPushButton::click);
-}
-
-int SelectUserDialog::Choose(const QStringList& names, QWidget* parent)
-{
-    SelectUserDialog dialog(names, parent);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.exec();
-    return dialog.chosenIndex();
-}
-
-void SelectUserDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        Q_EMIT helpRequested(command::kCommandHelpBase + command::InstallOnHotSync);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace brenmoor

@@ -3,7 +3,8 @@
 // Dialog 181, "Please select current PalmPilot user": the Palm Desktop's users in file
 // order in list box 1072, the first one selected, and "&OK".
 
-#include <QDialog>
+#include "gui/help_dialog.h"
+
 #include <QStringList>
 
 class QListWidget;
@@ -11,7 +12,7 @@ class QPushButton;
 
 namespace brenmoor {
 
-class SelectUserDialog : public QDialog {
+class SelectUserDialog : public HelpDialog {
     Q_OBJECT
 public:
     explicit SelectUserDialog(const QStringList& names, QWidget* parent = nullptr);
@@ -20,15 +21,6 @@ public:
     int chosenIndex() const { return chosen_; }
     QListWidget* userList() const { return list_; }
     QPushButton* okButton() const { return ok_; }
-
-    // Runs the dialog; the chosen index.
-    static int Choose(const QStringList& names, QWidget* parent);
-
-Q_SIGNALS:
-    void helpRequested(int context);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QListWidget* list_ = nullptr; // 1072

@@ -1,6 +1,7 @@
 #include "hotsync/hotsync_installer.h"
 
 #include "common/message_format.h"
+#include "common/program.h"
 #include "hotsync/install_option.h"
 #include "hotsync/jpilot_list.h"
 #include "hotsync/palm_desktop_settings.h"
@@ -260,8 +261,7 @@ int HotSyncInstaller::MaybeInstall(int exiting, int installOption, const QString
     const QString question =
         FormatMessage(u" %1!s!\n %2!s!\n",
                       {QStringLiteral("Do you wish to install this database now??"), Native(databasePath)});
-    if (ui_.message(question, QStringLiteral("Brenmoor"), Ui::Icon::Warning, Ui::Buttons::YesNo) !=
-        Ui::Answer::Yes)
+    if (ui_.message(question, kProgramName, Ui::Icon::Warning, Ui::Buttons::YesNo) != Ui::Answer::Yes)
         return 0;
     InstallOnNextHotSync(writer);
     return 1;

@@ -43,7 +43,7 @@ protected:
         profile.values[QStringLiteral("Options/Install Option")] = QString::number(option);
     }
     // Starts on the demo database with the HotSync part on the test's places.
-    bool startWithHotSync()
+    bool startWithHotSync(bool realDialogs = false)
     {
         setPrevious(demoPath);
         app = std::make_unique<DesktopApp>(ui, profile, progress);
@@ -51,7 +51,7 @@ protected:
         app->setDatabaseDialog([](const QString&) -> std::optional<QString> { return std::nullopt; });
         app->setHotSync(std::make_unique<DesktopHotSync>(
             ui, profile, std::make_unique<PalmDesktopSettings>(settingsFile, QSettings::IniFormat),
-            dir.filePath(QStringLiteral("no-jpilot")), &dialogs));
+            dir.filePath(QStringLiteral("no-jpilot")), realDialogs ? nullptr : &dialogs));
         const bool started = app->start({});
         if (started)
             (void)QTest::qWaitForWindowExposed(&window());
@@ -186,6 +186,27 @@ TEST_F(HotSyncGuiTest, SavingAtTheOpenQuestionRunsTheSameStep)
     window().OpenCommand(); // the Open Database dialog is then cancelled
     EXPECT_FALSE(ws().document().isModified());
     EXPECT_EQ(readFile(copy), readFile(demoPath));
+}
+
+TEST_F(HotSyncGuiTest, SeveralUsersAreChosenInTheSelectUserDialog)
+{
+    makeDesktop();
+    ASSERT_TRUE(QDir().mkpath(desktopFolder + QStringLiteral("/JonesA/Install")));
+    ASSERT_TRUE(writeFile(desktopFolder + QStringLiteral("/users.dat"),
+                          UsersFileBuilder::build({kSmith, {7, "Ann Jones", "JonesA"}})));
+    ASSERT_TRUE(startWithHotSync(true));
+    QStringList offered;
+    WhenModalShown<SelectUserDialog>([&offered](SelectUserDialog& shown) {
+        for (int row = 0; row < shown.userList()->count(); ++row)
+            offered << shown.userList()->item(row)->text();
+        shown.userList()->setCurrentRow(1);
+        shown.okButton()->click();
+    });
+    action(command::InstallOnHotSync)->trigger();
+    EXPECT_EQ(offered, (QStringList{"John Smith", "Ann Jones"}));
+    EXPECT_EQ(ValidateNotesDatabase(desktopFolder + QStringLiteral("/JonesA/Install/CorvellDB.PDB")), 0);
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_TRUE(action(command::InstallOnHotSync)->isChecked());
 }
 
 TEST(HotSyncDialogs, SelectUserOffersTheNamesAndReturnsTheChoice)
