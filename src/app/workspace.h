@@ -98,11 +98,12 @@ public:
     std::vector<ComboEntry> displayEntries;      // "ALL" first
     std::vector<ComboEntry> itemCategoryEntries; // combo 1008
     int firstFreeCategory = 16;
-    QString title;
     NotePane pane;
-    bool loadRepairedDepths = false; // the last load had to re-hang misplaced records
 
     // --- Title (Part of the main window frame) ---
+    const QString& title() const { return title_; }
+    // The last load had to re-hang records stored at a level they cannot have.
+    bool loadRepairedDepths() const { return loadRepairedDepths_; }
     void SetModified(bool value);
     void ResetTitle();
     void RefreshTitle();
@@ -200,6 +201,8 @@ private:
     DatabaseSession session_{*this};
     DiskChangeWatch diskWatch_;
     bool resettingTitle_ = false;
+    QString title_;
+    bool loadRepairedDepths_ = false;
     Ui& ui_;
     Profile& profile_;
     ProgressSink& progress_;

@@ -123,6 +123,9 @@ public:
     // order, built into holdingTree; the three main trees are emptied first. Sub-notes
     // take the category of their top-level note.
     void AdoptStoredNotes(std::vector<StoredNote> notes);
+    // After a save: the open database takes over the container as it was written
+    // (its path, record list and record count).
+    void AdoptWrittenContainer(const QString& path, std::vector<PdbEntry> entries, int entryCount);
     // Releases the picture blocks of the notes tree shows (closing the database).
     void ReleasePictures(const NoteTree& tree);
     // Drops every record of both stores (before the first database is opened).
