@@ -1,10 +1,10 @@
 #pragma once
 
-// The document side of the main window: both note stores, the four trees, the
-// counters, the modified mark and title, the Display filter and category combos,
-// the open database and the note pane's members. Every command of the program that
-// changes notes is an operation here; the GUI binds widgets to it and the CLI and
-// tests drive it directly.
+// The façade the GUI, the CLI and the tests talk to. It holds the notes document,
+// the display state, the tree commands, the display refresh and the database session
+// and wires them together, provides them to the layers below as their CoreContext,
+// and keeps what the main window shows besides the trees: the title, the note pane's
+// members and the category combos' entries.
 
 #include "app/database_session.h"
 #include "app/disk_change_watch.h"
