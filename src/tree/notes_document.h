@@ -62,7 +62,8 @@ public:
     int nextIndex() const { return nextIndex_; }
     int nextClipboardIndex() const { return nextClipboardIndex_; }
     qint32 nextNoteId() const { return nextNoteId_; }
-    // The open database file (its container; the notes live in the store).
+    // The open database file (its container; the notes live in the store). Handed out
+    // for opening a file and for the category block of its application information.
     CurrentDatabase& database() { return database_; }
     const CurrentDatabase& database() const { return database_; }
     const QString& path() const { return path_; }
