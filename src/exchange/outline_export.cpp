@@ -1,0 +1,157 @@
+#include "exchange/outline_export.h"
+
+#include "app/workspace.h"
+#include "exchange/html_writer.h"
+#include "exchange/markdown_writer.h"
+#include "exchange/opml_writer.h"
+#include "exchange/outline_builder.h"
+#include "exchange/picture_png.h"
+#include "storage/windows1252.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <utility>
+
+namespace brenmoor {
+
+namespace {
+
+const QString kProgramName = QStringLiteral("Brenmoor");
+
+// Writes bytes to path whole or not at all: an existing file is replaced only once
+// everything has been written.
+bool WriteExchangeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError || !file.commit()) {
+        *error = QStringLiteral("%1 cannot be written: %2")
+                     .arg(QDir::toNativeSeparators(path), file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool Refused(const QString& path, bool replace, QString* error)
+{
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        *error = QStringLiteral("%1 is a folder.").arg(QDir::toNativeSeparators(path));
+        return true;
+    }
+    if (!replace && (info.exists() || info.isSymLink())) {
+        *error = QStringLiteral("%1 exists already.").arg(QDir::toNativeSeparators(path));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString OutlineFormatExtension(OutlineFormat format)
+{
+    switch (format) {
+    case OutlineFormat::Opml:
+        return QStringLiteral("opml");
+    case OutlineFormat::Markdown:
+        return QStringLiteral("md");
+    case OutlineFormat::Html:
+        return QStringLiteral("html");
+    }
+    return QString();
+}
+
+bool WriteOutlineFiles(Outline outline, const OutlineHead& head, OutlineFormat format, const QString& path,
+                       bool replace, QString* error)
+{
+    if (Refused(path, replace, error))
+        return false;
+    if (format != OutlineFormat::Html) {
+        const QFileInfo info(path);
+        const QDir folder = info.absoluteDir();
+        std::vector<std::pair<QString, QByteArray>> pictures;
+        bool failed = false;
+        ForEachOutlineNode(outline, [&](OutlineNode& node, int) {
+            if (!node.isPicture || failed)
+                return;
+            const QByteArray png = EncodePicturePng(node.pictureData, node.pictureWidth, node.pictureHeight);
+            if (png.isEmpty())
+                return; // no valid picture: the outline shows the note without one
+            node.pictureFile =
+                QStringLiteral("%1-%2.png").arg(info.completeBaseName()).arg(pictures.size() + 1);
+            const QString picturePath = folder.filePath(node.pictureFile);
+            if (Refused(picturePath, replace, error))
+                failed = true;
+            pictures.emplace_back(picturePath, png);
+        });
+        if (failed)
+            return false;
+        for (const auto& [picturePath, png] : pictures)
+            if (!WriteExchangeFile(picturePath, png, error))
+                return false;
+    }
+    QByteArray bytes;
+    switch (format) {
+    case OutlineFormat::Opml:
+        bytes = WriteOpml(outline, head);
+        break;
+    case OutlineFormat::Markdown:
+        bytes = WriteMarkdown(outline, head);
+        break;
+    case OutlineFormat::Html:
+        bytes = WriteHtml(outline, head);
+        break;
+    }
+    return WriteExchangeFile(path, bytes, error);
+}
+
+bool ExportOutline(Workspace& ws, const OutlineExportRequest& request)
+{
+    using Range = OutlineExportRequest::Range;
+    OutlineOptions options;
+    options.subNotes = request.subNotes;
+    options.includePrivate = request.includePrivate && !ws.privateHidden;
+
+    Outline outline;
+    if (request.range == Range::All) {
+        // Every note that is not hidden, whatever the Display filter; the view is put
+        // back afterwards.
+        ws.ui().setBusy(true);
+        ws.RememberView();
+        ws.treeBusy = true;
+        ws.displayFilterIndex = 0;
+        Q_EMIT ws.displayFilterChanged(0);
+        ws.RefreshTree();
+        outline = BuildOutline(ws.visibleTree, ws.mainStore, TopLevelStarts(ws.visibleTree), options);
+        ws.RestoreView();
+        ws.treeBusy = false;
+        ws.ui().setBusy(false);
+    } else if (request.range == Range::Category) {
+        outline = BuildOutline(ws.visibleTree, ws.mainStore, TopLevelStarts(ws.visibleTree), options);
+    } else {
+        if (!ws.visibleTree.selectedItem()) {
+            ws.ui().message(QStringLiteral("Error : Please select a note to export !"),
+                            QStringLiteral("Export Error #2"), Ui::Icon::Warning, Ui::Buttons::Ok);
+            return false;
+        }
+        outline = BuildOutline(ws.visibleTree, ws.mainStore, SelectedStart(ws.visibleTree), options);
+    }
+
+    OutlineHead head;
+    head.title = FromWindows1252(ws.currentDatabase.currentInfo().nameText());
+    head.created = QDateTime::currentDateTime();
+    QString error;
+    ws.ui().setBusy(true);
+    const bool written =
+        WriteOutlineFiles(std::move(outline), head, request.format, request.path, request.replace, &error);
+    ws.ui().setBusy(false);
+    if (!written)
+        ws.ui().message(QStringLiteral("The notes could not be exported.\n%1").arg(error), kProgramName,
+                        Ui::Icon::Exclamation, Ui::Buttons::Ok);
+    return written;
+}
+
+} // namespace brenmoor

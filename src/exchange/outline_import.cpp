@@ -1,0 +1,267 @@
+#include "exchange/outline_import.h"
+
+#include "app/workspace.h"
+#include "exchange/opml_reader.h"
+#include "exchange/outline_split.h"
+#include "exchange/picture_png.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <utility>
+
+namespace brenmoor {
+
+namespace {
+
+const QString kProgramName = QStringLiteral("Brenmoor");
+constexpr qint64 kMaxPictureFileBytes = 4 * 1024 * 1024;
+
+void Tell(Workspace& ws, const QString& text, Ui::Icon icon)
+{
+    ws.ui().message(text, kProgramName, icon, Ui::Buttons::Ok);
+}
+
+int Refuse(Workspace& ws, const QString& path, const QString& reason)
+{
+    Tell(ws,
+         QStringLiteral("The outline file %1 cannot be imported.\n%2\nNothing was changed.")
+             .arg(QDir::toNativeSeparators(path), reason),
+         Ui::Icon::Exclamation);
+    return 0;
+}
+
+// A url that names a file directly beside the outline file, and nothing else.
+bool IsPlainFileName(const QString& name)
+{
+    static const QString kForbidden = QStringLiteral("/\\:");
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name)
+        if (kForbidden.contains(c) || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+bool LoadPicture(const QDir& folder, OutlineNode& node)
+{
+    if (!IsPlainFileName(node.pictureFile))
+        return false;
+    QFile file(folder.filePath(node.pictureFile));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes)
+        return false;
+    PngPicture picture;
+    QString error;
+    if (!DecodePicturePng(file.readAll(), &picture, &error))
+        return false;
+    node.isPicture = true;
+    node.pictureWidth = picture.width;
+    node.pictureHeight = picture.height;
+    node.pictureData = picture.packed;
+    node.body.clear();
+    return true;
+}
+
+// The pictures of the outline's picture outlines; returns how many could not be read
+// (those stay text notes).
+int ResolvePictures(Outline& outline, const QDir& folder)
+{
+    int unreadable = 0;
+    ForEachOutlineNode(outline, [&](OutlineNode& node, int) {
+        if (!node.pictureFile.isEmpty() && !LoadPicture(folder, node))
+            ++unreadable;
+    });
+    return unreadable;
+}
+
+// Creates one note of the import as the last child of parent (null: the top level)
+// with the given sibling order, inheriting the private flag and category as a new
+// note does. The one place the import changes the stores and the tree.
+TreeItem* CreateImportedNote(Workspace& ws, TreeItem* parent, const OutlineNode& node, qint32 siblingOrder,
+                             qint32 topLevelCategory)
+{
+    NoteRecord record;
+    record.inUse = 1;
+    record.title = node.title;
+    if (parent) {
+        const NoteRecord& parentRecord = ws.mainStore.at(parent->data());
+        record.isPrivate = parentRecord.isPrivate;
+        record.parentId = parentRecord.noteId;
+    }
+    record.category = topLevelCategory;
+    if (node.isPicture) {
+        record.isPicture = 1;
+        record.pictureData = QByteArray(node.pictureData.constData(), node.pictureData.size());
+        record.pictureWidth = node.pictureWidth;
+        record.pictureHeight = node.pictureHeight;
+    } else {
+        record.text = NoteTextFromBody(node.body);
+    }
+    record.siblingOrder = siblingOrder;
+    record.noteId = ws.nextNoteId++;
+    ws.mainStore.setWithGrowth(ws.nextIndex, std::move(record));
+    const int image = node.isPicture ? 2 : 0;
+    TreeItem* item = ws.visibleTree.insertItem(parent, node.title, image, image + 1, ws.nextIndex);
+    if (!item) {
+        ws.ui().message(QStringLiteral("Fatal error occurred while trying to add a new note !"),
+                        QStringLiteral("Fatal Error"), Ui::Icon::Exclamation, Ui::Buttons::Ok);
+        Q_EMIT ws.fatalError(1);
+        return nullptr;
+    }
+    ++ws.nextIndex;
+    if (ws.currentDatabase)
+        ++ws.currentDatabase->entryCount;
+    return item;
+}
+
+// The category a new top-level note gets: the one the Display filter shows.
+qint32 FilterCategory(const Workspace& ws)
+{
+    const int index = ws.displayFilterIndex;
+    if (index <= 0 || index >= int(ws.displayEntries.size()) || !ws.displayEntries[size_t(index)].entry)
+        return 0;
+    return ws.displayEntries[size_t(index)].entry->slot;
+}
+
+// Creates the outline's notes after anchor; returns the first top-level one.
+TreeItem* CreateBranch(Workspace& ws, const Outline& outline, TreeItem* anchor)
+{
+    TreeItem* parent = anchor ? anchor->parent() : nullptr;
+    const qint32 anchorOrder = anchor ? ws.mainStore.at(anchor->data()).siblingOrder : 0;
+    qint32 category = FilterCategory(ws);
+    if (parent) {
+        const TreeItem* top = parent;
+        while (top->parent())
+            top = top->parent();
+        category = ws.mainStore.at(top->data()).category;
+    }
+
+    TreeItem* first = nullptr;
+    NoteTree::BulkUpdate bulk(ws.visibleTree);
+    struct Pending {
+        const OutlineNode* node;
+        TreeItem* parent;
+        qint32 order;
+    };
+    // Top-level notes of the import all take the anchor's order + 5, so that one stable
+    // sort puts them, in file order, right after the anchor; sub-notes are created in
+    // order, numbered as the renumbering would number them.
+    std::vector<Pending> pending;
+    for (auto it = outline.notes.rbegin(); it != outline.notes.rend(); ++it)
+        pending.push_back({&*it, parent, anchorOrder + 5});
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        TreeItem* item = CreateImportedNote(ws, next.parent, *next.node, next.order, category);
+        if (!item)
+            return first;
+        if (!first)
+            first = item;
+        const auto& children = next.node->children;
+        for (size_t row = children.size(); row-- > 0;)
+            pending.push_back({&children[row], item, qint32(16 * (row + 1))});
+    }
+    ws.SortChildren(ws.visibleTree, parent);
+    ws.RenumberChildren(ws.visibleTree, parent);
+    return first;
+}
+
+QString Counted(int count, const char* one, const char* many)
+{
+    return QString::fromLatin1(count == 1 ? one : many).arg(count);
+}
+
+} // namespace
+
+int ImportOutlineFile(Workspace& ws, const QString& path, TreeItem* anchor)
+{
+    if (anchor && !ws.visibleTree.contains(anchor))
+        anchor = nullptr;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Refuse(ws, path, QStringLiteral("It cannot be opened: %1.").arg(file.errorString()));
+    if (!QFileInfo(path).isFile())
+        return Refuse(ws, path, QStringLiteral("It is not a file."));
+    if (file.size() > kMaxOutlineFileBytes)
+        return Refuse(ws, path,
+                      QStringLiteral("It is larger than any outline file could be (%1 MB).")
+                          .arg(file.size() / (1024 * 1024)));
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size())
+        return Refuse(ws, path, QStringLiteral("It cannot be read: %1.").arg(file.errorString()));
+
+    const int room = std::max(0, Workspace::kMaxNotes - ws.noteCount());
+    OpmlLimits limits;
+    limits.maxNotes = room;
+    limits.maxLevels = Workspace::kMaxLevels - (anchor ? NoteTree::depth(anchor) : 0);
+    OpmlReadResult read = ReadOpml(bytes, limits);
+    if (!read.ok)
+        return Refuse(ws, path, read.error);
+
+    const int unreadablePictures = ResolvePictures(read.outline, QFileInfo(path).absoluteDir());
+    const SplitCounts split = SplitLongNotes(read.outline);
+    const int count = OutlineNoteCount(read.outline);
+    if (count == 0)
+        return Refuse(ws, path, QStringLiteral("It holds no outlines."));
+    if (count > room)
+        return Refuse(ws, path,
+                      QStringLiteral("It makes %1 notes, and the database has room for %2 more: a database "
+                                     "holds at most 10,000 notes.")
+                          .arg(count)
+                          .arg(room));
+
+    TreeItem* first = CreateBranch(ws, read.outline, anchor);
+    if (!first)
+        return 0;
+    ws.SetModified(true);
+    ws.visibleTree.selectItem(first);
+
+    QStringList notes;
+    if (read.lossyNotes > 0)
+        notes << Counted(read.lossyNotes,
+                         "%1 note held characters a handheld cannot store; they were replaced by \"?\".",
+                         "%1 notes held characters a handheld cannot store; they were replaced by \"?\".");
+    if (read.flattenedNotes > 0)
+        notes << Counted(read.flattenedNotes,
+                         "%1 note lay deeper than the 20 levels notes can be nested; it was placed at the "
+                         "deepest level.",
+                         "%1 notes lay deeper than the 20 levels notes can be nested; they were placed at "
+                         "the deepest level, in file order.");
+    if (split.splitNotes > 0)
+        notes << Counted(split.splitNotes, "%1 note was longer than a note can be and was split into parts.",
+                         "%1 notes were longer than a note can be and were split into parts.");
+    if (split.cutTitles > 0)
+        notes << Counted(split.cutTitles,
+                         "%1 title was longer than 255 characters; the rest of it begins its note's text.",
+                         "%1 titles were longer than 255 characters; the rest of each begins its note's "
+                         "text.");
+    if (unreadablePictures > 0)
+        notes << Counted(unreadablePictures,
+                         "%1 picture could not be read from a PNG file beside the outline and was "
+                         "imported as a text note.",
+                         "%1 pictures could not be read from PNG files beside the outline and were "
+                         "imported as text notes.");
+    if (!notes.isEmpty())
+        Tell(ws, notes.join(QLatin1Char('\n')), Ui::Icon::Information);
+    return count;
+}
+
+int ImportOutlineCommand(Workspace& ws)
+{
+    Ui::FileChoice choice;
+    choice.defaultExtension = QStringLiteral("opml");
+    choice.filter =
+        QStringLiteral("Outline Files (*.opml)|*.opml|XML Files (*.xml)|*.xml|All Files (*.*)|*.*||");
+    choice.mustExist = true;
+    const std::optional<QString> path = ws.ui().chooseOpenFile(choice);
+    if (!path || path->isEmpty())
+        return 0;
+    ws.ui().setBusy(true);
+    const int created = ImportOutlineFile(ws, *path, ws.visibleTree.selectedItem());
+    ws.ui().setBusy(false);
+    return created;
+}
+
+} // namespace brenmoor
