@@ -6,11 +6,11 @@
 #include "exchange/opml_writer.h"
 #include "exchange/outline_builder.h"
 #include "exchange/picture_png.h"
+#include "storage/safe_write.h"
 #include "storage/windows1252.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -20,19 +20,14 @@ namespace {
 
 const QString kProgramName = QStringLiteral("Brenmoor");
 
-// Writes bytes to path whole or not at all: an existing file is replaced only once
-// everything has been written.
+// Every file of an export is written whole or not at all.
 bool WriteExchangeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError || !file.commit()) {
-        *error = QStringLiteral("%1 cannot be written: %2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    QString reason;
+    if (SafeWriteFile(path, bytes, &reason))
+        return true;
+    *error = QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), reason);
+    return false;
 }
 
 bool Refused(const QString& path, bool replace, QString* error)

@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -145,6 +146,47 @@ TEST_F(CliOutline, RefusalsExitOneAndLeaveEveryFileAsItWas)
                   .status,
               1);
     EXPECT_FALSE(QFileInfo::exists(path("x.opml")));
+}
+
+// brenmoor-cli under a limit of kib KiB for every file it writes, as on a full disk.
+test::CliResult RunCliUnderLimit(int kib, const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral("bash"),
+                  QStringList{QStringLiteral("-c"),
+                              QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(kib),
+                              QStringLiteral(BRENMOOR_CLI)} +
+                      args);
+    test::CliResult result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.status = process.exitCode();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+TEST_F(CliOutline, AFullDiskLeavesTheFilesAsTheyWere)
+{
+    const QString opml = path("big.opml");
+    ASSERT_TRUE(test::writeFile(
+        opml, "<opml><body>" +
+                  QByteArray("<outline text=\"n\" _note=\"" + QByteArray(500, 'b') + "\"/>").repeated(200) +
+                  "</body></opml>"));
+    const QByteArray database = test::readFile(this->database);
+    const test::CliResult import =
+        RunCliUnderLimit(64, {QStringLiteral("import-opml"), this->database, opml});
+    EXPECT_EQ(import.status, 1);
+    EXPECT_TRUE(import.err.contains("File too large")) << import.err.toStdString();
+    EXPECT_EQ(test::readFile(this->database), database);
+
+    const QString page = path("page.html");
+    ASSERT_TRUE(test::writeFile(page, "old page"));
+    const test::CliResult exported =
+        RunCliUnderLimit(1, {QStringLiteral("export"), this->database, page, QStringLiteral("--all"),
+                             QStringLiteral("--subnotes"), QStringLiteral("--force")});
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_TRUE(exported.err.contains("File too large")) << exported.err.toStdString();
+    EXPECT_EQ(test::readFile(page), "old page");
 }
 
 } // namespace
