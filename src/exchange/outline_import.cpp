@@ -234,9 +234,10 @@ int ImportOutlineFile(Workspace& ws, const QString& path, TreeItem* anchor)
                          "%1 notes were longer than a note can be and were split into parts.");
     if (split.cutTitles > 0)
         notes << Counted(split.cutTitles,
-                         "%1 title was longer than 255 characters; the rest of it begins its note's text.",
-                         "%1 titles were longer than 255 characters; the rest of each begins its note's "
-                         "text.");
+                         "%1 title was longer than 13,824 characters; the rest of it begins its note's "
+                         "text.",
+                         "%1 titles were longer than 13,824 characters; the rest of each begins its "
+                         "note's text.");
     if (unreadablePictures > 0)
         notes << Counted(unreadablePictures,
                          "%1 picture could not be read from a PNG file beside the outline and was "

@@ -4,8 +4,9 @@
 // takes at most 27,648 bytes, title included, so a longer body is split into parts,
 // each a note of its own following the one before it, cut after the last line feed
 // in a part's final 255 bytes when there is one. The parts' titles end with
-// " - Part k of n"; the first part keeps the note's sub-notes. A title longer than
-// 255 bytes is cut there and the rest of it begins the body.
+// " - Part k of n"; the first part keeps the note's sub-notes. A title so long that
+// it would leave less than half a note for the text (over 13,824 bytes) is cut there
+// and the rest of it begins the body.
 
 #include "exchange/outline_model.h"
 
@@ -13,7 +14,7 @@ namespace brenmoor {
 
 inline constexpr int kImportPartSize = 27648;
 inline constexpr int kImportLineFeedWindow = 255;
-inline constexpr int kImportMaxTitle = 255;
+inline constexpr int kImportMaxTitle = kImportPartSize / 2;
 
 struct SplitCounts {
     int splitNotes = 0; // notes whose body was split into parts

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace brenmoor {
 namespace {
 
@@ -95,6 +97,45 @@ TEST_F(CliOutline, AnExportImportedIntoAnEmptyDatabaseReproducesTheOutline)
     ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
     EXPECT_EQ(imported.out, "imported 16 notes\n");
     EXPECT_EQ(TreeOf(copy, true), TreeOf(database, true));
+}
+
+TEST_F(CliOutline, AGeneratedDatabaseSurvivesTheRoundTripByteForByte)
+{
+    const QString generated = path("generated.pdb");
+    ASSERT_EQ(
+        RunCli({QStringLiteral("generate"), generated, QStringLiteral("--notes"), QStringLiteral("600")})
+            .status,
+        0);
+    ASSERT_EQ(RunCli({QStringLiteral("export"), generated, path("generated.opml"), QStringLiteral("--all"),
+                      QStringLiteral("--subnotes"), QStringLiteral("--private")})
+                  .status,
+              0);
+    const QString copy = path("copy.pdb");
+    ASSERT_EQ(RunCli({QStringLiteral("new"), copy}).status, 0);
+    const test::CliResult imported = RunCli({QStringLiteral("import-opml"), copy, path("generated.opml")});
+    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+    EXPECT_TRUE(imported.err.isEmpty()) << imported.err.toStdString();
+    // Titles and texts with their own line ends, pictures and nesting.
+    const auto exact = [](const QString& database) {
+        const test::CliResult tree = RunCli({QStringLiteral("tree"), database, QStringLiteral("--json")});
+        QJsonArray top = tree.json().array();
+        std::function<QJsonArray(const QJsonArray&)> strip = [&](const QJsonArray& notes) {
+            QJsonArray out;
+            for (const QJsonValue& value : notes) {
+                const QJsonObject note = value.toObject();
+                out.append(QJsonObject{{"title", note.value("title")},
+                                       {"text", note.value("text")},
+                                       {"picture", note.value("picture")},
+                                       {"width", note.value("width")},
+                                       {"height", note.value("height")},
+                                       {"pictureSize", note.value("pictureSize")},
+                                       {"children", strip(note.value("children").toArray())}});
+            }
+            return out;
+        };
+        return strip(top);
+    };
+    EXPECT_EQ(exact(copy), exact(generated));
 }
 
 TEST_F(CliOutline, RangesAndPrivateNotesFollowTheTextExport)

@@ -169,7 +169,7 @@ TEST(OutlineSplit, CutsAsTheTextImportCuts)
 
     brenmoor::Outline outline;
     outline.notes.resize(1);
-    outline.notes[0].title = QByteArray(300, 't');
+    outline.notes[0].title = QByteArray(kImportMaxTitle + 45, 't');
     outline.notes[0].body = "body";
     const SplitCounts counts = SplitLongNotes(outline);
     EXPECT_EQ(counts.cutTitles, 1);
