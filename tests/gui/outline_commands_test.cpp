@@ -66,8 +66,14 @@ TEST_F(OutlineCommandsTest, TheDialogOffersTheNextFreeNameOfTheFormatAndFollowsT
 
 TEST_F(OutlineCommandsTest, ExportAllWritesTheHtmlPageAndKeepsTheView)
 {
+    // The Display filter on Business: "Export &All" takes the other categories too.
+    int business = -1;
+    for (size_t i = 0; i < ws().displayEntries.size(); ++i)
+        if (ws().displayEntries[i].text == "Business")
+            business = int(i);
+    ASSERT_GT(business, 0);
+    ws().SetDisplayFilter(business);
     select("Slides");
-    const int filter = ws().displayFilterIndex;
     const QString out = dir.filePath(QStringLiteral("page.html"));
     WhenModalShown<ExportAsDialog>([&](ExportAsDialog& dialog) {
         dialog.formatCombo()->setCurrentIndex(ExportAsDialog::Html);
@@ -79,8 +85,10 @@ TEST_F(OutlineCommandsTest, ExportAllWritesTheHtmlPageAndKeepsTheView)
     const QByteArray page = test::readFile(out);
     EXPECT_TRUE(page.startsWith("<!DOCTYPE html>"));
     EXPECT_TRUE(page.contains("<h3>Slides</h3>"));
+    EXPECT_TRUE(page.contains("<h1>Welcome to Brenmoor</h1>"));
     EXPECT_TRUE(page.contains("data:image/png;base64,"));
-    EXPECT_EQ(ws().displayFilterIndex, filter);
+    EXPECT_EQ(ws().displayFilterIndex, business);
+    EXPECT_EQ(item("Welcome to Brenmoor"), nullptr) << "the filter shows Business again";
     EXPECT_EQ(ws().visibleTree.selectedItem(), item("Slides"));
 }
 
