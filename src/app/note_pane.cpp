@@ -61,10 +61,10 @@ void Workspace::ShowSelectedNote()
     if (treeBusy)
         return;
 
-    TreeItem* item = visibleTree.selectedItem();
+    TreeItem* item = document_.visibleTree().selectedItem();
     if (!item) {
-        if (TreeItem* first = visibleTree.root()) {
-            visibleTree.selectItem(first); // the selection change shows it
+        if (TreeItem* first = document_.visibleTree().root()) {
+            document_.visibleTree().selectItem(first); // the selection change shows it
             return;
         }
         pane.state = NotePane::State::Empty;
@@ -76,12 +76,13 @@ void Workspace::ShowSelectedNote()
         pane.pictureBits.clear();
         pane.pictureWidth = 0;
         pane.pictureHeight = 0;
+        pane.pictureNotice.clear();
         Q_EMIT paneChanged();
         return;
     }
 
     pane.currentIndex = item->data();
-    const NoteRecord record = mainStore.get(pane.currentIndex);
+    const NoteRecord record = document_.mainStore().get(pane.currentIndex);
     pane.noteText = item->text() + record.text;
     pane.privateCheck = record.isPrivate;
     pane.readOnlyCheck = record.isReadOnly;
@@ -101,8 +102,16 @@ void Workspace::ShowSelectedNote()
     if (record.isPicture == 1) {
         pane.state = NotePane::State::Picture;
         pane.pictureBits = UnpackForDisplay(record);
-        pane.pictureWidth = record.pictureWidth;
-        pane.pictureHeight = record.pictureHeight;
+        pane.pictureWidth = ShownPictureWidth(record);
+        pane.pictureHeight = ShownPictureHeight(record);
+        // A damaged record's claim is shown in part; the record itself stays as it is.
+        pane.pictureNotice =
+            IsPictureClipped(record)
+                ? FormatMessage(
+                      u"Damaged picture: only the top left %1!d! x %2!d! of the %3!d! x %4!d! "
+                      u"pixels it claims are shown.",
+                      {pane.pictureWidth, pane.pictureHeight, record.pictureWidth, record.pictureHeight})
+                : QString();
         pane.recordSizeText = FormatMessage(
             u"%1!d!", {int(record.title.size() + record.text.size()) + record.pictureSize() + 7});
         pane.noteLength = 0;
@@ -112,6 +121,7 @@ void Workspace::ShowSelectedNote()
         pane.pictureBits.clear();
         pane.pictureWidth = 0;
         pane.pictureHeight = 0;
+        pane.pictureNotice.clear();
         UpdateNoteStatistics(record);
     }
     Q_EMIT paneChanged();
@@ -120,28 +130,25 @@ void Workspace::ShowSelectedNote()
 void Workspace::OnNoteTextChanged(const QByteArray& editorText)
 {
     pane.noteText = editorText;
-    const qsizetype lineEnd = pane.noteText.indexOf('\r');
-
-    NoteRecord record = mainStore.get(pane.currentIndex);
-    record.text = lineEnd < 0 ? QByteArray() : pane.noteText.mid(lineEnd);
-    mainStore.set(pane.currentIndex, record);
-
-    TreeItem* item = visibleTree.selectedItem();
+    // The pane shows the selected note; without one there is nothing to write to.
+    TreeItem* item = document_.visibleTree().selectedItem();
     if (!item)
         return;
+    pane.currentIndex = item->data();
+    const qsizetype lineEnd = pane.noteText.indexOf('\r');
+    NoteTree& tree = document_.visibleTree();
+    document_.SetText(tree, item, lineEnd < 0 ? QByteArray() : pane.noteText.mid(lineEnd));
 
     QByteArray title = lineEnd < 0 ? pane.noteText : pane.noteText.left(lineEnd);
     title.replace('\t', QByteArray("    "));
-    visibleTree.setText(item, title);
-    record = mainStore.get(pane.currentIndex);
-    record.title = title;
-    mainStore.set(pane.currentIndex, record);
+    document_.SetTitle(tree, item, title);
+    NoteRecord record = document_.recordOf(tree, item);
 
     const int excess = UpdateNoteStatistics(record);
     if (excess > 0) {
         // Only the text is cut; the editor text ends with the same bytes.
         const qsizetype removed = CutCountedCharacters(record.text, excess);
-        mainStore.set(pane.currentIndex, record);
+        document_.SetText(tree, item, record.text);
         pane.noteText.chop(removed);
         Q_EMIT paneChanged();
         ui().message(QStringLiteral("Text was truncated!"), QStringLiteral("Warning"), Ui::Icon::None,

@@ -39,7 +39,9 @@ QByteArray BuildPictureBmp(const NoteRecord& record)
         return {};
     const int width = record.pictureWidth;
     const int height = record.pictureHeight;
-    if (UnpackedPictureBytes(width, height) < 0)
+    // A claim beyond the largest picture the format allows is a damaged record: it is
+    // shown clipped, but never written out as if it were a picture of that size.
+    if (UnpackedPictureBytes(width, height) < 0 || IsPictureClipped(record))
         return {};
     const int rowBytes = PictureRowBytes(width);
     const int pad = (4 - rowBytes % 4) % 4;
@@ -91,7 +93,7 @@ int WritePictureBmp(const Workspace& workspace, const TreeItem* item, const QStr
 {
     if (!item)
         return 0;
-    return WritePictureBmp(workspace.mainStore.get(item->data()), path, reason);
+    return WritePictureBmp(workspace.document().mainStore().get(item->data()), path, reason);
 }
 
 QString NextFreeExportName(const QString& databasePath, const QString& baseName)
@@ -114,7 +116,7 @@ QString NextFreeExportName(const QString& databasePath, const QString& baseName)
 
 QString DefaultPictureExportName(const Workspace& workspace)
 {
-    return NextFreeExportName(workspace.databasePath, QStringLiteral("Export001.bmp"));
+    return NextFreeExportName(workspace.document().path(), QStringLiteral("Export001.bmp"));
 }
 
 Ui::FileChoice PictureExportFileChoice(const QString& currentName)
@@ -140,7 +142,7 @@ int ExportSelectedPicture(const Workspace& workspace, const QString& fileName, Q
 {
     if (fileName.isEmpty())
         return 0;
-    return WritePictureBmp(workspace, workspace.visibleTree.selectedItem(), fileName, reason);
+    return WritePictureBmp(workspace, workspace.document().visibleTree().selectedItem(), fileName, reason);
 }
 
 } // namespace brenmoor
