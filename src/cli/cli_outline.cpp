@@ -24,8 +24,8 @@ namespace {
 TreeItem* FindNoteById(Workspace& workspace, qint32 noteId)
 {
     TreeItem* found = nullptr;
-    workspace.visibleTree.forEach([&](TreeItem* item) {
-        if (workspace.mainStore.at(item->data()).noteId == noteId) {
+    workspace.document().visibleTree().forEach([&](TreeItem* item) {
+        if (workspace.document().mainStore().at(item->data()).noteId == noteId) {
             found = item;
             return false;
         }
@@ -121,7 +121,7 @@ int RunExport(const QStringList& args)
             PrintError(QStringLiteral("%1: no note with noteId %2\n").arg(positional.at(0)).arg(noteId));
             return kExitFailed;
         }
-        workspace.visibleTree.selectItem(item);
+        workspace.document().visibleTree().selectItem(item);
         request.range = OutlineExportRequest::Range::Selected;
     } else if (parser.isSet(category)) {
         const int entry = DisplayEntryNamed(workspace, parser.value(category));

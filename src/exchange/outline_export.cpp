@@ -120,23 +120,26 @@ bool ExportOutline(Workspace& ws, const OutlineExportRequest& request)
         ws.displayFilterIndex = 0;
         Q_EMIT ws.displayFilterChanged(0);
         ws.RefreshTree();
-        outline = BuildOutline(ws.visibleTree, ws.mainStore, TopLevelStarts(ws.visibleTree), options);
+        outline = BuildOutline(ws.document().visibleTree(), ws.document().mainStore(),
+                               TopLevelStarts(ws.document().visibleTree()), options);
         ws.RestoreView();
         ws.treeBusy = false;
         ws.ui().setBusy(false);
     } else if (request.range == Range::Category) {
-        outline = BuildOutline(ws.visibleTree, ws.mainStore, TopLevelStarts(ws.visibleTree), options);
+        outline = BuildOutline(ws.document().visibleTree(), ws.document().mainStore(),
+                               TopLevelStarts(ws.document().visibleTree()), options);
     } else {
-        if (!ws.visibleTree.selectedItem()) {
+        if (!ws.document().visibleTree().selectedItem()) {
             ws.ui().message(QStringLiteral("Error : Please select a note to export !"),
                             QStringLiteral("Export Error #2"), Ui::Icon::Warning, Ui::Buttons::Ok);
             return false;
         }
-        outline = BuildOutline(ws.visibleTree, ws.mainStore, SelectedStart(ws.visibleTree), options);
+        outline = BuildOutline(ws.document().visibleTree(), ws.document().mainStore(),
+                               SelectedStart(ws.document().visibleTree()), options);
     }
 
     OutlineHead head;
-    head.title = FromWindows1252(ws.currentDatabase.currentInfo().nameText());
+    head.title = FromWindows1252(ws.document().database().currentInfo().nameText());
     head.created = QDateTime::currentDateTime();
     QString error;
     ws.ui().setBusy(true);

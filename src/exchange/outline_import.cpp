@@ -78,18 +78,15 @@ int ResolvePictures(Outline& outline, const QDir& folder)
 
 // Creates one note of the import as the last child of parent (null: the top level)
 // with the given sibling order, inheriting the private flag and category as a new
-// note does. The one place the import changes the stores and the tree.
+// note does.
 TreeItem* CreateImportedNote(Workspace& ws, TreeItem* parent, const OutlineNode& node, qint32 siblingOrder,
                              qint32 topLevelCategory)
 {
+    NotesDocument& document = ws.document();
     NoteRecord record;
-    record.inUse = 1;
     record.title = node.title;
-    if (parent) {
-        const NoteRecord& parentRecord = ws.mainStore.at(parent->data());
-        record.isPrivate = parentRecord.isPrivate;
-        record.parentId = parentRecord.noteId;
-    }
+    if (parent)
+        record.isPrivate = document.mainStore().at(parent->data()).isPrivate;
     record.category = topLevelCategory;
     if (node.isPicture) {
         record.isPicture = 1;
@@ -100,20 +97,7 @@ TreeItem* CreateImportedNote(Workspace& ws, TreeItem* parent, const OutlineNode&
         record.text = NoteTextFromBody(node.body);
     }
     record.siblingOrder = siblingOrder;
-    record.noteId = ws.nextNoteId++;
-    ws.mainStore.setWithGrowth(ws.nextIndex, std::move(record));
-    const int image = node.isPicture ? 2 : 0;
-    TreeItem* item = ws.visibleTree.insertItem(parent, node.title, image, image + 1, ws.nextIndex);
-    if (!item) {
-        ws.ui().message(QStringLiteral("Fatal error occurred while trying to add a new note !"),
-                        QStringLiteral("Fatal Error"), Ui::Icon::Exclamation, Ui::Buttons::Ok);
-        Q_EMIT ws.fatalError(1);
-        return nullptr;
-    }
-    ++ws.nextIndex;
-    if (ws.currentDatabase)
-        ++ws.currentDatabase->entryCount;
-    return item;
+    return document.InsertNote(document.visibleTree(), parent, std::move(record));
 }
 
 // The category a new top-level note gets: the one the Display filter shows.
@@ -128,18 +112,20 @@ qint32 FilterCategory(const Workspace& ws)
 // Creates the outline's notes after anchor; returns the first top-level one.
 TreeItem* CreateBranch(Workspace& ws, const Outline& outline, TreeItem* anchor)
 {
+    NotesDocument& document = ws.document();
+    NoteTree& tree = document.visibleTree();
     TreeItem* parent = anchor ? anchor->parent() : nullptr;
-    const qint32 anchorOrder = anchor ? ws.mainStore.at(anchor->data()).siblingOrder : 0;
+    const qint32 anchorOrder = anchor ? document.mainStore().at(anchor->data()).siblingOrder : 0;
     qint32 category = FilterCategory(ws);
     if (parent) {
         const TreeItem* top = parent;
         while (top->parent())
             top = top->parent();
-        category = ws.mainStore.at(top->data()).category;
+        category = document.mainStore().at(top->data()).category;
     }
 
-    TreeItem* first = nullptr;
-    NoteTree::BulkUpdate bulk(ws.visibleTree);
+    std::vector<TreeItem*> created; // the top-level notes of the import
+    NoteTree::BulkUpdate bulk(tree);
     struct Pending {
         const OutlineNode* node;
         TreeItem* parent;
@@ -155,17 +141,22 @@ TreeItem* CreateBranch(Workspace& ws, const Outline& outline, TreeItem* anchor)
         const Pending next = pending.back();
         pending.pop_back();
         TreeItem* item = CreateImportedNote(ws, next.parent, *next.node, next.order, category);
-        if (!item)
-            return first;
-        if (!first)
-            first = item;
+        if (!item) {
+            // Every limit was checked before; should the document still refuse a note,
+            // the import takes back what it made: all or nothing.
+            for (TreeItem* made : created)
+                document.RemoveBranch(tree, made);
+            return nullptr;
+        }
+        if (next.parent == parent)
+            created.push_back(item);
         const auto& children = next.node->children;
         for (size_t row = children.size(); row-- > 0;)
             pending.push_back({&children[row], item, qint32(16 * (row + 1))});
     }
-    ws.SortChildren(ws.visibleTree, parent);
-    ws.RenumberChildren(ws.visibleTree, parent);
-    return first;
+    ws.SortChildren(tree, parent);
+    ws.RenumberChildren(tree, parent);
+    return created.empty() ? nullptr : created.front();
 }
 
 QString Counted(int count, const char* one, const char* many)
@@ -177,7 +168,7 @@ QString Counted(int count, const char* one, const char* many)
 
 int ImportOutlineFile(Workspace& ws, const QString& path, TreeItem* anchor)
 {
-    if (anchor && !ws.visibleTree.contains(anchor))
+    if (anchor && !ws.document().visibleTree().contains(anchor))
         anchor = nullptr;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -192,7 +183,7 @@ int ImportOutlineFile(Workspace& ws, const QString& path, TreeItem* anchor)
     if (bytes.size() != file.size())
         return Refuse(ws, path, QStringLiteral("It cannot be read: %1.").arg(file.errorString()));
 
-    const int room = std::max(0, Workspace::kMaxNotes - ws.noteCount());
+    const int room = std::max(0, Workspace::kMaxNotes - ws.document().noteCount());
     OpmlLimits limits;
     limits.maxNotes = room;
     limits.maxLevels = Workspace::kMaxLevels - (anchor ? NoteTree::depth(anchor) : 0);
@@ -214,9 +205,9 @@ int ImportOutlineFile(Workspace& ws, const QString& path, TreeItem* anchor)
 
     TreeItem* first = CreateBranch(ws, read.outline, anchor);
     if (!first)
-        return 0;
+        return Refuse(ws, path, QStringLiteral("A note of it could not be created."));
     ws.SetModified(true);
-    ws.visibleTree.selectItem(first);
+    ws.document().visibleTree().selectItem(first);
 
     QStringList notes;
     if (read.lossyNotes > 0)
@@ -260,7 +251,7 @@ int ImportOutlineCommand(Workspace& ws)
     if (!path || path->isEmpty())
         return 0;
     ws.ui().setBusy(true);
-    const int created = ImportOutlineFile(ws, *path, ws.visibleTree.selectedItem());
+    const int created = ImportOutlineFile(ws, *path, ws.document().visibleTree().selectedItem());
     ws.ui().setBusy(false);
     return created;
 }

@@ -196,7 +196,7 @@ void ExportAsDialog::keyPressEvent(QKeyEvent* event)
 bool ExportAsCommand(Workspace& ws, QWidget* parent, const std::function<void(int)>& onHelp,
                      const std::function<void()>& textExport)
 {
-    ExportAsDialog dialog(ws.ui(), ws.profile(), ws.databasePath, ws.privateHidden, parent);
+    ExportAsDialog dialog(ws.ui(), ws.profile(), ws.document().path(), ws.privateHidden, parent);
     if (onHelp)
         QObject::connect(&dialog, &ExportAsDialog::helpRequested, &dialog, onHelp);
     if (parent)

@@ -36,11 +36,13 @@ TEST_F(OutlineBuild, TakesTheRangesAndPrivateNotesAsTheTextExportDoes)
     build({Outline("A", {Outline("A1"), Outline("P", {Outline("P1"), Outline("P2").priv()}).priv(),
                          Outline("A3")}),
            Outline("B", {Outline("B1")})});
-    ws.visibleTree.selectItem(item("A"));
-    const auto selected = SelectedStart(ws.visibleTree);
-    const auto top = TopLevelStarts(ws.visibleTree);
+    ws.document().visibleTree().selectItem(item("A"));
+    const auto selected = SelectedStart(ws.document().visibleTree());
+    const auto top = TopLevelStarts(ws.document().visibleTree());
     const auto shape = [&](const std::vector<const TreeItem*>& starts, bool subNotes, bool includePrivate) {
-        return Shape(BuildOutline(ws.visibleTree, ws.mainStore, starts, {subNotes, includePrivate}).notes);
+        return Shape(BuildOutline(ws.document().visibleTree(), ws.document().mainStore(), starts,
+                                  {subNotes, includePrivate})
+                         .notes);
     };
     EXPECT_EQ(shape(selected, false, false), "A");
     EXPECT_EQ(shape(selected, true, true), "A(A1 P(P1 P2) A3)");
@@ -72,20 +74,19 @@ const QByteArray kTwoBranches = R"(<opml version="2.0"><body><outline text="N" _
 TEST_F(OutlineImport, PlacesTheBranchAfterTheAnchorAtItsLevel)
 {
     build({Outline("A", {Outline("A1"), Outline("A2")}), Outline("B")});
-    ws.nextNoteId = 100;
     EXPECT_EQ(import(kTwoBranches, item("A1")), 4);
-    EXPECT_EQ(shape(ws.visibleTree), "A(A1 N(N1 N2) M A2) B");
-    EXPECT_EQ(orders(ws.visibleTree, item("A")), (std::vector<int>{16, 32, 48, 64}));
-    EXPECT_EQ(orders(ws.visibleTree, item("N")), (std::vector<int>{16, 32}));
+    EXPECT_EQ(shape(ws.document().visibleTree()), "A(A1 N(N1 N2) M A2) B");
+    EXPECT_EQ(orders(ws.document().visibleTree(), item("A")), (std::vector<int>{16, 32, 48, 64}));
+    EXPECT_EQ(orders(ws.document().visibleTree(), item("N")), (std::vector<int>{16, 32}));
     const NoteRecord n = record("N");
     EXPECT_EQ(n.text, QByteArray("\r\nn body"));
     EXPECT_EQ(n.parentId, record("A").noteId);
     EXPECT_EQ(record("N1").parentId, n.noteId);
-    EXPECT_EQ(ws.visibleTree.selectedItem(), item("N"));
-    EXPECT_TRUE(ws.modified);
+    EXPECT_EQ(ws.document().visibleTree().selectedItem(), item("N"));
+    EXPECT_TRUE(ws.document().isModified());
 
     EXPECT_EQ(import(kTwoBranches, nullptr), 4);
-    EXPECT_EQ(shape(ws.visibleTree).substr(0, 13), "N(N1 N2) M A(");
+    EXPECT_EQ(shape(ws.document().visibleTree()).substr(0, 13), "N(N1 N2) M A(");
 }
 
 TEST_F(OutlineImport, InheritsPrivateAndCategoryAsNewNotesDo)
@@ -99,7 +100,7 @@ TEST_F(OutlineImport, InheritsPrivateAndCategoryAsNewNotesDo)
 TEST_F(OutlineImport, RefusesBeforeAnyChange)
 {
     build({Outline("A"), Outline("B")});
-    const std::string before = shape(ws.visibleTree);
+    const std::string before = shape(ws.document().visibleTree());
     // Two notes in use: room for 9,998 more.
     const QByteArray tooMany =
         "<opml><body>" + QByteArray("<outline text=\"n\"/>").repeated(9999) + "</body></opml>";
@@ -107,8 +108,8 @@ TEST_F(OutlineImport, RefusesBeforeAnyChange)
     EXPECT_EQ(import("<opml><body>&bad;</body></opml>", item("A")), 0);
     EXPECT_EQ(import("<opml><body/></opml>", item("A")), 0);
     EXPECT_EQ(ImportOutlineFile(ws, dir.filePath(QStringLiteral("missing.opml")), nullptr), 0);
-    EXPECT_EQ(shape(ws.visibleTree), before);
-    EXPECT_FALSE(ws.modified);
+    EXPECT_EQ(shape(ws.document().visibleTree()), before);
+    EXPECT_FALSE(ws.document().isModified());
     ASSERT_EQ(ui.shown.size(), 4u);
     EXPECT_TRUE(ui.shown[0].text.contains(QLatin1String("room for (9998 more notes)")))
         << ui.shown[0].text.toStdString();
@@ -119,7 +120,7 @@ TEST_F(OutlineImport, RefusesBeforeAnyChange)
     const QByteArray fits =
         "<opml><body>" + QByteArray("<outline text=\"n\"/>").repeated(9998) + "</body></opml>";
     EXPECT_EQ(import(fits, item("B")), 9998);
-    EXPECT_EQ(ws.noteCount(), 10000);
+    EXPECT_EQ(ws.document().noteCount(), 10000);
 }
 
 TEST_F(OutlineImport, KeepsTheTwentyLevelsBelowTheAnchor)
@@ -129,7 +130,7 @@ TEST_F(OutlineImport, KeepsTheTwentyLevelsBelowTheAnchor)
                             QByteArray("</outline>").repeated(4) + "</body></opml>";
     // The anchor is at depth 17: the outline's top level goes there, so three levels fit.
     EXPECT_EQ(import(deep, item("L17")), 4);
-    EXPECT_EQ(ws.BranchHeight(ws.visibleTree, item("L0")), 19);
+    EXPECT_EQ(ws.BranchHeight(ws.document().visibleTree(), item("L0")), 19);
     EXPECT_TRUE(ui.shown.back().text.contains(QLatin1String("1 note lay deeper than the 20 levels")))
         << ui.shown.back().text.toStdString();
 }
@@ -142,7 +143,7 @@ TEST_F(OutlineImport, SplitsLongNotesAndTellsOfLostCharacters)
                          "\"><outline text=\"child\"/></outline></body></opml>",
                      item("A")),
               3);
-    EXPECT_EQ(shape(ws.visibleTree), "A Long ? - Part 1 of 2(child) Long ? - Part 2 of 2");
+    EXPECT_EQ(shape(ws.document().visibleTree()), "A Long ? - Part 1 of 2(child) Long ? - Part 2 of 2");
     EXPECT_EQ(record("Long ? - Part 1 of 2").text.size() + record("Long ? - Part 2 of 2").text.size(), 40004);
     const QString told = ui.shown.back().text;
     EXPECT_TRUE(told.contains(QLatin1String("replaced by \"?\""))) << told.toStdString();
@@ -199,8 +200,8 @@ TEST_F(OutlineImport, ReadsPicturesBesideTheFileAndNothingElse)
 
     ui.shown.clear();
     EXPECT_EQ(ImportOutlineFile(ws, write(opml), item("A")), 4);
-    const TreeItem* imported = ws.visibleTree.selectedItem();
-    const NoteRecord picture = ws.mainStore.get(imported->data());
+    const TreeItem* imported = ws.document().visibleTree().selectedItem();
+    const NoteRecord picture = ws.document().mainStore().get(imported->data());
     EXPECT_EQ(picture.isPicture, 1);
     EXPECT_EQ(picture.pictureWidth, 160);
     EXPECT_EQ(picture.pictureData, packed);

@@ -89,7 +89,7 @@ TEST_F(OutlineCommandsTest, ExportAllWritesTheHtmlPageAndKeepsTheView)
     EXPECT_TRUE(page.contains("data:image/png;base64,"));
     EXPECT_EQ(ws().displayFilterIndex, business);
     EXPECT_EQ(item("Welcome to Brenmoor"), nullptr) << "the filter shows Business again";
-    EXPECT_EQ(ws().visibleTree.selectedItem(), item("Slides"));
+    EXPECT_EQ(ws().document().visibleTree().selectedItem(), item("Slides"));
 }
 
 TEST_F(OutlineCommandsTest, ImportOutlineAddsTheBranchAfterTheSelectedNote)
@@ -104,8 +104,8 @@ TEST_F(OutlineCommandsTest, ImportOutlineAddsTheBranchAfterTheSelectedNote)
     ASSERT_NE(imported, nullptr);
     EXPECT_EQ(imported->parent(), item("Quarterly review"));
     EXPECT_EQ(imported->row(), item("Slides")->row() + 1);
-    EXPECT_EQ(ws().visibleTree.selectedItem(), imported);
-    EXPECT_TRUE(ws().modified);
+    EXPECT_EQ(ws().document().visibleTree().selectedItem(), imported);
+    EXPECT_TRUE(ws().document().isModified());
     EXPECT_EQ(shownText(), QStringLiteral("From elsewhere"));
 }
 
