@@ -139,7 +139,10 @@ int RunExport(const QStringList& args)
         PrintError(QStringLiteral("%1: file exists (use --force to replace it)\n").arg(request.path));
         return kExitFailed;
     }
-    return ExportOutline(workspace, request) ? kExitOk : kExitFailed;
+    // A headless run has no view to give back: showing every note is all "--all" needs.
+    AllNotesView allNotes;
+    allNotes.showAll = [&workspace] { workspace.SetDisplayFilter(0); };
+    return ExportOutline(workspace, request, allNotes) ? kExitOk : kExitFailed;
 }
 
 int RunImportOpml(const QStringList& args)

@@ -1,6 +1,6 @@
 #include "exchange/outline_export.h"
 
-#include "app/workspace.h"
+#include "common/ports.h"
 #include "exchange/html_writer.h"
 #include "exchange/markdown_writer.h"
 #include "exchange/opml_writer.h"
@@ -8,6 +8,9 @@
 #include "exchange/picture_png.h"
 #include "storage/safe_write.h"
 #include "storage/windows1252.h"
+#include "tree/core_context.h"
+#include "tree/display_state.h"
+#include "tree/notes_document.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,52 +106,50 @@ bool WriteOutlineFiles(Outline outline, const OutlineHead& head, OutlineFormat f
     return WriteExchangeFile(path, bytes, error);
 }
 
-bool ExportOutline(Workspace& ws, const OutlineExportRequest& request)
+bool ExportOutline(CoreContext& context, const OutlineExportRequest& request, const AllNotesView& allNotes)
 {
     using Range = OutlineExportRequest::Range;
+    NotesDocument& document = context.document();
     OutlineOptions options;
     options.subNotes = request.subNotes;
-    options.includePrivate = request.includePrivate && !ws.privateHidden;
+    options.includePrivate = request.includePrivate && !context.display().privateHidden;
 
     Outline outline;
     if (request.range == Range::All) {
         // Every note that is not hidden, whatever the Display filter; the view is put
         // back afterwards.
-        ws.ui().setBusy(true);
-        ws.RememberView();
-        ws.treeBusy = true;
-        ws.displayFilterIndex = 0;
-        Q_EMIT ws.displayFilterChanged(0);
-        ws.RefreshTree();
-        outline = BuildOutline(ws.document().visibleTree(), ws.document().mainStore(),
-                               TopLevelStarts(ws.document().visibleTree()), options);
-        ws.RestoreView();
-        ws.treeBusy = false;
-        ws.ui().setBusy(false);
+        context.ui().setBusy(true);
+        if (allNotes.showAll)
+            allNotes.showAll();
+        outline = BuildOutline(document.visibleTree(), document.mainStore(),
+                               TopLevelStarts(document.visibleTree()), options);
+        if (allNotes.restore)
+            allNotes.restore();
+        context.ui().setBusy(false);
     } else if (request.range == Range::Category) {
-        outline = BuildOutline(ws.document().visibleTree(), ws.document().mainStore(),
-                               TopLevelStarts(ws.document().visibleTree()), options);
+        outline = BuildOutline(document.visibleTree(), document.mainStore(),
+                               TopLevelStarts(document.visibleTree()), options);
     } else {
-        if (!ws.document().visibleTree().selectedItem()) {
-            ws.ui().message(QStringLiteral("Error : Please select a note to export !"),
-                            QStringLiteral("Export Error #2"), Ui::Icon::Warning, Ui::Buttons::Ok);
+        if (!document.visibleTree().selectedItem()) {
+            context.ui().message(QStringLiteral("Error : Please select a note to export !"),
+                                 QStringLiteral("Export Error #2"), Ui::Icon::Warning, Ui::Buttons::Ok);
             return false;
         }
-        outline = BuildOutline(ws.document().visibleTree(), ws.document().mainStore(),
-                               SelectedStart(ws.document().visibleTree()), options);
+        outline = BuildOutline(document.visibleTree(), document.mainStore(),
+                               SelectedStart(document.visibleTree()), options);
     }
 
     OutlineHead head;
-    head.title = FromWindows1252(ws.document().database().currentInfo().nameText());
+    head.title = FromWindows1252(document.database().currentInfo().nameText());
     head.created = QDateTime::currentDateTime();
     QString error;
-    ws.ui().setBusy(true);
+    context.ui().setBusy(true);
     const bool written =
         WriteOutlineFiles(std::move(outline), head, request.format, request.path, request.replace, &error);
-    ws.ui().setBusy(false);
+    context.ui().setBusy(false);
     if (!written)
-        ws.ui().message(QStringLiteral("The notes could not be exported.\n%1").arg(error), kProgramName,
-                        Ui::Icon::Exclamation, Ui::Buttons::Ok);
+        context.ui().message(QStringLiteral("The notes could not be exported.\n%1").arg(error), kProgramName,
+                             Ui::Icon::Exclamation, Ui::Buttons::Ok);
     return written;
 }
 

@@ -11,9 +11,11 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace brenmoor {
 
-class Workspace;
+class CoreContext;
 
 enum class OutlineFormat { Opml, Markdown, Html };
 
@@ -30,9 +32,18 @@ struct OutlineExportRequest {
 // The usual extension of a format ("opml", "md", "html").
 QString OutlineFormatExtension(OutlineFormat format);
 
+// For Range::All: shows every note that is not hidden while the outline is built
+// (the Display filter on "ALL"), and the user's view again afterwards. The
+// application supplies both (its view memory around a refresh).
+struct AllNotesView {
+    std::function<void()> showAll;
+    std::function<void()> restore;
+};
+
 // Exports the request's range; failures are reported to the user. Returns whether
 // the files were written.
-bool ExportOutline(Workspace& workspace, const OutlineExportRequest& request);
+bool ExportOutline(CoreContext& context, const OutlineExportRequest& request,
+                   const AllNotesView& allNotes = {});
 
 // The files of an outline: names its pictures, writes them and then the file itself.
 // Returns false with the reason in *error (nothing of the failed file is written).

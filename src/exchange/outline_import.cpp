@@ -1,9 +1,12 @@
 #include "exchange/outline_import.h"
 
-#include "app/workspace.h"
+#include "common/ports.h"
 #include "exchange/opml_reader.h"
 #include "exchange/outline_split.h"
 #include "exchange/picture_png.h"
+#include "tree/core_context.h"
+#include "tree/notes_document.h"
+#include "tree/tree_commands.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,12 +22,12 @@ namespace {
 const QString kProgramName = QStringLiteral("Brenmoor");
 constexpr qint64 kMaxPictureFileBytes = 4 * 1024 * 1024;
 
-void Tell(Workspace& ws, const QString& text, Ui::Icon icon)
+void Tell(CoreContext& ws, const QString& text, Ui::Icon icon)
 {
     ws.ui().message(text, kProgramName, icon, Ui::Buttons::Ok);
 }
 
-int Refuse(Workspace& ws, const QString& path, const QString& reason)
+int Refuse(CoreContext& ws, const QString& path, const QString& reason)
 {
     Tell(ws,
          QStringLiteral("The outline file %1 cannot be imported.\n%2\nNothing was changed.")
@@ -79,7 +82,7 @@ int ResolvePictures(Outline& outline, const QDir& folder)
 // Creates one note of the import as the last child of parent (null: the top level)
 // with the given sibling order, inheriting the private flag and category as a new
 // note does.
-TreeItem* CreateImportedNote(Workspace& ws, TreeItem* parent, const OutlineNode& node, qint32 siblingOrder,
+TreeItem* CreateImportedNote(CoreContext& ws, TreeItem* parent, const OutlineNode& node, qint32 siblingOrder,
                              qint32 topLevelCategory)
 {
     NotesDocument& document = ws.document();
@@ -100,23 +103,14 @@ TreeItem* CreateImportedNote(Workspace& ws, TreeItem* parent, const OutlineNode&
     return document.InsertNote(document.visibleTree(), parent, std::move(record));
 }
 
-// The category a new top-level note gets: the one the Display filter shows.
-qint32 FilterCategory(const Workspace& ws)
-{
-    const int index = ws.displayFilterIndex;
-    if (index <= 0 || index >= int(ws.displayEntries.size()) || !ws.displayEntries[size_t(index)].entry)
-        return 0;
-    return ws.displayEntries[size_t(index)].entry->slot;
-}
-
 // Creates the outline's notes after anchor; returns the first top-level one.
-TreeItem* CreateBranch(Workspace& ws, const Outline& outline, TreeItem* anchor)
+TreeItem* CreateBranch(CoreContext& ws, const Outline& outline, TreeItem* anchor)
 {
     NotesDocument& document = ws.document();
     NoteTree& tree = document.visibleTree();
     TreeItem* parent = anchor ? anchor->parent() : nullptr;
     const qint32 anchorOrder = anchor ? document.mainStore().at(anchor->data()).siblingOrder : 0;
-    qint32 category = FilterCategory(ws);
+    qint32 category = ws.filterCategory();
     if (parent) {
         const TreeItem* top = parent;
         while (top->parent())
@@ -154,8 +148,8 @@ TreeItem* CreateBranch(Workspace& ws, const Outline& outline, TreeItem* anchor)
         for (size_t row = children.size(); row-- > 0;)
             pending.push_back({&children[row], item, qint32(16 * (row + 1))});
     }
-    ws.SortChildren(tree, parent);
-    ws.RenumberChildren(tree, parent);
+    ws.treeCommands().SortChildren(tree, parent);
+    ws.treeCommands().RenumberChildren(tree, parent);
     return created.empty() ? nullptr : created.front();
 }
 
@@ -166,7 +160,7 @@ QString Counted(int count, const char* one, const char* many)
 
 } // namespace
 
-int ImportOutlineFile(Workspace& ws, const QString& path, TreeItem* anchor)
+int ImportOutlineFile(CoreContext& ws, const QString& path, TreeItem* anchor)
 {
     if (anchor && !ws.document().visibleTree().contains(anchor))
         anchor = nullptr;
@@ -183,10 +177,10 @@ int ImportOutlineFile(Workspace& ws, const QString& path, TreeItem* anchor)
     if (bytes.size() != file.size())
         return Refuse(ws, path, QStringLiteral("It cannot be read: %1.").arg(file.errorString()));
 
-    const int room = std::max(0, Workspace::kMaxNotes - ws.document().noteCount());
+    const int room = std::max(0, NotesDocument::kMaxNotes - ws.document().noteCount());
     OpmlLimits limits;
     limits.maxNotes = room;
-    limits.maxLevels = Workspace::kMaxLevels - (anchor ? NoteTree::depth(anchor) : 0);
+    limits.maxLevels = NotesDocument::kMaxLevels - (anchor ? NoteTree::depth(anchor) : 0);
     OpmlReadResult read = ReadOpml(bytes, limits);
     if (!read.ok)
         return Refuse(ws, path, read.error);
@@ -206,7 +200,7 @@ int ImportOutlineFile(Workspace& ws, const QString& path, TreeItem* anchor)
     TreeItem* first = CreateBranch(ws, read.outline, anchor);
     if (!first)
         return Refuse(ws, path, QStringLiteral("A note of it could not be created."));
-    ws.SetModified(true);
+    ws.document().SetModified(true);
     ws.document().visibleTree().selectItem(first);
 
     QStringList notes;
@@ -240,7 +234,7 @@ int ImportOutlineFile(Workspace& ws, const QString& path, TreeItem* anchor)
     return count;
 }
 
-int ImportOutlineCommand(Workspace& ws)
+int ImportOutlineCommand(CoreContext& ws)
 {
     Ui::FileChoice choice;
     choice.defaultExtension = QStringLiteral("opml");

@@ -14,17 +14,17 @@
 
 namespace brenmoor {
 
+class CoreContext;
 class TreeItem;
-class Workspace;
 
 // Files larger than this are refused unread.
 inline constexpr qint64 kMaxOutlineFileBytes = 64 * 1024 * 1024;
 
 // The import of path after anchor (null: first at the top level). Returns the
 // number of notes created; 0 when it was refused (the user has been told why).
-int ImportOutlineFile(Workspace& workspace, const QString& path, TreeItem* anchor);
+int ImportOutlineFile(CoreContext& context, const QString& path, TreeItem* anchor);
 
 // The command: asks for the file, then imports it after the selected note.
-int ImportOutlineCommand(Workspace& workspace);
+int ImportOutlineCommand(CoreContext& context);
 
 } // namespace brenmoor

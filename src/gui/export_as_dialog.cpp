@@ -2,6 +2,7 @@
 
 #include "app/workspace.h"
 #include "pictures/picture_export.h"
+#include "tree/display_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -196,7 +197,7 @@ void ExportAsDialog::keyPressEvent(QKeyEvent* event)
 bool ExportAsCommand(Workspace& ws, QWidget* parent, const std::function<void(int)>& onHelp,
                      const std::function<void()>& textExport)
 {
-    ExportAsDialog dialog(ws.ui(), ws.profile(), ws.document().path(), ws.privateHidden, parent);
+    ExportAsDialog dialog(ws.ui(), ws.profile(), ws.document().path(), ws.display().privateHidden, parent);
     if (onHelp)
         QObject::connect(&dialog, &ExportAsDialog::helpRequested, &dialog, onHelp);
     if (parent)
@@ -208,7 +209,19 @@ bool ExportAsCommand(Workspace& ws, QWidget* parent, const std::function<void(in
             textExport();
         return false;
     }
-    return ExportOutline(ws, dialog.request());
+    // "Export &All" shows every note that is not hidden while it builds the outline,
+    // as the save does, and puts the user's filter and selection back.
+    AllNotesView allNotes;
+    allNotes.showAll = [&ws] {
+        ws.RememberView();
+        ws.display().treeBusy = true;
+        ws.SetDisplayFilter(0);
+    };
+    allNotes.restore = [&ws] {
+        ws.RestoreView();
+        ws.display().treeBusy = false;
+    };
+    return ExportOutline(ws, dialog.request(), allNotes);
 }
 
 } // namespace brenmoor

@@ -130,7 +130,7 @@ TEST_F(OutlineImport, KeepsTheTwentyLevelsBelowTheAnchor)
                             QByteArray("</outline>").repeated(4) + "</body></opml>";
     // The anchor is at depth 17: the outline's top level goes there, so three levels fit.
     EXPECT_EQ(import(deep, item("L17")), 4);
-    EXPECT_EQ(ws.BranchHeight(ws.document().visibleTree(), item("L0")), 19);
+    EXPECT_EQ(ws.treeCommands().BranchHeight(ws.document().visibleTree(), item("L0")), 19);
     EXPECT_TRUE(ui.shown.back().text.contains(QLatin1String("1 note lay deeper than the 20 levels")))
         << ui.shown.back().text.toStdString();
 }

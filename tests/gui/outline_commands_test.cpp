@@ -87,7 +87,7 @@ TEST_F(OutlineCommandsTest, ExportAllWritesTheHtmlPageAndKeepsTheView)
     EXPECT_TRUE(page.contains("<h3>Slides</h3>"));
     EXPECT_TRUE(page.contains("<h1>Welcome to Brenmoor</h1>"));
     EXPECT_TRUE(page.contains("data:image/png;base64,"));
-    EXPECT_EQ(ws().displayFilterIndex, business);
+    EXPECT_EQ(ws().display().filterIndex, business);
     EXPECT_EQ(item("Welcome to Brenmoor"), nullptr) << "the filter shows Business again";
     EXPECT_EQ(ws().document().visibleTree().selectedItem(), item("Slides"));
 }
