@@ -1,6 +1,7 @@
 #include "exchange/outline_export.h"
 
 #include "common/ports.h"
+#include "common/program.h"
 #include "exchange/html_writer.h"
 #include "exchange/markdown_writer.h"
 #include "exchange/opml_writer.h"
@@ -20,8 +21,6 @@
 namespace brenmoor {
 
 namespace {
-
-const QString kProgramName = QStringLiteral("Brenmoor");
 
 // Every file of an export is written whole or not at all.
 bool WriteExchangeFile(const QString& path, const QByteArray& bytes, QString* error)

@@ -1,15 +1,16 @@
 #include "exchange/outline_import.h"
 
 #include "common/ports.h"
+#include "common/program.h"
 #include "exchange/opml_reader.h"
 #include "exchange/outline_split.h"
 #include "exchange/picture_png.h"
+#include "storage/bounded_read.h"
 #include "tree/core_context.h"
 #include "tree/notes_document.h"
 #include "tree/tree_commands.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -19,7 +20,6 @@ namespace brenmoor {
 
 namespace {
 
-const QString kProgramName = QStringLiteral("Brenmoor");
 constexpr qint64 kMaxPictureFileBytes = 4 * 1024 * 1024;
 
 void Tell(CoreContext& ws, const QString& text, Ui::Icon icon)
@@ -52,12 +52,12 @@ bool LoadPicture(const QDir& folder, OutlineNode& node)
 {
     if (!IsPlainFileName(node.pictureFile))
         return false;
-    QFile file(folder.filePath(node.pictureFile));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes)
+    QByteArray png;
+    if (ReadBoundedFile(folder.filePath(node.pictureFile), kMaxPictureFileBytes, &png) != BoundedRead::Ok)
         return false;
     PngPicture picture;
     QString error;
-    if (!DecodePicturePng(file.readAll(), &picture, &error))
+    if (!DecodePicturePng(png, &picture, &error))
         return false;
     node.isPicture = true;
     node.pictureWidth = picture.width;
@@ -164,18 +164,22 @@ int ImportOutlineFile(CoreContext& ws, const QString& path, TreeItem* anchor)
 {
     if (anchor && !ws.document().visibleTree().contains(anchor))
         anchor = nullptr;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Refuse(ws, path, QStringLiteral("It cannot be opened: %1.").arg(file.errorString()));
-    if (!QFileInfo(path).isFile())
+    QByteArray bytes;
+    QString reason;
+    switch (ReadBoundedFile(path, kMaxOutlineFileBytes, &bytes, &reason)) {
+    case BoundedRead::Ok:
+        break;
+    case BoundedRead::CannotOpen:
+        return Refuse(ws, path, QStringLiteral("It cannot be opened: %1.").arg(reason));
+    case BoundedRead::NotRegularFile:
         return Refuse(ws, path, QStringLiteral("It is not a file."));
-    if (file.size() > kMaxOutlineFileBytes)
+    case BoundedRead::TooLarge:
         return Refuse(ws, path,
-                      QStringLiteral("It is larger than any outline file could be (%1 MB).")
-                          .arg(file.size() / (1024 * 1024)));
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size())
-        return Refuse(ws, path, QStringLiteral("It cannot be read: %1.").arg(file.errorString()));
+                      QStringLiteral("It is larger than any outline file could be (over %1 MB).")
+                          .arg(kMaxOutlineFileBytes / (1024 * 1024)));
+    case BoundedRead::ReadError:
+        return Refuse(ws, path, QStringLiteral("It cannot be read: %1.").arg(reason));
+    }
 
     const int room = std::max(0, NotesDocument::kMaxNotes - ws.document().noteCount());
     OpmlLimits limits;

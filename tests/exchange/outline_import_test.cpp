@@ -108,9 +108,18 @@ TEST_F(OutlineImport, RefusesBeforeAnyChange)
     EXPECT_EQ(import("<opml><body>&bad;</body></opml>", item("A")), 0);
     EXPECT_EQ(import("<opml><body/></opml>", item("A")), 0);
     EXPECT_EQ(ImportOutlineFile(ws, dir.filePath(QStringLiteral("missing.opml")), nullptr), 0);
+    // A device that would read forever, and a folder.
+#ifdef Q_OS_UNIX
+    EXPECT_EQ(ImportOutlineFile(ws, QStringLiteral("/dev/zero"), nullptr), 0);
+#else
+    EXPECT_EQ(ImportOutlineFile(ws, dir.path(), nullptr), 0);
+#endif
+    EXPECT_EQ(ImportOutlineFile(ws, dir.path(), nullptr), 0);
     EXPECT_EQ(shape(ws.document().visibleTree()), before);
     EXPECT_FALSE(ws.document().isModified());
-    ASSERT_EQ(ui.shown.size(), 4u);
+    ASSERT_EQ(ui.shown.size(), 6u);
+    EXPECT_TRUE(ui.shown[5].text.contains(QLatin1String("It is not a file.")))
+        << ui.shown[5].text.toStdString();
     EXPECT_TRUE(ui.shown[0].text.contains(QLatin1String("room for (9998 more notes)")))
         << ui.shown[0].text.toStdString();
     for (const auto& shown : ui.shown)
