@@ -107,8 +107,8 @@ int RunExport(const QStringList& args)
     if (parser.isSet(note) && !ParsePositiveId(parser.value(note), &noteId))
         return UsageError(parser, command,
                           QStringLiteral("--note needs a positive noteId, not '%1'").arg(parser.value(note)));
-    request.subNotes = parser.isSet(subNotes);
-    request.includePrivate = parser.isSet(includePrivate);
+    request.range.subNotes = parser.isSet(subNotes);
+    request.range.privateNotes = parser.isSet(includePrivate);
     request.replace = parser.isSet(force);
 
     CliWorkspace session;
@@ -122,7 +122,7 @@ int RunExport(const QStringList& args)
             return kExitFailed;
         }
         workspace.document().visibleTree().selectItem(item);
-        request.range = OutlineExportRequest::Range::Selected;
+        request.range.scope = ExportScope::Selected;
     } else if (parser.isSet(category)) {
         const int entry = DisplayEntryNamed(workspace, parser.value(category));
         if (entry < 0) {
@@ -131,18 +131,15 @@ int RunExport(const QStringList& args)
             return kExitFailed;
         }
         workspace.SetDisplayFilter(entry);
-        request.range = OutlineExportRequest::Range::Category;
+        request.range.scope = ExportScope::Category;
     } else {
-        request.range = OutlineExportRequest::Range::All;
+        request.range.scope = ExportScope::All;
     }
     if (!request.replace && QFileInfo::exists(request.path)) {
         PrintError(QStringLiteral("%1: file exists (use --force to replace it)\n").arg(request.path));
         return kExitFailed;
     }
-    // A headless run has no view to give back: showing every note is all "--all" needs.
-    AllNotesView allNotes;
-    allNotes.showAll = [&workspace] { workspace.SetDisplayFilter(0); };
-    return ExportOutline(workspace, request, allNotes) ? kExitOk : kExitFailed;
+    return ExportOutline(workspace, workspace.displayRefresh(), request) ? kExitOk : kExitFailed;
 }
 
 int RunImportOpml(const QStringList& args)

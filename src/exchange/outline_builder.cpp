@@ -3,6 +3,9 @@
 #include "storage/note_store.h"
 #include "tree/note_tree.h"
 
+#include <unordered_map>
+#include <utility>
+
 namespace brenmoor {
 
 namespace {
@@ -22,49 +25,39 @@ OutlineNode NodeOf(const NoteRecord& note, const TreeItem* item)
     return node;
 }
 
-// Appends item (and, with subNotes, its branch) to into. The tree holds at most 20
-// levels, so the recursion is shallow.
-void AddBranch(const NoteStore& store, const TreeItem* item, const OutlineOptions& options,
-               std::vector<OutlineNode>& into)
-{
-    const NoteRecord& note = store.at(item->data());
-    std::vector<OutlineNode>* children = &into;
-    if (note.isPrivate == 0 || options.includePrivate) {
-        into.push_back(NodeOf(note, item));
-        children = &into.back().children;
-    }
-    if (!options.subNotes)
-        return;
-    for (int row = 0; row < item->childCount(); ++row)
-        AddBranch(store, item->child(row), options, *children);
-}
-
 } // namespace
 
-Outline BuildOutline(const NoteTree& tree, const NoteStore& store, const std::vector<const TreeItem*>& starts,
-                     const OutlineOptions& options)
+Outline BuildOutline(const NoteTree& tree, const NoteStore& store, const TreeItem* start,
+                     const ExportRange& range)
 {
+    // The exported notes in export order, each under its nearest exported ancestor.
+    std::vector<OutlineNode> nodes;
+    std::vector<std::vector<size_t>> children;
+    std::vector<size_t> roots;
+    std::unordered_map<const TreeItem*, size_t> indexOf;
+    ForEachExportedNote(tree, store, start, range, [&](const TreeItem* item, const NoteRecord& record, int) {
+        const size_t index = nodes.size();
+        std::vector<size_t>* siblings = &roots;
+        for (const TreeItem* up = item->parent(); up; up = up->parent()) {
+            if (const auto found = indexOf.find(up); found != indexOf.end()) {
+                siblings = &children[found->second];
+                break;
+            }
+        }
+        siblings->push_back(index);
+        indexOf.emplace(item, index);
+        nodes.push_back(NodeOf(record, item));
+        children.emplace_back();
+    });
+    // A note's sub-notes come after it: complete the nodes from the last one back.
+    for (size_t index = nodes.size(); index-- > 0;)
+        for (const size_t child : children[index])
+            nodes[index].children.push_back(std::move(nodes[child]));
     Outline outline;
-    for (const TreeItem* start : starts)
-        if (start && tree.contains(start))
-            AddBranch(store, start, options, outline.notes);
+    outline.notes.reserve(roots.size());
+    for (const size_t root : roots)
+        outline.notes.push_back(std::move(nodes[root]));
     return outline;
-}
-
-std::vector<const TreeItem*> SelectedStart(const NoteTree& tree)
-{
-    if (const TreeItem* selected = tree.selectedItem())
-        return {selected};
-    return {};
-}
-
-std::vector<const TreeItem*> TopLevelStarts(const NoteTree& tree)
-{
-    std::vector<const TreeItem*> starts;
-    starts.reserve(size_t(tree.topLevelCount()));
-    for (int row = 0; row < tree.topLevelCount(); ++row)
-        starts.push_back(tree.topLevelItem(row));
-    return starts;
 }
 
 } // namespace brenmoor

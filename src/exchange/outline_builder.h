@@ -1,15 +1,13 @@
 #pragma once
 
-// Builds the outline of the notes an export takes, under the text export's rules:
-// each start note is taken with (when subNotes is set) its sub-notes; private notes
-// only with includePrivate, which the caller never sets while private notes are
-// hidden (hidden ones are not in the visible tree anyway). A private note that is
-// left out does not take its sub-notes with it: they stand in its place among its
-// siblings, as the flat text export lists them after the note before it.
+// Builds the outline of the notes an export range takes (exchange/export_range.h:
+// the selected note or the top-level notes, with or without sub-notes, private notes
+// only when the range takes them). The outline keeps the tree's nesting: a private
+// note that is left out does not take its sub-notes with it; they stand in its place
+// among its siblings.
 
+#include "exchange/export_range.h"
 #include "exchange/outline_model.h"
-
-#include <vector>
 
 namespace brenmoor {
 
@@ -17,18 +15,8 @@ class NoteStore;
 class NoteTree;
 class TreeItem;
 
-struct OutlineOptions {
-    bool subNotes = false;
-    bool includePrivate = false;
-};
-
-// The outline of starts (items of tree, in order; items of another tree are skipped).
-Outline BuildOutline(const NoteTree& tree, const NoteStore& store, const std::vector<const TreeItem*>& starts,
-                     const OutlineOptions& options);
-
-// The start notes of the two ranges: the selected note alone, or every top-level note
-// the tree shows.
-std::vector<const TreeItem*> SelectedStart(const NoteTree& tree);
-std::vector<const TreeItem*> TopLevelStarts(const NoteTree& tree);
+// The outline of range from start (see RangeStartItem); empty without a start.
+Outline BuildOutline(const NoteTree& tree, const NoteStore& store, const TreeItem* start,
+                     const ExportRange& range);
 
 } // namespace brenmoor

@@ -7,6 +7,7 @@
 #include "exchange/opml_writer.h"
 #include "exchange/outline_builder.h"
 #include "exchange/picture_png.h"
+#include "exchange/text_commands.h"
 #include "storage/safe_write.h"
 #include "storage/windows1252.h"
 #include "tree/core_context.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
 #include <utility>
 
 namespace brenmoor {
@@ -105,37 +107,26 @@ bool WriteOutlineFiles(Outline outline, const OutlineHead& head, OutlineFormat f
     return WriteExchangeFile(path, bytes, error);
 }
 
-bool ExportOutline(CoreContext& context, const OutlineExportRequest& request, const AllNotesView& allNotes)
+bool ExportOutline(CoreContext& context, DisplayRefresh& refresh, const OutlineExportRequest& request)
 {
-    using Range = OutlineExportRequest::Range;
     NotesDocument& document = context.document();
-    OutlineOptions options;
-    options.subNotes = request.subNotes;
-    options.includePrivate = request.includePrivate && !context.display().privateHidden;
+    ExportRange range = request.range;
+    range.privateNotes = range.privateNotes && !context.display().privateHidden;
 
     Outline outline;
-    if (request.range == Range::All) {
-        // Every note that is not hidden, whatever the Display filter; the view is put
-        // back afterwards.
-        context.ui().setBusy(true);
-        if (allNotes.showAll)
-            allNotes.showAll();
-        outline = BuildOutline(document.visibleTree(), document.mainStore(),
-                               TopLevelStarts(document.visibleTree()), options);
-        if (allNotes.restore)
-            allNotes.restore();
-        context.ui().setBusy(false);
-    } else if (request.range == Range::Category) {
-        outline = BuildOutline(document.visibleTree(), document.mainStore(),
-                               TopLevelStarts(document.visibleTree()), options);
-    } else {
-        if (!document.visibleTree().selectedItem()) {
-            context.ui().message(QStringLiteral("Error : Please select a note to export !"),
-                                 QStringLiteral("Export Error #2"), Ui::Icon::Warning, Ui::Buttons::Ok);
+    {
+        std::optional<AllNotesShown> allShown;
+        if (range.scope == ExportScope::All)
+            allShown.emplace(context, refresh);
+        NoteTree& tree = document.visibleTree();
+        RangeStart why = RangeStart::Found;
+        const TreeItem* start = RangeStartItem(tree, tree.selectedItem(), range, &why);
+        if (!start) {
+            allShown.reset();
+            ShowRangeStartError(context.ui(), why);
             return false;
         }
-        outline = BuildOutline(document.visibleTree(), document.mainStore(),
-                               SelectedStart(document.visibleTree()), options);
+        outline = BuildOutline(tree, document.mainStore(), start, range);
     }
 
     OutlineHead head;

@@ -7,24 +7,21 @@
 // them. Every file is written whole or not at all; the pictures first, so that a file
 // never names a picture that is not there.
 
+#include "exchange/export_range.h"
 #include "exchange/outline_model.h"
 
 #include <QString>
 
-#include <functional>
-
 namespace brenmoor {
 
 class CoreContext;
+class DisplayRefresh;
 
 enum class OutlineFormat { Opml, Markdown, Html };
 
 struct OutlineExportRequest {
-    enum class Range { Selected, Category, All };
     OutlineFormat format = OutlineFormat::Opml;
-    Range range = Range::Selected;
-    bool subNotes = false;
-    bool includePrivate = false; // ignored while private notes are hidden
+    ExportRange range; // its private notes are ignored while private notes are hidden
     QString path;
     bool replace = true; // false: refuse when the file or a picture file exists
 };
@@ -32,18 +29,10 @@ struct OutlineExportRequest {
 // The usual extension of a format ("opml", "md", "html").
 QString OutlineFormatExtension(OutlineFormat format);
 
-// For Range::All: shows every note that is not hidden while the outline is built
-// (the Display filter on "ALL"), and the user's view again afterwards. The
-// application supplies both (its view memory around a refresh).
-struct AllNotesView {
-    std::function<void()> showAll;
-    std::function<void()> restore;
-};
-
-// Exports the request's range; failures are reported to the user. Returns whether
-// the files were written.
-bool ExportOutline(CoreContext& context, const OutlineExportRequest& request,
-                   const AllNotesView& allNotes = {});
+// Exports the request's range of the visible tree (the whole database with every
+// category shown meanwhile, refresh putting the user's view back afterwards); failures
+// are reported to the user. Returns whether the files were written.
+bool ExportOutline(CoreContext& context, DisplayRefresh& refresh, const OutlineExportRequest& request);
 
 // The files of an outline: names its pictures, writes them and then the file itself.
 // Returns false with the reason in *error (nothing of the failed file is written).

@@ -2,6 +2,7 @@
 
 #include "app/workspace.h"
 #include "pictures/picture_export.h"
+#include "tree/display_refresh.h"
 #include "tree/display_state.h"
 
 #include <QCheckBox>
@@ -104,12 +105,11 @@ ExportAsDialog::ExportAsDialog(Ui& ui, Profile& profile, const QString& database
     layout->addWidget(privateBox_);
     layout->addLayout(buttons);
 
-    using Range = OutlineExportRequest::Range;
     connect(formatCombo_, &QComboBox::currentIndexChanged, this, &ExportAsDialog::formatChanged);
     connect(browseButton_, &QPushButton::clicked, this, &ExportAsDialog::browse);
-    connect(selectedButton_, &QPushButton::clicked, this, [this] { finish(Range::Selected); });
-    connect(categoryButton_, &QPushButton::clicked, this, [this] { finish(Range::Category); });
-    connect(allButton_, &QPushButton::clicked, this, [this] { finish(Range::All); });
+    connect(selectedButton_, &QPushButton::clicked, this, [this] { finish(ExportScope::Selected); });
+    connect(categoryButton_, &QPushButton::clicked, this, [this] { finish(ExportScope::Category); });
+    connect(allButton_, &QPushButton::clicked, this, [this] { finish(ExportScope::All); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     fileEdit_->setText(NextFreeExportName(databasePath_, QStringLiteral("Export001.") + extension()));
     formatChanged();
@@ -154,7 +154,7 @@ void ExportAsDialog::browse()
     }
 }
 
-void ExportAsDialog::finish(OutlineExportRequest::Range range)
+void ExportAsDialog::finish(ExportScope scope)
 {
     profile_.writeInt(kSection, kFormatKey, int(format()));
     if (format() == Text) {
@@ -176,9 +176,9 @@ void ExportAsDialog::finish(OutlineExportRequest::Range range)
     const OutlineFormat formats[] = {OutlineFormat::Opml, OutlineFormat::Opml, OutlineFormat::Markdown,
                                      OutlineFormat::Html};
     request_.format = formats[format()];
-    request_.range = range;
-    request_.subNotes = subNotesBox_->isChecked();
-    request_.includePrivate = privateBox_->isEnabled() && privateBox_->isChecked();
+    request_.range.scope = scope;
+    request_.range.subNotes = subNotesBox_->isChecked();
+    request_.range.privateNotes = privateBox_->isEnabled() && privateBox_->isChecked();
     request_.path = path;
     request_.replace = true;
     accept();
@@ -209,19 +209,7 @@ bool ExportAsCommand(Workspace& ws, QWidget* parent, const std::function<void(in
             textExport();
         return false;
     }
-    // "Export &All" shows every note that is not hidden while it builds the outline,
-    // as the save does, and puts the user's filter and selection back.
-    AllNotesView allNotes;
-    allNotes.showAll = [&ws] {
-        ws.RememberView();
-        ws.display().treeBusy = true;
-        ws.SetDisplayFilter(0);
-    };
-    allNotes.restore = [&ws] {
-        ws.RestoreView();
-        ws.display().treeBusy = false;
-    };
-    return ExportOutline(ws, dialog.request(), allNotes);
+    return ExportOutline(ws, ws.displayRefresh(), dialog.request());
 }
 
 } // namespace brenmoor

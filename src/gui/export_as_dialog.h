@@ -47,7 +47,7 @@ public:
 
     void browse();
     // An export button: checks the name, remembers the choices and closes.
-    void finish(OutlineExportRequest::Range range);
+    void finish(ExportScope scope);
 
 Q_SIGNALS:
     void helpRequested(int context);

@@ -36,20 +36,22 @@ TEST_F(OutlineBuild, TakesTheRangesAndPrivateNotesAsTheTextExportDoes)
     build({Outline("A", {Outline("A1"), Outline("P", {Outline("P1"), Outline("P2").priv()}).priv(),
                          Outline("A3")}),
            Outline("B", {Outline("B1")})});
-    ws.document().visibleTree().selectItem(item("A"));
-    const auto selected = SelectedStart(ws.document().visibleTree());
-    const auto top = TopLevelStarts(ws.document().visibleTree());
-    const auto shape = [&](const std::vector<const TreeItem*>& starts, bool subNotes, bool includePrivate) {
-        return Shape(BuildOutline(ws.document().visibleTree(), ws.document().mainStore(), starts,
-                                  {subNotes, includePrivate})
-                         .notes);
+    NoteTree& tree = ws.document().visibleTree();
+    const auto shape = [&](ExportScope scope, bool subNotes, bool privateNotes) {
+        ExportRange range;
+        range.scope = scope;
+        range.subNotes = subNotes;
+        range.privateNotes = privateNotes;
+        RangeStart why = RangeStart::Found;
+        const TreeItem* start = RangeStartItem(tree, item("A"), range, &why);
+        return Shape(BuildOutline(tree, ws.document().mainStore(), start, range).notes);
     };
-    EXPECT_EQ(shape(selected, false, false), "A");
-    EXPECT_EQ(shape(selected, true, true), "A(A1 P(P1 P2) A3)");
+    EXPECT_EQ(shape(ExportScope::Selected, false, false), "A");
+    EXPECT_EQ(shape(ExportScope::Selected, true, true), "A(A1 P(P1 P2) A3)");
     // A private note left out leaves its other sub-notes in its place.
-    EXPECT_EQ(shape(selected, true, false), "A(A1 P1 A3)");
-    EXPECT_EQ(shape(top, false, false), "A B");
-    EXPECT_EQ(shape(top, true, false), "A(A1 P1 A3) B(B1)");
+    EXPECT_EQ(shape(ExportScope::Selected, true, false), "A(A1 P1 A3)");
+    EXPECT_EQ(shape(ExportScope::Category, false, false), "A B");
+    EXPECT_EQ(shape(ExportScope::Category, true, false), "A(A1 P1 A3) B(B1)");
 }
 
 class OutlineImport : public test::TreeFixture {

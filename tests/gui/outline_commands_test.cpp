@@ -58,7 +58,7 @@ TEST_F(OutlineCommandsTest, TheDialogOffersTheNextFreeNameOfTheFormatAndFollowsT
 
     dialog.formatCombo()->setCurrentIndex(ExportAsDialog::Markdown);
     dialog.fileEdit()->clear();
-    dialog.finish(OutlineExportRequest::Range::All);
+    dialog.finish(ExportScope::All);
     ASSERT_FALSE(ui.shown.empty());
     EXPECT_EQ(ui.shown.back().text, QStringLiteral("Error : Need a valid export file name to continue !"));
     EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
