@@ -161,32 +161,30 @@ TEST_F(OutlineImport, SplitsLongNotesAndTellsOfLostCharacters)
     EXPECT_TRUE(told.contains(QLatin1String("split into parts"))) << told.toStdString();
 }
 
-TEST(OutlineSplit, CutsAsTheTextImportCuts)
+TEST(OutlineSplit, SplitsAsTheTextImportAndKeepsTheSubNotesOnTheFirstPart)
 {
-    const QByteArray title = "T";
-    const qsizetype label = QByteArray(" - Part 1 of 2").size();
-    const qsizetype room = kImportPartSize - title.size() - label;
-    const QByteArray plain = QByteArray(40000, 'x');
-    EXPECT_EQ(SplitPartLengths(title, plain), (std::vector<qsizetype>{room, 40000 - room}));
-    QByteArray near = plain;
-    near[room - 100] = '\n';
-    EXPECT_EQ(SplitPartLengths(title, near), (std::vector<qsizetype>{room - 99, 40000 - room + 99}));
-    QByteArray far = plain;
-    far[room - 300] = '\n';
-    EXPECT_EQ(SplitPartLengths(title, far), (std::vector<qsizetype>{room, 40000 - room}));
-    EXPECT_EQ(SplitPartLengths(title, QByteArray(kImportPartSize - 1, 'x')).size(), 1u);
-    // Ten-part labels are longer than two-part ones: the count is settled with them.
-    const std::vector<qsizetype> many = SplitPartLengths(title, QByteArray(262144, 'x'));
-    EXPECT_EQ(many.size(), 10u);
-
     brenmoor::Outline outline;
-    outline.notes.resize(1);
-    outline.notes[0].title = QByteArray(kImportMaxTitle + 45, 't');
-    outline.notes[0].body = "body";
+    outline.notes.resize(2);
+    outline.notes[0].title = "Long";
+    outline.notes[0].body = QByteArray(40000, 'x');
+    outline.notes[0].children.resize(1);
+    outline.notes[1].title = QByteArray(kImportMaxTitle + 45, 't');
+    outline.notes[1].body = "body";
+    const std::vector<ImportPart> expected = SplitImportText(outline.notes[0].body, "Long");
+    ASSERT_EQ(expected.size(), 2u);
+
     const SplitCounts counts = SplitLongNotes(outline);
+    EXPECT_EQ(counts.splitNotes, 1);
     EXPECT_EQ(counts.cutTitles, 1);
-    EXPECT_EQ(outline.notes[0].title.size(), kImportMaxTitle);
-    EXPECT_EQ(outline.notes[0].body, QByteArray(45, 't') + "\r\nbody");
+    ASSERT_EQ(outline.notes.size(), 3u);
+    EXPECT_EQ(outline.notes[0].title, QByteArray("Long - Part 1 of 2"));
+    EXPECT_EQ(NoteTextFromBody(outline.notes[0].body), expected[0].text);
+    EXPECT_EQ(outline.notes[0].children.size(), 1u);
+    EXPECT_EQ(outline.notes[1].title, QByteArray("Long - Part 2 of 2"));
+    EXPECT_EQ(NoteTextFromBody(outline.notes[1].body), expected[1].text);
+    EXPECT_TRUE(outline.notes[1].children.empty());
+    EXPECT_EQ(outline.notes[2].title.size(), kImportMaxTitle);
+    EXPECT_EQ(outline.notes[2].body, QByteArray(45, 't') + "\r\nbody");
 }
 
 TEST_F(OutlineImport, ReadsPicturesBesideTheFileAndNothingElse)
