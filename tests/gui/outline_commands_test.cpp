@@ -5,6 +5,7 @@
 
 #include "gui/commands.h"
 #include "gui/export_as_dialog.h"
+#include "gui/export_notes_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -90,6 +91,22 @@ TEST_F(OutlineCommandsTest, ExportAllWritesTheHtmlPageAndKeepsTheView)
     EXPECT_EQ(ws().display().filterIndex, business);
     EXPECT_EQ(item("Welcome to Brenmoor"), nullptr) << "the filter shows Business again";
     EXPECT_EQ(ws().document().visibleTree().selectedItem(), item("Slides"));
+}
+
+TEST_F(OutlineCommandsTest, TextHandsOverToTheTextExportDialog)
+{
+    select("Slides");
+    bool textDialogShown = false;
+    WhenModalShown<ExportAsDialog>([&](ExportAsDialog& dialog) {
+        dialog.formatCombo()->setCurrentIndex(ExportAsDialog::Text);
+        WhenModalShown<ExportNotesDialog>([&](ExportNotesDialog& notes) {
+            textDialogShown = true;
+            notes.reject();
+        });
+        dialog.selectedButton()->click();
+    });
+    window().runCommand(command::ExportAs);
+    EXPECT_TRUE(textDialogShown);
 }
 
 TEST_F(OutlineCommandsTest, ImportOutlineAddsTheBranchAfterTheSelectedNote)
