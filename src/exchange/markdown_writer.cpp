@@ -127,8 +127,16 @@ QByteArray WriteMarkdown(const Outline& outline, const OutlineHead& head)
         } else {
             // A list item per note below the sixth level: "- " at two columns per level.
             const QString itemIndent = Indent(2 * (level - kHeadingLevels - 1));
-            blocks << itemIndent + QStringLiteral("- ") + title;
             indent = itemIndent + Indent(2);
+            if (title.isEmpty() && !node.isPicture) {
+                // An item may begin with one blank line only: the body then follows the
+                // bare marker directly, or it would fall out of the item.
+                const QString body = BodyBlocks(node.body, indent);
+                blocks << itemIndent + QLatin1Char('-') +
+                              (body.isEmpty() ? QString() : QLatin1Char('\n') + indent + body);
+                return;
+            }
+            blocks << itemIndent + QStringLiteral("- ") + title;
         }
         if (node.isPicture) {
             if (!node.pictureFile.isEmpty())
