@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,7 +64,7 @@ QPushButton* Button(const QString& text, QWidget* parent)
 
 ExportAsDialog::ExportAsDialog(Ui& ui, Profile& profile, const QString& databasePath, bool privateHidden,
                                QWidget* parent)
-    : QDialog(parent), ui_(ui), profile_(profile), databasePath_(databasePath)
+    : HelpDialog(kHelpContext, parent), ui_(ui), profile_(profile), databasePath_(databasePath)
 {
     setObjectName(QStringLiteral("exportAsDialog"));
     setWindowTitle(QStringLiteral("Export As"));
@@ -182,16 +181,6 @@ void ExportAsDialog::finish(ExportScope scope)
     request_.path = path;
     request_.replace = true;
     accept();
-}
-
-void ExportAsDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        Q_EMIT helpRequested(kHelpContext);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool ExportAsCommand(Workspace& ws, QWidget* parent, const std::function<void(int)>& onHelp,

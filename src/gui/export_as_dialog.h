@@ -9,7 +9,7 @@
 #include "common/ports.h"
 #include "exchange/outline_export.h"
 
-#include <QDialog>
+#include "gui/help_dialog.h"
 
 #include <functional>
 #include <optional>
@@ -23,7 +23,7 @@ namespace brenmoor {
 
 class Workspace;
 
-class ExportAsDialog : public QDialog {
+class ExportAsDialog : public HelpDialog {
     Q_OBJECT
 public:
     enum Format { Text, Opml, Markdown, Html };
@@ -48,12 +48,6 @@ public:
     void browse();
     // An export button: checks the name, remembers the choices and closes.
     void finish(ExportScope scope);
-
-Q_SIGNALS:
-    void helpRequested(int context);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void formatChanged();

@@ -6,6 +6,7 @@
 #include "gui/commands.h"
 #include "gui/export_as_dialog.h"
 #include "gui/export_notes_dialog.h"
+#include "gui/help_window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace brenmoor::test {
 namespace {
@@ -56,6 +58,11 @@ TEST_F(OutlineCommandsTest, TheDialogOffersTheNextFreeNameOfTheFormatAndFollowsT
     EXPECT_EQ(dialog.fileEdit()->text(), dir.filePath(QStringLiteral("Export002.html")));
     dialog.formatCombo()->setCurrentIndex(ExportAsDialog::Text);
     EXPECT_FALSE(dialog.fileEdit()->isEnabled()) << "the text export asks for its own file";
+
+    QSignalSpy help(&dialog, &ExportAsDialog::helpRequested);
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    ASSERT_EQ(help.count(), 1);
+    EXPECT_EQ(HelpTopicForContext(help.at(0).at(0).toInt()), QStringLiteral("outlines.html#export"));
 
     dialog.formatCombo()->setCurrentIndex(ExportAsDialog::Markdown);
     dialog.fileEdit()->clear();
