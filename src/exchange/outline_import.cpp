@@ -22,12 +22,32 @@ namespace {
 
 constexpr qint64 kMaxPictureFileBytes = 4 * 1024 * 1024;
 
+// The wait cursor while the file is read and the notes are made; off again before
+// any message.
+class BusyCursor {
+public:
+    explicit BusyCursor(Ui& ui) : ui_(ui) { ui_.setBusy(true); }
+    ~BusyCursor() { release(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+    void release()
+    {
+        if (busy_)
+            ui_.setBusy(false);
+        busy_ = false;
+    }
+
+private:
+    Ui& ui_;
+    bool busy_ = true;
+};
+
 void Tell(CoreContext& ws, const QString& text, Ui::Icon icon)
 {
     ws.ui().message(text, kProgramName, icon, Ui::Buttons::Ok);
 }
 
-int Refuse(CoreContext& ws, const QString& path, const QString& reason)
+int ShowRefusal(CoreContext& ws, const QString& path, const QString& reason)
 {
     Tell(ws,
          QStringLiteral("The outline file %1 cannot be imported.\n%2\nNothing was changed.")
@@ -162,6 +182,11 @@ QString Counted(int count, const char* one, const char* many)
 
 int ImportOutlineFile(CoreContext& ws, const QString& path, TreeItem* anchor)
 {
+    BusyCursor busy(ws.ui());
+    const auto Refuse = [&](CoreContext& context, const QString& file, const QString& reason) {
+        busy.release();
+        return ShowRefusal(context, file, reason);
+    };
     if (anchor && !ws.document().visibleTree().contains(anchor))
         anchor = nullptr;
     QByteArray bytes;
@@ -233,6 +258,7 @@ int ImportOutlineFile(CoreContext& ws, const QString& path, TreeItem* anchor)
                          "imported as a text note.",
                          "%1 pictures could not be read from PNG files beside the outline and were "
                          "imported as text notes.");
+    busy.release();
     if (!notes.isEmpty())
         Tell(ws, notes.join(QLatin1Char('\n')), Ui::Icon::Information);
     return count;
@@ -248,10 +274,7 @@ int ImportOutlineCommand(CoreContext& ws)
     const std::optional<QString> path = ws.ui().chooseOpenFile(choice);
     if (!path || path->isEmpty())
         return 0;
-    ws.ui().setBusy(true);
-    const int created = ImportOutlineFile(ws, *path, ws.document().visibleTree().selectedItem());
-    ws.ui().setBusy(false);
-    return created;
+    return ImportOutlineFile(ws, *path, ws.document().visibleTree().selectedItem());
 }
 
 } // namespace brenmoor
