@@ -77,8 +77,11 @@ int RunExport(const QStringList& args)
                                     QStringLiteral("opml, md (CommonMark) or html (default: from OUT's "
                                                    "extension)."),
                                     QStringLiteral("FORMAT"));
-    const QCommandLineOption note(QStringLiteral("note"), QStringLiteral("Export this note."),
-                                  QStringLiteral("NOTE_ID"));
+    const QCommandLineOption note(
+        QStringLiteral("note"),
+        QStringLiteral("The selected note: exported alone (with --subnotes, with its "
+                       "sub-notes)."),
+        QStringLiteral("NOTE_ID"));
     const QCommandLineOption category(QStringLiteral("category"),
                                       QStringLiteral("Export the top-level notes of this category."),
                                       QStringLiteral("NAME"));
@@ -99,10 +102,11 @@ int RunExport(const QStringList& args)
     if (!ParseFormat(formatName, &request.format))
         return UsageError(parser, command,
                           QStringLiteral("--format must be opml, md or html, not '%1'").arg(formatName));
-    const int ranges = int(parser.isSet(note)) + int(parser.isSet(category)) + int(parser.isSet(all));
-    if (ranges != 1)
-        return UsageError(parser, command,
-                          QStringLiteral("give exactly one of --note, --category and --all"));
+    // As export-text: the selected note, unless a category or all notes are asked for.
+    if (parser.isSet(category) && parser.isSet(all))
+        return UsageError(parser, command, QStringLiteral("--category and --all exclude each other"));
+    if (!parser.isSet(note) && !parser.isSet(category) && !parser.isSet(all))
+        return UsageError(parser, command, QStringLiteral("give --note NOTE_ID, --category NAME or --all"));
     qint32 noteId = 0;
     if (parser.isSet(note) && !ParsePositiveId(parser.value(note), &noteId))
         return UsageError(parser, command,
@@ -115,15 +119,7 @@ int RunExport(const QStringList& args)
     if (const int status = session.load(positional.at(0)); status != kExitOk)
         return status;
     Workspace& workspace = session.workspace();
-    if (parser.isSet(note)) {
-        TreeItem* item = FindNoteById(workspace, noteId);
-        if (!item) {
-            PrintError(QStringLiteral("%1: no note with noteId %2\n").arg(positional.at(0)).arg(noteId));
-            return kExitFailed;
-        }
-        workspace.document().visibleTree().selectItem(item);
-        request.range.scope = ExportScope::Selected;
-    } else if (parser.isSet(category)) {
+    if (parser.isSet(category)) {
         const int entry = DisplayEntryNamed(workspace, parser.value(category));
         if (entry < 0) {
             PrintError(
@@ -131,10 +127,18 @@ int RunExport(const QStringList& args)
             return kExitFailed;
         }
         workspace.SetDisplayFilter(entry);
-        request.range.scope = ExportScope::Category;
-    } else {
-        request.range.scope = ExportScope::All;
     }
+    if (parser.isSet(note)) {
+        TreeItem* item = FindNoteById(workspace, noteId);
+        if (!item) {
+            PrintError(QStringLiteral("%1: no note with noteId %2\n").arg(positional.at(0)).arg(noteId));
+            return kExitFailed;
+        }
+        workspace.document().visibleTree().selectItem(item);
+    }
+    request.range.scope = parser.isSet(all)        ? ExportScope::All
+                          : parser.isSet(category) ? ExportScope::Category
+                                                   : ExportScope::Selected;
     if (!request.replace && QFileInfo::exists(request.path)) {
         PrintError(QStringLiteral("%1: file exists (use --force to replace it)\n").arg(request.path));
         return kExitFailed;

@@ -181,6 +181,10 @@ TEST_F(CliOutline, RefusalsExitOneAndLeaveEveryFileAsItWas)
     EXPECT_TRUE(test::readFile(out).startsWith("CorvellDB\n\n# Welcome to Brenmoor\n"));
 
     EXPECT_EQ(RunCli({QStringLiteral("export"), database, path("x.opml")}).status, 2);
+    EXPECT_EQ(RunCli({QStringLiteral("export"), database, path("x.opml"), QStringLiteral("--all"),
+                      QStringLiteral("--category"), QStringLiteral("Business")})
+                  .status,
+              2);
     EXPECT_EQ(RunCli({QStringLiteral("export"), database, path("x.txt"), QStringLiteral("--all")}).status, 2);
     EXPECT_EQ(RunCli({QStringLiteral("export"), database, path("x.opml"), QStringLiteral("--note"),
                       QStringLiteral("99")})
