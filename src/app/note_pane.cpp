@@ -5,6 +5,7 @@
 #include "common/message_format.h"
 #include "pictures/picture_codec.h"
 #include "storage/windows1252.h"
+#include "tree/edit_history.h"
 
 namespace brenmoor {
 
@@ -137,6 +138,9 @@ void Workspace::OnNoteTextChanged(const QByteArray& editorText)
     pane.currentIndex = item->data();
     const qsizetype lineEnd = pane.noteText.indexOf('\r');
     NoteTree& tree = document_.visibleTree();
+    // A burst of typing in one note is one step.
+    EditHistory::Step step(document_.history(), QStringLiteral("Typing"),
+                           QStringLiteral("typing %1").arg(document_.recordOf(tree, item).noteId));
     document_.SetText(tree, item, lineEnd < 0 ? QByteArray() : pane.noteText.mid(lineEnd));
 
     QByteArray title = lineEnd < 0 ? pane.noteText : pane.noteText.left(lineEnd);
@@ -166,6 +170,7 @@ bool Workspace::ChoosePrivate(bool checked)
     TreeItem* item = document_.visibleTree().selectedItem();
     if (!item)
         return true;
+    EditHistory::Step step(document_.history(), QStringLiteral("Private"));
     if (checked) {
         if (item->hasChildren() &&
             ui().message(QStringLiteral("WARNING!!\n\nSetting this note to Private will set all sub-notes to "
@@ -201,6 +206,7 @@ bool Workspace::ChooseReadOnly(bool checked)
     TreeItem* item = document_.visibleTree().selectedItem();
     if (!item)
         return false;
+    EditHistory::Step step(document_.history(), QStringLiteral("Read Only"));
     document_.SetFlags(document_.visibleTree(), item, -1, pane.readOnlyCheck);
     SetModified(true);
     return true;
@@ -211,6 +217,7 @@ bool Workspace::RenameNote(TreeItem* item, const QByteArray& title)
     NoteTree& tree = document_.visibleTree();
     if (!item || !tree.contains(item))
         return false;
+    EditHistory::Step step(document_.history(), QStringLiteral("Rename"));
     document_.SetTitle(tree, item, title);
     // The pane shows the renamed note only when it is still the selected one: an edit
     // that ends after the selection moved must not bind the pane to another note than

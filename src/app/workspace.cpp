@@ -2,6 +2,7 @@
 
 #include "common/message_format.h"
 #include "common/program.h"
+#include "tree/edit_history.h"
 
 #include <QDir>
 
@@ -27,6 +28,14 @@ Workspace::Workspace(Ui& ui, Profile& profile, ProgressSink& progress, QObject* 
         Q_EMIT modifiedChanged(modified);
     });
 
+    connect(&document_.history(), &EditHistory::stepApplied, this, [this](qint32 noteId) {
+        RefreshTree();
+        NoteTree& tree = document_.visibleTree();
+        if (TreeItem* item = noteId != 0 ? treeCommands_.FindByNoteId(tree, noteId, nullptr) : nullptr)
+            tree.selectItem(item);
+        ShowSelectedNote();
+    });
+
     // The note pane follows the visible tree's selection (it ignores it while the trees are busy).
     connect(&document_.visibleTree(), &NoteTree::selectionChanged, this, &Workspace::ShowSelectedNote);
 }
@@ -43,6 +52,16 @@ int Workspace::filterCategory() const
     if (index < 0 || index >= int(displayEntries.size()) || !displayEntries[size_t(index)].entry)
         return 0;
     return displayEntries[size_t(index)].entry->slot;
+}
+
+bool Workspace::Undo()
+{
+    return document_.history().Undo();
+}
+
+bool Workspace::Redo()
+{
+    return document_.history().Redo();
 }
 
 void Workspace::SetModified(bool value)

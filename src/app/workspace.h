@@ -121,6 +121,10 @@ public:
     void LoadCurrentDatabase();
 
     // --- Tree commands and the Display filter (see TreeCommands, DisplayRefresh) ---
+    // Undo and Redo replay a step of the document's history; the trees are refreshed
+    // and the note the step concerns is selected when it is in view.
+    bool Undo();
+    bool Redo();
     void NewNote() { treeCommands_.NewNote(); }
     void NewSubNote() { treeCommands_.NewSubNote(); }
     void NewSuperNote() { treeCommands_.NewSuperNote(); }

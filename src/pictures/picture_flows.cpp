@@ -5,6 +5,7 @@
 #include "pictures/picture_export.h"
 #include "storage/safe_write.h"
 #include "tree/core_context.h"
+#include "tree/edit_history.h"
 #include "tree/notes_document.h"
 #include "tree/tree_commands.h"
 
@@ -90,6 +91,7 @@ TreeItem* AddImportedPicture(CoreContext& ws, const PictureInfo& info, TreeItem*
 
 TreeItem* ImportPicture(CoreContext& ws, PictureUi& pictureUi)
 {
+    EditHistory::Step step(ws.document().history(), QStringLiteral("Import Picture"));
     Ui::FileChoice choice;
     choice.defaultExtension = QStringLiteral("bmp");
     choice.filter = QStringLiteral("Bitmap Image Files (*.bmp)|*.bmp|All Files (*.*)|*.*||");
@@ -218,6 +220,7 @@ bool ReloadEditedPicture(CoreContext& ws, const QString& path, int storeIndex)
     const PictureInfo& info = *importer.GetPictureInfo();
     bool replaced = false;
     NotesDocument& document = ws.document();
+    EditHistory::Step step(document.history(), QStringLiteral("Edit Picture"));
     if (storeIndex >= 0 && storeIndex < document.mainStore().size()) {
         // The note the editor was started on, wherever the user has moved meanwhile.
         const NoteRecord& record = document.mainStore().at(storeIndex);

@@ -2,6 +2,7 @@
 
 #include "tree/core_context.h"
 #include "tree/display_state.h"
+#include "tree/edit_history.h"
 #include "tree/notes_document.h"
 #include "tree/tree_commands.h"
 
@@ -163,6 +164,8 @@ TreeItem* DisplayRefresh::SplitBranch(TreeItem* item, TreeItem* visibleParent, T
 
 void DisplayRefresh::RefreshTree()
 {
+    // The display is the view: renumbering sibling orders here is no step.
+    EditHistory::Unrecorded view(document_.history());
     display_.treeBusy = true;
     {
         BulkRebuild bulk({&document_.visibleTree(), &document_.holdingTree(), &document_.privateTree()});

@@ -1,6 +1,7 @@
 // The note tree's commands: creating notes, deleting a branch with its question,
 // expanding and collapsing, and the drop that ends a drag.
 
+#include "tree/edit_history.h"
 #include "tree/tree_commands.h"
 
 #include "common/message_format.h"
@@ -90,6 +91,7 @@ TreeItem* TreeCommands::AddNote(TreeItem* parent, qint32 anchorOrder)
 
 void TreeCommands::NewNote()
 {
+    EditHistory::Step step(document_.history(), QStringLiteral("New Note"));
     TreeItem* selected = document_.visibleTree().selectedItem();
     const qint32 anchor = selected ? document_.mainStore().get(selected->data()).siblingOrder : 0;
     AddNote(selected ? selected->parent() : nullptr, anchor);
@@ -97,11 +99,13 @@ void TreeCommands::NewNote()
 
 void TreeCommands::NewSubNote()
 {
+    EditHistory::Step step(document_.history(), QStringLiteral("New Sub Note"));
     AddNote(document_.visibleTree().selectedItem(), 0);
 }
 
 void TreeCommands::NewSuperNote()
 {
+    EditHistory::Step step(document_.history(), QStringLiteral("New Super Note"));
     TreeItem* top = branch::topLevelAncestor(document_.visibleTree().selectedItem());
     AddNote(nullptr, top ? document_.mainStore().get(top->data()).siblingOrder : 0);
 }
@@ -173,6 +177,8 @@ void TreeCommands::DeleteBranch(NoteTree& tree, bool ask, bool includeHidden)
 
 void TreeCommands::DeleteBranchCommand()
 {
+    // The question is asked inside the step: undo and redo never ask it again.
+    EditHistory::Step step(document_.history(), QStringLiteral("Delete Branch"));
     DeleteBranch(true, true);
     document_.SetModified(true);
 }
@@ -223,6 +229,7 @@ void TreeCommands::DropBranch(TreeItem* source, TreeItem* target, bool dropAfter
         NoteTree& tree;
         ~EndDrag() { tree.setDropHighlight(nullptr); }
     } endDrag{document_.visibleTree()};
+    EditHistory::Step step(document_.history(), QStringLiteral("Move Branch"));
 
     if (!source || !target)
         return;

@@ -1,6 +1,7 @@
 #include "tree/notes_document.h"
 
 #include "storage/stored_notes.h"
+#include "tree/edit_history.h"
 
 #include <algorithm>
 #include <array>
@@ -25,6 +26,7 @@ NotesDocument::NotesDocument(QObject* parent) : QObject(parent)
     holdingTree_.setStore(&mainStore_);
     privateTree_.setStore(&mainStore_);
     clipboardTree_.setStore(&clipboardStore_);
+    history_ = std::make_unique<EditHistory>(*this);
 }
 
 NotesDocument::~NotesDocument() = default;
@@ -156,6 +158,7 @@ TreeItem* NotesDocument::placeNote(NoteTree& tree, NoteStore& store, TreeItem* p
     record.inUse = 1;
     const int image = ImageFor(record);
     const QByteArray title = record.title;
+    history_->childrenAboutToChange(tree, parent);
     store.setWithGrowth(nextSlot, std::move(record));
 
     TreeItem* item = tree.insertItem(parent, title, image, image + 1, nextSlot);
@@ -167,6 +170,7 @@ TreeItem* NotesDocument::placeNote(NoteTree& tree, NoteStore& store, TreeItem* p
     ++nextSlot;
     if (&store == &mainStore_ && database_)
         ++database_->entryCount;
+    history_->noteInserted(tree, item);
     Q_EMIT noteInserted(&tree, item);
     return item;
 }
@@ -192,6 +196,7 @@ void NotesDocument::RemoveBranch(NoteTree& tree, TreeItem* item)
 {
     if (!item || !tree.contains(item))
         return;
+    history_->branchAboutToBeRemoved(tree, item);
     Q_EMIT branchAboutToBeRemoved(&tree, item);
     // Deepest notes first, each removed as a leaf, as a tree control deletes them.
     std::vector<TreeItem*> pending{item};
@@ -219,7 +224,9 @@ void NotesDocument::changeRecord(const NoteTree& tree, const TreeItem* item, Cha
     if (index < 0 || index >= store->size())
         return;
     NoteRecord record = store->get(index);
+    const NoteRecord before = record;
     change(record);
+    history_->recordChanged(tree, item, before, record);
     store->set(index, record);
     Q_EMIT recordChanged(store, index);
 }
@@ -311,6 +318,7 @@ TreeItem* NotesDocument::MoveBranch(NoteTree& tree, TreeItem* item, TreeItem* ne
     // Moving a branch into itself would never end; callers refuse such drops.
     if (!item || !tree.contains(item) || (newParent && NoteTree::isSelfOrAncestor(item, newParent)))
         return nullptr;
+    history_->branchAboutToMove(tree, item, newParent);
     TreeItem* moved = copyBranch(tree, item, newParent);
     if (!moved)
         return nullptr;

@@ -23,10 +23,12 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace brenmoor {
 
+class EditHistory;
 struct StoredNote;
 
 // Why InsertNote refused a note.
@@ -71,6 +73,9 @@ public:
     // Number of notes in the database: the records in use in the main store, exact
     // whatever the record count of the file said.
     int noteCount() const;
+    // The undo history of the open database; every mutator below feeds it.
+    EditHistory& history() { return *history_; }
+    const EditHistory& history() const { return *history_; }
 
     // The store a tree indexes (null for a tree of another document).
     const NoteStore* storeOf(const NoteTree& tree) const;
@@ -131,6 +136,8 @@ public:
     void ReleasePictures(const NoteTree& tree);
     // Drops every record of both stores (before the first database is opened).
     void ClearStores();
+    // The next note id, put back by an undone step.
+    void setNextNoteId(qint32 noteId) { nextNoteId_ = noteId; }
 
 Q_SIGNALS:
     void modifiedChanged(bool modified);
@@ -167,6 +174,7 @@ private:
     CurrentDatabase database_;
     QString path_;
     bool modified_ = false;
+    std::unique_ptr<EditHistory> history_;
 };
 
 } // namespace brenmoor

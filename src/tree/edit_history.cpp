@@ -1,0 +1,550 @@
+#include "tree/edit_history.h"
+
+#include "tree/note_tree.h"
+#include "tree/notes_document.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+#include <utility>
+
+namespace brenmoor {
+
+namespace {
+
+constexpr int kVisible = 0;
+constexpr int kHolding = 1;
+constexpr int kPrivate = 2;
+constexpr int kClipboard = 3;
+
+// Bookkeeping of an entry beyond the note bytes it keeps.
+constexpr qint64 kEntryOverhead = 96;
+
+bool sameRecord(const NoteRecord& a, const NoteRecord& b)
+{
+    return a.inUse == b.inUse && a.title == b.title && a.isPrivate == b.isPrivate &&
+           a.isReadOnly == b.isReadOnly && a.category == b.category && a.isPicture == b.isPicture &&
+           a.text == b.text && a.pictureData == b.pictureData && a.pictureWidth == b.pictureWidth &&
+           a.pictureHeight == b.pictureHeight && a.siblingOrder == b.siblingOrder && a.noteId == b.noteId &&
+           a.parentId == b.parentId;
+}
+
+} // namespace
+
+// A branch as it was: its notes' records with their note ids, and expanded states.
+struct EditHistory::Branch {
+    NoteRecord record;
+    bool expanded = false;
+    std::vector<Branch> children;
+};
+
+struct EditHistory::Entry {
+    enum class Kind { Inserted, Removed, Changed, Moved };
+    Kind kind = Kind::Changed;
+    int tree = kVisible;
+    qint32 noteId = 0;
+    qint32 parentId = 0;    // the parent (the old one of a move); 0: the top level
+    qint32 newParentId = 0; // a move's new parent
+    Branch branch;          // Inserted, Removed
+    NoteRecord before;      // Changed
+    NoteRecord after;
+    std::vector<std::pair<qint32, bool>> expanded; // Moved: the branch's states before
+};
+
+// The children of one parent, by note id, before and after the step.
+struct EditHistory::ChildOrder {
+    int tree = kVisible;
+    qint32 parentId = 0;
+    std::vector<qint32> before;
+    std::vector<qint32> after;
+    bool expandedBefore = false; // the parent's state
+    bool expandedAfter = false;
+};
+
+struct EditHistory::EditStep {
+    QString name;
+    QString mergeKey;
+    std::vector<Entry> entries;
+    std::vector<ChildOrder> orders;
+    qint32 nextNoteIdBefore = 1;
+    qint32 nextNoteIdAfter = 1;
+    qint64 bytes = 0;
+};
+
+EditHistory::EditHistory(NotesDocument& document, QObject* parent) : QObject(parent), document_(document)
+{
+    connect(&document_, &NotesDocument::modifiedChanged, this, [this](bool modified) {
+        if (!modified && !replaying_)
+            SetClean();
+    });
+    connect(&document_, &NotesDocument::notesReset, this, &EditHistory::Clear);
+}
+
+EditHistory::~EditHistory() = default;
+
+QString EditHistory::undoName() const
+{
+    return canUndo() ? steps_[size_t(index_ - 1)]->name : QString();
+}
+
+QString EditHistory::redoName() const
+{
+    return canRedo() ? steps_[size_t(index_)]->name : QString();
+}
+
+void EditHistory::BeginEdit(const QString& name, const QString& mergeKey)
+{
+    if (depth_++ > 0)
+        return;
+    const bool joins = !mergeKey.isEmpty() && mergeable_ && index_ > 0 && index_ == int(steps_.size()) &&
+                       cleanIndex_ != index_ && steps_.back()->mergeKey == mergeKey && lastEdit_.isValid() &&
+                       lastEdit_.elapsed() < kBurstPauseMs;
+    if (joins) {
+        current_ = steps_.back().get();
+        return;
+    }
+    open_ = std::make_unique<EditStep>();
+    open_->name = name;
+    open_->mergeKey = mergeKey;
+    open_->nextNoteIdBefore = document_.nextNoteId();
+    current_ = open_.get();
+}
+
+void EditHistory::EndEdit()
+{
+    if (depth_ == 0 || --depth_ > 0)
+        return;
+    EditStep* step = current_;
+    current_ = nullptr;
+    if (!step)
+        return;
+    for (ChildOrder& order : step->orders) {
+        NoteTree* tree = nullptr;
+        TreeItem* parent = findNote(order.tree, order.parentId, &tree);
+        order.after.clear();
+        if (order.parentId != 0 && !parent)
+            continue;
+        order.expandedAfter = parent && parent->isExpanded();
+        for (int row = 0; row < tree->childCount(parent); ++row)
+            order.after.push_back(noteIdOf(*tree, tree->childAt(parent, row)));
+    }
+    step->nextNoteIdAfter = document_.nextNoteId();
+    qint64 bytes = 0;
+    for (const Entry& entry : step->entries)
+        bytes += kEntryOverhead + sizeOf(entry.branch) + sizeOf(entry.before) + sizeOf(entry.after);
+    bytes_ += bytes - step->bytes;
+    step->bytes = bytes;
+
+    if (step != open_.get()) {
+        // A burst of typing joined the newest step.
+        lastEdit_.start();
+        trim();
+        Q_EMIT changed();
+        return;
+    }
+    std::unique_ptr<EditStep> done = std::move(open_);
+    if (done->entries.empty())
+        return;
+    // A new step ends the steps that were undone.
+    while (int(steps_.size()) > index_) {
+        bytes_ -= steps_.back()->bytes;
+        steps_.pop_back();
+    }
+    if (cleanIndex_ > index_)
+        cleanIndex_ = -1;
+    steps_.push_back(std::move(done));
+    ++index_;
+    mergeable_ = true;
+    lastEdit_.start();
+    trim();
+    Q_EMIT changed();
+}
+
+void EditHistory::trim()
+{
+    while (steps_.size() > 1 && (int(steps_.size()) > kMaxSteps || bytes_ > kMaxBytes)) {
+        bytes_ -= steps_.front()->bytes;
+        steps_.pop_front();
+        --index_;
+        cleanIndex_ = cleanIndex_ > 0 ? cleanIndex_ - 1 : -1;
+    }
+}
+
+void EditHistory::Clear()
+{
+    steps_.clear();
+    index_ = 0;
+    cleanIndex_ = 0;
+    bytes_ = 0;
+    mergeable_ = false;
+    Q_EMIT changed();
+}
+
+void EditHistory::forgetAll()
+{
+    // The notes moved on without a step: no step can be replayed over them now.
+    const bool hadSteps = !steps_.empty();
+    steps_.clear();
+    index_ = 0;
+    cleanIndex_ = -1;
+    bytes_ = 0;
+    mergeable_ = false;
+    if (hadSteps)
+        Q_EMIT changed();
+}
+
+void EditHistory::SetClean()
+{
+    cleanIndex_ = index_;
+    mergeable_ = false;
+}
+
+bool EditHistory::accepts()
+{
+    if (replaying_ || passive_ > 0)
+        return false;
+    if (!current_) {
+        forgetAll();
+        return false;
+    }
+    return true;
+}
+
+int EditHistory::treeKind(const NoteTree& tree) const
+{
+    if (&tree == &document_.holdingTree())
+        return kHolding;
+    if (&tree == &document_.privateTree())
+        return kPrivate;
+    if (&tree == &document_.clipboardTree())
+        return kClipboard;
+    return kVisible;
+}
+
+NoteTree& EditHistory::treeOfKind(int kind) const
+{
+    switch (kind) {
+    case kHolding:
+        return document_.holdingTree();
+    case kPrivate:
+        return document_.privateTree();
+    case kClipboard:
+        return document_.clipboardTree();
+    default:
+        return document_.visibleTree();
+    }
+}
+
+qint32 EditHistory::noteIdOf(const NoteTree& tree, const TreeItem* item) const
+{
+    return item ? document_.recordOf(tree, item).noteId : 0;
+}
+
+TreeItem* EditHistory::findNote(int kind, qint32 noteId, NoteTree** tree) const
+{
+    *tree = &treeOfKind(kind);
+    if (noteId == 0)
+        return nullptr;
+    // The display may have moved a note between the three main trees since.
+    std::vector<NoteTree*> trees{*tree};
+    if (kind != kClipboard)
+        for (int other : {kVisible, kPrivate, kHolding})
+            if (other != kind)
+                trees.push_back(&treeOfKind(other));
+    for (NoteTree* candidate : trees) {
+        const NoteStore* store = candidate->store();
+        TreeItem* found = nullptr;
+        candidate->forEach([&](TreeItem* item) {
+            const qint32 slot = item->data();
+            if (slot < 0 || slot >= store->size() || store->at(slot).noteId != noteId)
+                return true;
+            found = item;
+            return false;
+        });
+        if (found) {
+            *tree = candidate;
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+EditHistory::Branch EditHistory::captureBranch(const NoteTree& tree, const TreeItem* item) const
+{
+    Branch branch;
+    branch.record = document_.recordOf(tree, item);
+    branch.expanded = item->isExpanded();
+    for (int row = 0; row < item->childCount(); ++row)
+        branch.children.push_back(captureBranch(tree, item->child(row)));
+    return branch;
+}
+
+bool EditHistory::restoreBranch(NoteTree& tree, TreeItem* parent, const Branch& branch)
+{
+    TreeItem* item = document_.RestoreNote(tree, parent, branch.record);
+    if (!item)
+        return false;
+    for (const Branch& child : branch.children)
+        if (!restoreBranch(tree, item, child))
+            return false;
+    tree.setExpanded(item, branch.expanded);
+    return true;
+}
+
+void EditHistory::captureOrder(EditStep& step, const NoteTree& tree, const TreeItem* parent, bool /*after*/)
+{
+    const int kind = treeKind(tree);
+    const qint32 parentId = noteIdOf(tree, parent);
+    for (const ChildOrder& order : step.orders)
+        if (order.parentId == parentId && (parentId != 0 || order.tree == kind))
+            return;
+    ChildOrder order;
+    order.tree = kind;
+    order.parentId = parentId;
+    order.expandedBefore = parent && parent->isExpanded();
+    for (int row = 0; row < tree.childCount(parent); ++row)
+        order.before.push_back(noteIdOf(tree, tree.childAt(parent, row)));
+    step.orders.push_back(std::move(order));
+}
+
+void EditHistory::applyOrders(const EditStep& step, bool after)
+{
+    for (const ChildOrder& order : step.orders) {
+        NoteTree* tree = nullptr;
+        TreeItem* parent = findNote(order.tree, order.parentId, &tree);
+        if (order.parentId != 0 && !parent)
+            continue;
+        const std::vector<qint32>& ids = after ? order.after : order.before;
+        std::unordered_map<qint32, int> rank;
+        for (size_t at = 0; at < ids.size(); ++at)
+            rank.emplace(ids[at], int(at));
+        const NoteStore* store = tree->store();
+        const auto rankOf = [&](qint32 slot) {
+            const auto found = rank.find(store->get(slot).noteId);
+            return found == rank.end() ? int(ids.size()) : found->second;
+        };
+        tree->sortChildren(parent, [&](qint32 a, qint32 b) {
+            const int rankA = rankOf(a);
+            const int rankB = rankOf(b);
+            return rankA < rankB ? -1 : (rankA > rankB ? 1 : 0);
+        });
+        // Sibling orders follow the rows again, as after every command that sorts.
+        for (int row = 0; row < tree->childCount(parent); ++row)
+            document_.SetSiblingOrder(*tree, tree->childAt(parent, row), 16 * (row + 1));
+        if (parent)
+            tree->setExpanded(parent, after ? order.expandedAfter : order.expandedBefore);
+    }
+}
+
+void EditHistory::noteInserted(NoteTree& tree, TreeItem* item)
+{
+    if (!accepts())
+        return;
+    Entry entry;
+    entry.kind = Entry::Kind::Inserted;
+    entry.tree = treeKind(tree);
+    entry.branch = captureBranch(tree, item);
+    entry.noteId = entry.branch.record.noteId;
+    entry.parentId = noteIdOf(tree, item->parent());
+    current_->entries.push_back(std::move(entry));
+}
+
+void EditHistory::childrenAboutToChange(const NoteTree& tree, const TreeItem* parent)
+{
+    if (current_ && !replaying_ && passive_ == 0)
+        captureOrder(*current_, tree, parent, false);
+}
+
+void EditHistory::branchAboutToBeRemoved(NoteTree& tree, TreeItem* item)
+{
+    if (!accepts())
+        return;
+    captureOrder(*current_, tree, item->parent(), false);
+    Entry entry;
+    entry.kind = Entry::Kind::Removed;
+    entry.tree = treeKind(tree);
+    entry.branch = captureBranch(tree, item);
+    entry.noteId = entry.branch.record.noteId;
+    entry.parentId = noteIdOf(tree, item->parent());
+    current_->entries.push_back(std::move(entry));
+}
+
+void EditHistory::recordChanged(const NoteTree& tree, const TreeItem* item, const NoteRecord& before,
+                                const NoteRecord& after)
+{
+    if (sameRecord(before, after))
+        return;
+    if (!accepts())
+        return;
+    const int kind = treeKind(tree);
+    if (before.siblingOrder != after.siblingOrder)
+        captureOrder(*current_, tree, item->parent(), false);
+    // Successive changes of one note (its text, then its title) make one entry.
+    if (!current_->entries.empty()) {
+        Entry& last = current_->entries.back();
+        if (last.kind == Entry::Kind::Changed && last.noteId == before.noteId &&
+            (last.tree == kClipboard) == (kind == kClipboard)) {
+            last.after = after;
+            return;
+        }
+    }
+    Entry entry;
+    entry.kind = Entry::Kind::Changed;
+    entry.tree = kind;
+    entry.noteId = before.noteId;
+    entry.before = before;
+    entry.after = after;
+    current_->entries.push_back(std::move(entry));
+}
+
+void EditHistory::branchAboutToMove(NoteTree& tree, TreeItem* item, TreeItem* newParent)
+{
+    if (!accepts())
+        return;
+    captureOrder(*current_, tree, item->parent(), false);
+    captureOrder(*current_, tree, newParent, false);
+    Entry entry;
+    entry.kind = Entry::Kind::Moved;
+    entry.tree = treeKind(tree);
+    entry.noteId = noteIdOf(tree, item);
+    entry.parentId = noteIdOf(tree, item->parent());
+    entry.newParentId = noteIdOf(tree, newParent);
+    const std::function<void(const TreeItem*)> collect = [&](const TreeItem* node) {
+        entry.expanded.emplace_back(noteIdOf(tree, node), node->isExpanded());
+        for (int row = 0; row < node->childCount(); ++row)
+            collect(node->child(row));
+    };
+    collect(item);
+    current_->entries.push_back(std::move(entry));
+}
+
+bool EditHistory::apply(EditStep& step, bool undo)
+{
+    const auto replayOne = [&](const Entry& entry) {
+        NoteTree* tree = nullptr;
+        const bool restores = (entry.kind == Entry::Kind::Removed) == undo;
+        switch (entry.kind) {
+        case Entry::Kind::Inserted:
+        case Entry::Kind::Removed: {
+            if (restores) {
+                TreeItem* parent = findNote(entry.tree, entry.parentId, &tree);
+                if (entry.parentId != 0 && !parent)
+                    return false;
+                return restoreBranch(*tree, parent, entry.branch);
+            }
+            TreeItem* item = findNote(entry.tree, entry.noteId, &tree);
+            if (!item)
+                return false;
+            document_.RemoveBranch(*tree, item);
+            return true;
+        }
+        case Entry::Kind::Changed: {
+            TreeItem* item = findNote(entry.tree, entry.noteId, &tree);
+            if (!item)
+                return false;
+            NoteRecord record = undo ? entry.before : entry.after;
+            // A display refresh may have renumbered the note since; only a step that
+            // moved it among its siblings puts its old order back.
+            if (entry.before.siblingOrder == entry.after.siblingOrder)
+                record.siblingOrder = document_.recordOf(*tree, item).siblingOrder;
+            document_.ReplaceRecord(*tree, item, record);
+            return true;
+        }
+        case Entry::Kind::Moved: {
+            TreeItem* item = findNote(entry.tree, entry.noteId, &tree);
+            if (!item)
+                return false;
+            const qint32 parentId = undo ? entry.parentId : entry.newParentId;
+            NoteTree* parentTree = nullptr;
+            TreeItem* parent = findNote(entry.tree, parentId, &parentTree);
+            if (parentId != 0 && (!parent || parentTree != tree))
+                return false;
+            TreeItem* moved = document_.MoveBranch(*tree, item, parent);
+            if (!moved)
+                return false;
+            if (undo) {
+                for (const auto& [noteId, expanded] : entry.expanded) {
+                    NoteTree* holder = nullptr;
+                    if (TreeItem* node = findNote(entry.tree, noteId, &holder))
+                        holder->setExpanded(node, expanded);
+                }
+            }
+            return true;
+        }
+        }
+        return false;
+    };
+
+    bool ok = true;
+    if (undo) {
+        for (auto it = step.entries.rbegin(); ok && it != step.entries.rend(); ++it)
+            ok = replayOne(*it);
+    } else {
+        for (auto it = step.entries.begin(); ok && it != step.entries.end(); ++it)
+            ok = replayOne(*it);
+    }
+    if (!ok)
+        return false;
+    applyOrders(step, !undo);
+    document_.setNextNoteId(undo ? step.nextNoteIdBefore : step.nextNoteIdAfter);
+    return true;
+}
+
+bool EditHistory::Undo()
+{
+    if (!canUndo())
+        return false;
+    EditStep& step = *steps_[size_t(index_ - 1)];
+    replaying_ = true;
+    const bool ok = apply(step, true);
+    replaying_ = false;
+    mergeable_ = false;
+    if (!ok) {
+        forgetAll();
+        document_.SetModified(true);
+        return false;
+    }
+    --index_;
+    document_.SetModified(!isClean());
+    const Entry& first = step.entries.front();
+    Q_EMIT changed();
+    Q_EMIT stepApplied(first.kind == Entry::Kind::Inserted ? first.parentId : first.noteId);
+    return true;
+}
+
+bool EditHistory::Redo()
+{
+    if (!canRedo())
+        return false;
+    EditStep& step = *steps_[size_t(index_)];
+    replaying_ = true;
+    const bool ok = apply(step, false);
+    replaying_ = false;
+    mergeable_ = false;
+    if (!ok) {
+        forgetAll();
+        document_.SetModified(true);
+        return false;
+    }
+    ++index_;
+    document_.SetModified(!isClean());
+    const Entry& first = step.entries.front();
+    Q_EMIT changed();
+    Q_EMIT stepApplied(first.kind == Entry::Kind::Removed ? first.parentId : first.noteId);
+    return true;
+}
+
+qint64 EditHistory::sizeOf(const NoteRecord& record)
+{
+    return record.title.size() + record.text.size() + record.pictureData.size();
+}
+
+qint64 EditHistory::sizeOf(const Branch& branch)
+{
+    qint64 bytes = sizeOf(branch.record);
+    for (const Branch& child : branch.children)
+        bytes += kEntryOverhead + sizeOf(child);
+    return bytes;
+}
+
+} // namespace brenmoor

@@ -1,0 +1,159 @@
+#pragma once
+
+// The undo history of the open database: a list of steps, each one user command,
+// recorded where every change passes, at the notes document's mutators.
+//
+// A command opens a step with BeginEdit (or the Step guard) before it asks its
+// questions and changes notes, and closes it with EndEdit; the document reports each
+// change into the open step as its inverse: a removed branch as it was (records,
+// expanded states), a new note as the record it got, an edited record as its old and
+// new content, a move as its old and new parent. The order of the children of every
+// parent a step touched is kept before and after the step, so a sort that is not a
+// mutator (the tree sorts by sibling order) is restored too. Undo and Redo replay a
+// step through the same mutators without asking anything.
+//
+// A change outside any step (a command that opens none) empties the history: a later
+// undo must never replay a step against notes it does not know. Opening another
+// database empties it as well; saving marks the clean point, so undoing back to it
+// clears the modified mark and leaving it sets the mark again.
+//
+// The history keeps at most kMaxSteps steps and kMaxBytes of saved note content,
+// dropping the oldest first; the newest step is always kept.
+
+#include "storage/note_record.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace brenmoor {
+
+class NotesDocument;
+class NoteTree;
+class TreeItem;
+
+class EditHistory : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxSteps = 1000;
+    static constexpr qint64 kMaxBytes = qint64(64) * 1024 * 1024;
+    // Typing into one note within this pause joins the previous step.
+    static constexpr qint64 kBurstPauseMs = 1000;
+
+    explicit EditHistory(NotesDocument& document, QObject* parent = nullptr);
+    ~EditHistory() override;
+
+    // Opens a step named name ("Delete Branch"); nested brackets join the outermost.
+    // A step with a mergeKey joins the newest step when that has the same key, was
+    // recorded less than kBurstPauseMs ago and nothing was undone since (typing).
+    void BeginEdit(const QString& name, const QString& mergeKey = QString());
+    // Closes the step; a step that changed nothing is dropped.
+    void EndEdit();
+
+    // Opens a step for the guard's lifetime.
+    class Step {
+    public:
+        Step(EditHistory& history, const QString& name, const QString& mergeKey = QString())
+            : history_(history)
+        {
+            history_.BeginEdit(name, mergeKey);
+        }
+        ~Step() { history_.EndEdit(); }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        EditHistory& history_;
+    };
+
+    // Changes of the view, not of the notes (a display refresh renumbering sibling
+    // orders): inside this guard the document's changes are neither recorded nor
+    // empty the history.
+    class Unrecorded {
+    public:
+        explicit Unrecorded(EditHistory& history) : history_(history) { ++history_.passive_; }
+        ~Unrecorded() { --history_.passive_; }
+        Unrecorded(const Unrecorded&) = delete;
+        Unrecorded& operator=(const Unrecorded&) = delete;
+
+    private:
+        EditHistory& history_;
+    };
+
+    bool canUndo() const { return index_ > 0 && !recording(); }
+    bool canRedo() const { return index_ < int(steps_.size()) && !recording(); }
+    // The name of the step Undo or Redo would replay (empty when none).
+    QString undoName() const;
+    QString redoName() const;
+    int count() const { return int(steps_.size()); }
+    int index() const { return index_; }
+    qint64 bytes() const { return bytes_; }
+    bool isClean() const { return cleanIndex_ == index_; }
+    bool recording() const { return depth_ > 0; }
+    bool replaying() const { return replaying_; }
+
+    // Replays the newest done step backwards (Undo) or the next undone one (Redo).
+    // Returns false when there is none or the notes no longer match it (the history
+    // is then emptied).
+    bool Undo();
+    bool Redo();
+    // Forgets every step (another database opened).
+    void Clear();
+    // The notes as they are now are the saved state.
+    void SetClean();
+
+    // --- Fed by the document's mutators ---
+    void noteInserted(NoteTree& tree, TreeItem* item);
+    void branchAboutToBeRemoved(NoteTree& tree, TreeItem* item);
+    void recordChanged(const NoteTree& tree, const TreeItem* item, const NoteRecord& before,
+                       const NoteRecord& after);
+    void branchAboutToMove(NoteTree& tree, TreeItem* item, TreeItem* newParent);
+    // Before a note is added under parent (null: the top level) of tree.
+    void childrenAboutToChange(const NoteTree& tree, const TreeItem* parent);
+
+Q_SIGNALS:
+    // Steps were added, replayed or dropped: menu texts follow.
+    void changed();
+    // A step was replayed; noteId is the note it concerns (0 when none is left).
+    void stepApplied(qint32 noteId);
+
+private:
+    struct Branch;
+    struct Entry;
+    struct ChildOrder;
+    struct EditStep;
+
+    bool accepts();
+    void forgetAll();
+    int treeKind(const NoteTree& tree) const;
+    NoteTree& treeOfKind(int kind) const;
+    qint32 noteIdOf(const NoteTree& tree, const TreeItem* item) const;
+    TreeItem* findNote(int kind, qint32 noteId, NoteTree** tree) const;
+    Branch captureBranch(const NoteTree& tree, const TreeItem* item) const;
+    bool restoreBranch(NoteTree& tree, TreeItem* parent, const Branch& branch);
+    void captureOrder(EditStep& step, const NoteTree& tree, const TreeItem* parent, bool after);
+    void applyOrders(const EditStep& step, bool after);
+    bool apply(EditStep& step, bool undo);
+    void trim();
+    static qint64 sizeOf(const NoteRecord& record);
+    static qint64 sizeOf(const Branch& branch);
+
+    NotesDocument& document_;
+    std::deque<std::unique_ptr<EditStep>> steps_;
+    std::unique_ptr<EditStep> open_; // a new step being recorded
+    EditStep* current_ = nullptr;    // the step being recorded (open_ or the newest, joined)
+    int index_ = 0;                  // steps before it are done
+    int cleanIndex_ = 0;             // the saved state; -1 when no step reaches it
+    int depth_ = 0;
+    int passive_ = 0;
+    bool replaying_ = false;
+    bool mergeable_ = false; // the newest step may take the next burst
+    qint64 bytes_ = 0;
+    QElapsedTimer lastEdit_;
+};
+
+} // namespace brenmoor
