@@ -41,6 +41,8 @@ enum : int {
     // Exchange with other outliners.
     ExportAs = 32830,
     ImportOutline = 32831,
+    Undo = 57643, // the framework's undo and redo
+    Redo = 57644,
     HelpContents = 57667, // the framework's help finder
     Help = 57670,         // the framework's help
 };

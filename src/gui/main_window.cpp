@@ -25,6 +25,7 @@
 #include "gui/text_exchange_commands.h"
 #include "pictures/picture_flows.h"
 #include "storage/windows1252.h"
+#include "tree/edit_history.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -193,6 +194,11 @@ void MainWindow::buildMenus()
         QMenu* menu = bar->addMenu(popup.text);
         FillMenu(menu, popup.children, makeAction);
     }
+    // The platform's keys; in the note editor they reach the document's history too.
+    action(command::Undo)->setShortcut(QKeySequence::Undo);
+    action(command::Redo)->setShortcut(QKeySequence::Redo);
+    connect(&workspace().document().history(), &EditHistory::changed, this, &MainWindow::updateUndoActions);
+    updateUndoActions();
     // F1 on a highlighted menu entry asks for the command's help.
     for (QMenu* menu : bar->findChildren<QMenu*>())
         menu->installEventFilter(this);
@@ -243,6 +249,12 @@ void MainWindow::runCommand(int id)
         break;
     case Exit:
         ExitCommand();
+        break;
+    case Undo:
+        ws.Undo();
+        break;
+    case Redo:
+        ws.Redo();
         break;
     case NewNote:
         ws.NewNote();
@@ -307,6 +319,19 @@ bool MainWindow::selectedIsPicture() const
     const Workspace& ws = workspace();
     const TreeItem* item = ws.document().visibleTree().selectedItem();
     return item && ws.document().mainStore().get(item->data()).isPicture == 1;
+}
+
+void MainWindow::updateUndoActions()
+{
+    const EditHistory& history = workspace().document().history();
+    QAction* undo = action(command::Undo);
+    QAction* redo = action(command::Redo);
+    undo->setText(history.canUndo() ? QStringLiteral("&Undo ") + history.undoName()
+                                    : QStringLiteral("&Undo"));
+    redo->setText(history.canRedo() ? QStringLiteral("&Redo ") + history.redoName()
+                                    : QStringLiteral("&Redo"));
+    undo->setEnabled(history.canUndo());
+    redo->setEnabled(history.canRedo());
 }
 
 void MainWindow::updateExportState()

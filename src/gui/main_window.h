@@ -130,6 +130,8 @@ private:
     bool selectedIsPicture() const;
     // The Export command follows the selected note's kind.
     void updateExportState();
+    // "&Undo"/"&Redo" name the step they would replay, and are grayed without one.
+    void updateUndoActions();
     // The item-category combo 1008 and "Edit &Categories" 1014 for the shown note.
     void updateCategoryControls();
     // The hidden-private indicator 1070 in its frame 1136.

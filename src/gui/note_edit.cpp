@@ -14,6 +14,21 @@ NoteEdit::NoteEdit(Ui& ui, QWidget* parent) : QPlainTextEdit(parent), ui_(ui)
     setObjectName(QStringLiteral("ctl1003"));
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(false);
+    // One history: the document's. The editor keeps none, and leaves the undo and
+    // redo keys to the window's "&Undo" and "&Redo".
+    setUndoRedoEnabled(false);
+}
+
+bool NoteEdit::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
 }
 
 void NoteEdit::setNoteReadOnly(bool readOnly)

@@ -27,6 +27,7 @@ public:
     QString storable(const QString& text);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;

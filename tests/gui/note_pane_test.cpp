@@ -3,6 +3,8 @@
 
 #include "gui_fixture.h"
 
+#include "gui/commands.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -100,6 +102,41 @@ TEST_F(NotePaneTest, TypingEditsTitleAndMarksModified)
     QTest::keyClick(&editor(), Qt::Key_Return);
     QTest::keyClicks(&editor(), QStringLiteral("body"));
     EXPECT_EQ(ws().document().mainStore().get(item("A one-line note!")->data()).text, QByteArray("\r\nbody"));
+}
+
+TEST_F(NotePaneTest, UndoKeysInTheEditorAndTheTreeReplayTheDocumentsStepsNamedInTheMenu)
+{
+    QAction* undo = window().action(command::Undo);
+    QAction* redo = window().action(command::Redo);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    EXPECT_EQ(redo->shortcut(), QKeySequence(QKeySequence::Redo));
+
+    select("A one-line note");
+    typeAtEnd(QStringLiteral("!?"));
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Typing"));
+    EXPECT_TRUE(window().windowTitle().endsWith(QStringLiteral(" *]")));
+    // The editor keeps no history of its own: the key undoes the document's step.
+    QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shownText(), QStringLiteral("A one-line note"));
+    EXPECT_FALSE(ws().document().isModified());
+    EXPECT_FALSE(window().windowTitle().endsWith(QStringLiteral(" *]")));
+    EXPECT_EQ(redo->text(), QStringLiteral("&Redo Typing"));
+    redo->trigger();
+    EXPECT_EQ(shownText(), QStringLiteral("A one-line note!?"));
+    EXPECT_TRUE(ws().document().isModified());
+
+    // In the tree: the branch comes back, the question is not asked again.
+    select("A one-line note!?");
+    const int notes = ws().document().visibleTree().count();
+    const size_t questions = ui.shown.size();
+    window().action(command::DeleteBranch)->trigger();
+    EXPECT_EQ(ui.shown.size(), questions + 1);
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Delete Branch"));
+    QTest::keyClick(&view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ws().document().visibleTree().count(), notes);
+    EXPECT_TRUE(item("A one-line note!?"));
+    EXPECT_EQ(ui.shown.size(), questions + 1);
 }
 
 TEST_F(NotePaneTest, TypingIntoAReadOnlyNoteBeepsAndChangesNothing)
