@@ -3,6 +3,9 @@
 // never copied or deleted, so a note keeps its slot wherever its item goes.
 
 #include "app/workspace.h"
+#include "tree/lifted_notes.h"
+
+#include <algorithm>
 
 namespace brenmoor {
 
@@ -105,10 +108,10 @@ TreeItem* Workspace::ReattachBranch(TreeItem* item, std::vector<TreeItem*>& expa
     const qint32 parentId = mainStore.get(item->data()).parentId;
     TreeItem* parent = parentId != 0 ? FindByNoteId(holdingTree, parentId, nullptr) : nullptr;
 
-    TreeItem* moved = MoveBranchAcross(privateTree, holdingTree, item, parent, expanded);
-    holdingTree.sortChildren(parent, [this](qint32 a, qint32 b) { return CompareSiblingOrder(a, b); });
-    RenumberChildren(holdingTree, parent);
-    return moved;
+    // The caller orders the parent's children once every hidden branch is back:
+    // renumbering after each one would put a later hidden sibling after notes that
+    // were renumbered meanwhile.
+    return MoveBranchAcross(privateTree, holdingTree, item, parent, expanded);
 }
 
 TreeItem* Workspace::SplitBranch(TreeItem* item, TreeItem* visibleParent, TreeItem* privateParent,
@@ -160,10 +163,24 @@ void Workspace::RefreshTree()
 
         // Put the hidden private branches back under their parents.
         std::vector<TreeItem*> reattached;
-        for (int row = 0; row < privateTree.topLevelCount(); ++row)
-            ReattachBranch(privateTree.topLevelItem(row), reattached);
+        std::vector<TreeItem*> receivedNotes;
+        for (int row = 0; row < privateTree.topLevelCount(); ++row) {
+            if (TreeItem* back = ReattachBranch(privateTree.topLevelItem(row), reattached))
+                receivedNotes.push_back(back->parent());
+        }
         privateTree.deleteAllItems();
         ExpandItems(holdingTree, reattached);
+        // Notes that were shown under a visible ancestor go back below their own
+        // private parent; then each parent that received notes is ordered once.
+        ReturnLiftedNotes(holdingTree, mainStore, receivedNotes);
+        std::sort(receivedNotes.begin(), receivedNotes.end(), std::less<TreeItem*>());
+        receivedNotes.erase(std::unique(receivedNotes.begin(), receivedNotes.end()), receivedNotes.end());
+        for (TreeItem* parent : receivedNotes) {
+            if (parent) { // the top level is ordered below
+                SortChildren(holdingTree, parent);
+                RenumberChildren(holdingTree, parent);
+            }
+        }
 
         // CompareSiblingOrder's order, read in place (a refresh sorts thousands of items).
         holdingTree.sortChildren(nullptr, [this](qint32 a, qint32 b) {

@@ -1,0 +1,271 @@
+#include "tree/tree_clipboard.h"
+
+#include "storage/note_store.h"
+#include "storage/notes_format.h"
+#include "tree/note_tree.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace brenmoor {
+
+namespace {
+
+const QString kProgramName = QStringLiteral("Brenmoor");
+
+// The file holds at most 10,000 notes and depths 0..19; a paste beyond them would
+// not survive a save and a load.
+const QString kTooManyToPaste =
+    QStringLiteral("The clipboard cannot be pasted: a database can hold at most 10,000 notes.");
+const QString kTooDeepToPaste =
+    QStringLiteral("The clipboard cannot be pasted there: notes can be nested at most 20 levels deep.");
+
+int ImageFor(const NoteRecord& record)
+{
+    return record.isPicture == 1 ? 2 : 0;
+}
+
+// Expands the new items once the whole branch is in place, last added first.
+void ExpandCollected(NoteTree& tree, const std::vector<TreeItem*>& items)
+{
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        tree.expand(*it);
+}
+
+// Depth of the deepest item below item (0 for item alone).
+int HeightOf(const TreeItem* item)
+{
+    int height = 0;
+    std::vector<std::pair<const TreeItem*, int>> pending{{item, 0}};
+    while (!pending.empty()) {
+        const auto [current, depth] = pending.back();
+        pending.pop_back();
+        height = std::max(height, depth);
+        for (int row = 0; row < current->childCount(); ++row)
+            pending.emplace_back(current->child(row), depth + 1);
+    }
+    return height;
+}
+
+} // namespace
+
+TreeClipboard::TreeClipboard(NoteTree& clipboardTree, int& nextClipboardIndex, ClipboardDocument& document,
+                             Ui& ui)
+    : clipboardTree_(clipboardTree), nextClipboardIndex_(nextClipboardIndex), document_(document), ui_(ui)
+{
+}
+
+NoteStore& TreeClipboard::clipboardStore() const
+{
+    return *clipboardTree_.store();
+}
+
+bool TreeClipboard::isEmpty() const
+{
+    return clipboardTree_.isEmpty();
+}
+
+NoteRecord TreeClipboard::copyOf(const NoteStore& store, const TreeItem* item) const
+{
+    // Every field stays; the picture bytes become a block of the copy's own.
+    return store.get(item->data()).duplicated();
+}
+
+void TreeClipboard::ClearClipboard(bool ask)
+{
+    nextClipboardIndex_ = 0;
+    NoteStore& store = clipboardStore();
+    if (store.size() == 0)
+        return;
+    if (ask &&
+        ui_.message(QStringLiteral("Clear contents of Tree Clipboard ?"), QStringLiteral("Clear Clipboard"),
+                    Ui::Icon::None, Ui::Buttons::YesNo) != Ui::Answer::Yes)
+        return;
+    clipboardTree_.forEach([&store](TreeItem* item) {
+        NoteRecord record = store.get(item->data());
+        record.inUse = 0;
+        record.releasePicture();
+        store.set(item->data(), record);
+        return true;
+    });
+    clipboardTree_.deleteAllItems();
+    store.empty();
+}
+
+TreeItem* TreeClipboard::CopyToClipboard(TreeItem* item, TreeItem* clipboardParent,
+                                         std::vector<TreeItem*>& expanded)
+{
+    NoteTree& visible = document_.visibleTree();
+    if (!visible.contains(item))
+        return nullptr;
+    NoteRecord record = copyOf(document_.mainStore(), item);
+    const int image = ImageFor(record);
+    const QByteArray title = record.title;
+    clipboardStore().setWithGrowth(nextClipboardIndex_, std::move(record));
+    TreeItem* copy = clipboardTree_.insertItem(clipboardParent, title, image, image + 1, nextClipboardIndex_);
+    if (!copy)
+        return nullptr;
+    ++nextClipboardIndex_;
+    if (item->isExpanded())
+        expanded.push_back(copy);
+    for (int row = 0; row < item->childCount(); ++row)
+        CopyToClipboard(item->child(row), copy, expanded);
+    return copy;
+}
+
+TreeItem* TreeClipboard::PasteBranch(TreeItem* clipboardItem, TreeItem* parent,
+                                     std::vector<TreeItem*>& expanded)
+{
+    if (!clipboardItem)
+        clipboardItem = clipboardTree_.root();
+    if (!clipboardItem)
+        return nullptr;
+    // The document gives the note its new slot and noteId, and parentId names the new
+    // parent, so the children pasted below get the new noteId as their parentId.
+    TreeItem* pasted = document_.insertNote(parent, copyOf(clipboardStore(), clipboardItem));
+    if (!pasted)
+        return nullptr;
+    if (clipboardItem->isExpanded())
+        expanded.push_back(pasted);
+    for (int row = 0; row < clipboardItem->childCount(); ++row)
+        PasteBranch(clipboardItem->child(row), pasted, expanded);
+    return pasted;
+}
+
+TreeItem* TreeClipboard::PasteClipboard(TreeItem* parent)
+{
+    TreeItem* root = clipboardTree_.root();
+    if (!root)
+        return nullptr;
+    // The limits are checked before anything changes: a paste happens whole or not at all.
+    if (clipboardTree_.count() > document_.roomForNotes()) {
+        ui_.message(kTooManyToPaste, kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
+        return nullptr;
+    }
+    const int depth = parent ? NoteTree::depth(parent) + 1 : 0;
+    int height = 0;
+    for (TreeItem* top = root; top; top = clipboardTree_.nextSibling(top))
+        height = std::max(height, HeightOf(top));
+    if (depth + height > kMaxDepth) {
+        ui_.message(kTooDeepToPaste, kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
+        return nullptr;
+    }
+
+    std::vector<TreeItem*> expanded;
+    TreeItem* pasted = PasteBranch(nullptr, parent, expanded);
+    if (!pasted)
+        return nullptr;
+    ExpandCollected(document_.visibleTree(), expanded);
+
+    const NoteStore& store = document_.mainStore();
+    std::optional<int> category;
+    if (parent)
+        category = store.get(parent->data()).category;
+    else
+        category = document_.displayFilterCategory();
+    if (category)
+        document_.setBranchCategory(pasted, *category);
+    if (parent && store.get(parent->data()).isPrivate == 1)
+        document_.markBranchPrivate(parent);
+    document_.setModified();
+    return pasted;
+}
+
+void TreeClipboard::CopyBranch()
+{
+    ClearClipboard(false);
+    TreeItem* selected = document_.visibleTree().selectedItem();
+    if (!selected)
+        return;
+    std::vector<TreeItem*> expanded;
+    CopyToClipboard(selected, nullptr, expanded);
+    ExpandCollected(clipboardTree_, expanded);
+}
+
+void TreeClipboard::CopyItem()
+{
+    ClearClipboard(false);
+    TreeItem* selected = document_.visibleTree().selectedItem();
+    if (!selected)
+        return;
+    NoteRecord record = copyOf(document_.mainStore(), selected);
+    const int image = ImageFor(record);
+    const QByteArray title = record.title;
+    clipboardStore().setWithGrowth(nextClipboardIndex_, std::move(record));
+    if (clipboardTree_.insertItem(nullptr, title, image, image + 1, nextClipboardIndex_))
+        ++nextClipboardIndex_;
+}
+
+void TreeClipboard::CutBranch()
+{
+    CopyBranch();
+    // Hidden private branches below the cut branch stay where they are: they are
+    // neither copied nor deleted.
+    if (TreeItem* selected = document_.visibleTree().selectedItem()) {
+        document_.removeBranch(selected);
+        document_.setModified();
+    }
+}
+
+void TreeClipboard::PasteAfterCurrent()
+{
+    TreeItem* selected = document_.visibleTree().selectedItem();
+    const qint32 order = selected ? document_.mainStore().get(selected->data()).siblingOrder + 5 : 5;
+    TreeItem* pasted = PasteClipboard(selected ? selected->parent() : nullptr);
+    if (!pasted)
+        return;
+    document_.placeItem(pasted, order);
+    finishPaste(pasted);
+}
+
+void TreeClipboard::PasteIntoCurrent()
+{
+    NoteTree& visible = document_.visibleTree();
+    TreeItem* pasted = PasteClipboard(visible.selectedItem());
+    if (!pasted)
+        return;
+    const TreeItem* previous = visible.previousSibling(pasted);
+    const qint32 order = previous ? document_.mainStore().get(previous->data()).siblingOrder + 5 : 5;
+    document_.placeItem(pasted, order);
+    finishPaste(pasted);
+}
+
+void TreeClipboard::PasteAsSuper()
+{
+    TreeItem* pasted = PasteClipboard(nullptr);
+    if (!pasted)
+        return;
+    // After every top-level note numbered below 4095: the last place with up to 255
+    // top-level notes, else directly after the 255th.
+    document_.placeItem(pasted, 4095);
+    finishPaste(pasted);
+}
+
+int TreeClipboard::privateNotesIn(const TreeItem* branch) const
+{
+    const NoteStore& store = document_.mainStore();
+    int count = 0;
+    std::vector<const TreeItem*> pending{branch};
+    while (!pending.empty()) {
+        const TreeItem* item = pending.back();
+        pending.pop_back();
+        if (store.get(item->data()).isPrivate == 1)
+            ++count;
+        for (int row = 0; row < item->childCount(); ++row)
+            pending.push_back(item->child(row));
+    }
+    return count;
+}
+
+void TreeClipboard::finishPaste(TreeItem* pasted)
+{
+    if (privateNotesIn(pasted) > 0 && document_.privateHidden()) {
+        document_.reapplyHiding();
+        ui_.message(QStringLiteral("Warning : Some Private notes were pasted and are now hidden"),
+                    kProgramName, Ui::Icon::Warning, Ui::Buttons::Ok);
+        return;
+    }
+    document_.visibleTree().selectItem(pasted);
+}
+
+} // namespace brenmoor

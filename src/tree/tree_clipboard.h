@@ -1,0 +1,63 @@
+#pragma once
+
+// The TreeClipboard: the program's own clipboard for notes, separate from the
+// system's. A copy puts a deep copy of a note or a branch into the clipboard tree and
+// its own store; a paste re-creates that content in the visible tree as new notes
+// (new noteIds, their own picture bytes), as often as the user likes. The content
+// survives opening another database unless the user clears it.
+
+#include "app/ports.h"
+#include "tree/clipboard_document.h"
+
+#include <vector>
+
+namespace brenmoor {
+
+class NoteStore;
+class NoteTree;
+class TreeItem;
+
+class TreeClipboard {
+public:
+    // clipboardTree is bound to the clipboard's store; nextClipboardIndex is the slot
+    // of the next copied note in it.
+    TreeClipboard(NoteTree& clipboardTree, int& nextClipboardIndex, ClipboardDocument& document, Ui& ui);
+
+    bool isEmpty() const;
+
+    // Empties the clipboard; with ask, only after the user agreed.
+    void ClearClipboard(bool ask);
+    // Copies item and everything below it as the last child of clipboardParent (null:
+    // the top level); the copies of expanded items are added to expanded.
+    TreeItem* CopyToClipboard(TreeItem* item, TreeItem* clipboardParent, std::vector<TreeItem*>& expanded);
+    // Re-creates clipboardItem (null: the clipboard's first top-level item) and
+    // everything below it as the last child of parent in the visible tree.
+    TreeItem* PasteBranch(TreeItem* clipboardItem, TreeItem* parent, std::vector<TreeItem*>& expanded);
+    // The whole clipboard below parent, with the category and private flag the place
+    // gives it. Null when the clipboard is empty or the paste would break the limits
+    // of a database (refused with a message before anything changes).
+    TreeItem* PasteClipboard(TreeItem* parent);
+
+    // The commands; the selection is the visible tree's.
+    void CopyItem();
+    void CopyBranch();
+    void CutBranch();
+    void PasteAsSuper();
+    void PasteAfterCurrent();
+    void PasteIntoCurrent();
+
+private:
+    NoteStore& clipboardStore() const;
+    NoteRecord copyOf(const NoteStore& store, const TreeItem* item) const;
+    // After a paste command placed the branch: hides its private notes when private
+    // notes are hidden (telling the user), else selects it.
+    void finishPaste(TreeItem* pasted);
+    int privateNotesIn(const TreeItem* branch) const;
+
+    NoteTree& clipboardTree_;
+    int& nextClipboardIndex_;
+    ClipboardDocument& document_;
+    Ui& ui_;
+};
+
+} // namespace brenmoor
