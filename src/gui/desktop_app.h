@@ -16,7 +16,9 @@
 
 namespace brenmoor {
 
+class ClipboardCommands;
 class MainWindow;
+class PrivacyCommands;
 class SplashWindow;
 class Workspace;
 
@@ -33,6 +35,8 @@ public:
     Profile& profile() const { return profile_; }
     Workspace& workspace() const { return *workspace_; }
     MainWindow* mainWindow() const { return mainWindow_.get(); }
+    PrivacyCommands* privacyCommands() const { return privacyCommands_.get(); }
+    ClipboardCommands* clipboardCommands() const { return clipboardCommands_.get(); }
 
     bool desktopFound = false; // the Palm Desktop check comes with HotSync
     quint32 productVersion[2] = {0, 0};
@@ -73,6 +77,8 @@ private:
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<PrivacyCommands> privacyCommands_;
+    std::unique_ptr<ClipboardCommands> clipboardCommands_;
     DatabaseDialog databaseDialog_;
 };
 

@@ -62,15 +62,15 @@ TEST_F(MainWindowTest, MenuBarHasEveryEntryInOrderWithItsState)
     EXPECT_EQ(menus[0], (QStringList{"&Open...", "&Save", "Save &As...", "!Save && &Install", "-", "&Exit"}));
     EXPECT_EQ(menus[1],
               (QStringList{"New &Note", "New &Sub Note", "New S&uper Note", "&Delete Branch", "-", "Cop&y>",
-                           "!Copy &Item", "!Copy &Branch", "<", "!Cut &Branch", "&Paste>", "!Paste As &Super",
-                           "!Paste &After Current", "!Paste &Into Current", "<"}));
+                           "Copy &Item", "Copy &Branch", "<", "Cut &Branch", "&Paste>", "Paste As &Super",
+                           "Paste &After Current", "Paste &Into Current", "<"}));
     EXPECT_EQ(menus[2], (QStringList{"&Expand All", "E&xpand Current", "&Collapse All", "C&ollapse Current",
                                      "-", "&Database Info..."}));
     EXPECT_EQ(menus[3], (QStringList{"!Search &All...", "!Search &Branch...", "!Search B&elow..."}));
     EXPECT_EQ(menus[4],
               (QStringList{"&Import>", "!&Note...", "&Picture...", "<", "!&Export...", "-",
                            "!Install &On Next HotSync", "!&Don't Install On Next HotSync", "-",
-                           "!&Hide Private Notes", "!Change &Password...", "-", "User &Settings..."}));
+                           "&Hide Private Notes", "Change &Password...", "-", "User &Settings..."}));
     EXPECT_EQ(menus[5], (QStringList{"&Contents...", "&Help...", "-", "&About Brenmoor..."}));
 }
 
