@@ -16,10 +16,10 @@ public:
     enum class Answer { Ok, Cancel, Yes, No, Retry };
 
     struct FileChoice {
-        QString title;             // empty: the dialog's default caption
-        QString initialPath;       // initial file name (may include a folder)
-        QString defaultExtension;  // e.g. "pdb"
-        QString filter;            // Windows form: "Text (*.txt)|*.txt|All Files (*.*)|*.*||"
+        QString title;            // empty: the dialog's default caption
+        QString initialPath;      // initial file name (may include a folder)
+        QString defaultExtension; // e.g. "pdb"
+        QString filter;           // Windows form: "Text (*.txt)|*.txt|All Files (*.*)|*.*||"
         bool confirmOverwrite = false;
         bool mustExist = false;
     };
@@ -51,13 +51,13 @@ public:
 class ProgressSink {
 public:
     virtual ~ProgressSink() = default;
-    virtual void open(const QString& text) = 0;  // create the window showing text
+    virtual void open(const QString& text) = 0; // create the window showing text
     virtual void setText(const QString& text) = 0;
     virtual void setRange(int low, int high) = 0;
     virtual void setStep(int step) = 0;
     virtual void setPosition(int position) = 0;
     virtual void stepIt() = 0;
-    virtual void close() = 0;  // destroy the window
+    virtual void close() = 0; // destroy the window
 };
 
 // A progress sink that shows nothing (CLI, tests that do not care).
@@ -72,4 +72,4 @@ public:
     void close() override {}
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor
