@@ -1,5 +1,6 @@
 #include "privacy/hide_private_notes.h"
 
+#include "common/settings_keys.h"
 #include "privacy/password_flows.h"
 #include "storage/note_store.h"
 #include "tree/note_tree.h"
@@ -43,8 +44,8 @@ void SelectionMemory::RestoreSelection(NoteTree& visibleTree) const
     visibleTree.selectItem(found ? found : visibleTree.root());
 }
 
-const QString HidePrivateNotes::kOptionsSection = QStringLiteral("Options");
-const QString HidePrivateNotes::kHideOnLoadKey = QStringLiteral("Hide Private Notes");
+const QString HidePrivateNotes::kOptionsSection = settings::kOptionsSection;
+const QString HidePrivateNotes::kHideOnLoadKey = settings::kHidePrivateNotesKey;
 
 HidePrivateNotes::HidePrivateNotes(PrivacyState& state, const PasswordStore& passwords, Ui& ui,
                                    PrivacyUi& privacyUi, NoteTree& visibleTree, Refresh refreshTree)

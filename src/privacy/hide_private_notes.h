@@ -5,7 +5,7 @@
 // every load. The rebuild itself is the document's tree refresh, handed in as a
 // callable that reads PrivacyState; the selection survives it by noteId.
 
-#include "app/ports.h"
+#include "common/ports.h"
 #include "privacy/password_store.h"
 #include "privacy/privacy_ports.h"
 #include "privacy/privacy_state.h"

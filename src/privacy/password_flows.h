@@ -3,7 +3,7 @@
 // The two password flows: the check before hidden private notes are shown, and the
 // Change Password dialog's OK rules.
 
-#include "app/ports.h"
+#include "common/ports.h"
 #include "privacy/password_store.h"
 #include "privacy/privacy_ports.h"
 

@@ -1,5 +1,6 @@
 #include "privacy/password_store.h"
 
+#include "common/settings_keys.h"
 #include "privacy/sodium_init.h"
 
 #include <QByteArray>
@@ -8,8 +9,8 @@
 
 namespace brenmoor {
 
-const QString PasswordStore::kSection = QStringLiteral("General Settings");
-const QString PasswordStore::kKey = QStringLiteral("HidePassword");
+const QString PasswordStore::kSection = settings::kGeneralSection;
+const QString PasswordStore::kKey = settings::kHidePasswordKey;
 
 QString PasswordStore::ReadPasswordDigest() const
 {

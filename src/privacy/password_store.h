@@ -6,7 +6,7 @@
 // the only authority: every query reads them again. The password belongs to the
 // desktop user, so one password guards the private notes of every database.
 
-#include "app/ports.h"
+#include "common/ports.h"
 #include "privacy/secret_text.h"
 
 #include <QString>

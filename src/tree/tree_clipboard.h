@@ -6,7 +6,7 @@
 // (new noteIds, their own picture bytes), as often as the user likes. The content
 // survives opening another database unless the user clears it.
 
-#include "app/ports.h"
+#include "common/ports.h"
 #include "tree/clipboard_document.h"
 
 #include <vector>
