@@ -22,6 +22,43 @@ const NoteStore& WorkspaceClipboardDocument::mainStore() const
     return ws_.mainStore;
 }
 
+NoteTree& WorkspaceClipboardDocument::clipboardTree()
+{
+    return ws_.clipboardTree;
+}
+
+const NoteStore& WorkspaceClipboardDocument::clipboardStore() const
+{
+    return ws_.clipboardStore;
+}
+
+TreeItem* WorkspaceClipboardDocument::insertClipboardNote(TreeItem* clipboardParent, NoteRecord record)
+{
+    const QByteArray title = record.title;
+    const int image = record.isPicture == 1 ? 2 : 0;
+    const int index = ws_.nextClipboardIndex;
+    ws_.clipboardStore.setWithGrowth(index, std::move(record));
+    TreeItem* item = ws_.clipboardTree.insertItem(clipboardParent, title, image, image + 1, index);
+    if (item)
+        ++ws_.nextClipboardIndex;
+    return item;
+}
+
+void WorkspaceClipboardDocument::clearClipboard()
+{
+    NoteStore& store = ws_.clipboardStore;
+    ws_.clipboardTree.forEach([&store](TreeItem* item) {
+        NoteRecord record = store.get(item->data());
+        record.inUse = 0;
+        record.releasePicture();
+        store.set(item->data(), record);
+        return true;
+    });
+    ws_.clipboardTree.deleteAllItems();
+    store.empty();
+    ws_.nextClipboardIndex = 0;
+}
+
 int WorkspaceClipboardDocument::roomForNotes() const
 {
     return Workspace::kMaxNotes - ws_.noteCount();

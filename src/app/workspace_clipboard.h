@@ -19,6 +19,10 @@ public:
 
     NoteTree& visibleTree() override;
     const NoteStore& mainStore() const override;
+    NoteTree& clipboardTree() override;
+    const NoteStore& clipboardStore() const override;
+    TreeItem* insertClipboardNote(TreeItem* clipboardParent, NoteRecord record) override;
+    void clearClipboard() override;
     int roomForNotes() const override;
     TreeItem* insertNote(TreeItem* parent, NoteRecord record) override;
     void removeBranch(TreeItem* item) override;

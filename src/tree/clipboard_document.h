@@ -23,6 +23,15 @@ public:
 
     virtual NoteTree& visibleTree() = 0;
     virtual const NoteStore& mainStore() const = 0;
+    // The TreeClipboard (control 1063) and the store of its own that it indexes.
+    virtual NoteTree& clipboardTree() = 0;
+    virtual const NoteStore& clipboardStore() const = 0;
+    // Stores a copied record in the clipboard's next slot and inserts it as the last
+    // child of clipboardParent (null: the top level) of the clipboard tree.
+    virtual TreeItem* insertClipboardNote(TreeItem* clipboardParent, NoteRecord record) = 0;
+    // Empties the clipboard tree and its store (picture copies released); the next
+    // copy starts at slot 0 again.
+    virtual void clearClipboard() = 0;
     // How many more notes the database can take.
     virtual int roomForNotes() const = 0;
     // Stores record as a new note (a new slot and noteId, parentId naming parent, the

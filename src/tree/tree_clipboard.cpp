@@ -49,20 +49,11 @@ int HeightOf(const TreeItem* item)
 
 } // namespace
 
-TreeClipboard::TreeClipboard(NoteTree& clipboardTree, int& nextClipboardIndex, ClipboardDocument& document,
-                             Ui& ui)
-    : clipboardTree_(clipboardTree), nextClipboardIndex_(nextClipboardIndex), document_(document), ui_(ui)
-{
-}
-
-NoteStore& TreeClipboard::clipboardStore() const
-{
-    return *clipboardTree_.store();
-}
+TreeClipboard::TreeClipboard(ClipboardDocument& document, Ui& ui) : document_(document), ui_(ui) {}
 
 bool TreeClipboard::isEmpty() const
 {
-    return clipboardTree_.isEmpty();
+    return document_.clipboardTree().isEmpty();
 }
 
 NoteRecord TreeClipboard::copyOf(const NoteStore& store, const TreeItem* item) const
@@ -73,23 +64,13 @@ NoteRecord TreeClipboard::copyOf(const NoteStore& store, const TreeItem* item) c
 
 void TreeClipboard::ClearClipboard(bool ask)
 {
-    nextClipboardIndex_ = 0;
-    NoteStore& store = clipboardStore();
-    if (store.size() == 0)
+    if (document_.clipboardStore().size() == 0)
         return;
     if (ask &&
         ui_.message(QStringLiteral("Clear contents of Tree Clipboard ?"), QStringLiteral("Clear Clipboard"),
                     Ui::Icon::None, Ui::Buttons::YesNo) != Ui::Answer::Yes)
         return;
-    clipboardTree_.forEach([&store](TreeItem* item) {
-        NoteRecord record = store.get(item->data());
-        record.inUse = 0;
-        record.releasePicture();
-        store.set(item->data(), record);
-        return true;
-    });
-    clipboardTree_.deleteAllItems();
-    store.empty();
+    document_.clearClipboard();
 }
 
 TreeItem* TreeClipboard::CopyToClipboard(TreeItem* item, TreeItem* clipboardParent,
@@ -98,14 +79,9 @@ TreeItem* TreeClipboard::CopyToClipboard(TreeItem* item, TreeItem* clipboardPare
     NoteTree& visible = document_.visibleTree();
     if (!visible.contains(item))
         return nullptr;
-    NoteRecord record = copyOf(document_.mainStore(), item);
-    const int image = ImageFor(record);
-    const QByteArray title = record.title;
-    clipboardStore().setWithGrowth(nextClipboardIndex_, std::move(record));
-    TreeItem* copy = clipboardTree_.insertItem(clipboardParent, title, image, image + 1, nextClipboardIndex_);
+    TreeItem* copy = document_.insertClipboardNote(clipboardParent, copyOf(document_.mainStore(), item));
     if (!copy)
         return nullptr;
-    ++nextClipboardIndex_;
     if (item->isExpanded())
         expanded.push_back(copy);
     for (int row = 0; row < item->childCount(); ++row)
@@ -117,12 +93,12 @@ TreeItem* TreeClipboard::PasteBranch(TreeItem* clipboardItem, TreeItem* parent,
                                      std::vector<TreeItem*>& expanded)
 {
     if (!clipboardItem)
-        clipboardItem = clipboardTree_.root();
+        clipboardItem = document_.clipboardTree().root();
     if (!clipboardItem)
         return nullptr;
     // The document gives the note its new slot and noteId, and parentId names the new
     // parent, so the children pasted below get the new noteId as their parentId.
-    TreeItem* pasted = document_.insertNote(parent, copyOf(clipboardStore(), clipboardItem));
+    TreeItem* pasted = document_.insertNote(parent, copyOf(document_.clipboardStore(), clipboardItem));
     if (!pasted)
         return nullptr;
     if (clipboardItem->isExpanded())
@@ -134,17 +110,18 @@ TreeItem* TreeClipboard::PasteBranch(TreeItem* clipboardItem, TreeItem* parent,
 
 TreeItem* TreeClipboard::PasteClipboard(TreeItem* parent)
 {
-    TreeItem* root = clipboardTree_.root();
+    NoteTree& clipboardTree = document_.clipboardTree();
+    TreeItem* root = clipboardTree.root();
     if (!root)
         return nullptr;
     // The limits are checked before anything changes: a paste happens whole or not at all.
-    if (clipboardTree_.count() > document_.roomForNotes()) {
+    if (clipboardTree.count() > document_.roomForNotes()) {
         ui_.message(kTooManyToPaste, kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
         return nullptr;
     }
     const int depth = parent ? NoteTree::depth(parent) + 1 : 0;
     int height = 0;
-    for (TreeItem* top = root; top; top = clipboardTree_.nextSibling(top))
+    for (TreeItem* top = root; top; top = clipboardTree.nextSibling(top))
         height = std::max(height, HeightOf(top));
     if (depth + height > kMaxDepth) {
         ui_.message(kTooDeepToPaste, kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
@@ -179,7 +156,7 @@ void TreeClipboard::CopyBranch()
         return;
     std::vector<TreeItem*> expanded;
     CopyToClipboard(selected, nullptr, expanded);
-    ExpandCollected(clipboardTree_, expanded);
+    ExpandCollected(document_.clipboardTree(), expanded);
 }
 
 void TreeClipboard::CopyItem()
@@ -188,12 +165,7 @@ void TreeClipboard::CopyItem()
     TreeItem* selected = document_.visibleTree().selectedItem();
     if (!selected)
         return;
-    NoteRecord record = copyOf(document_.mainStore(), selected);
-    const int image = ImageFor(record);
-    const QByteArray title = record.title;
-    clipboardStore().setWithGrowth(nextClipboardIndex_, std::move(record));
-    if (clipboardTree_.insertItem(nullptr, title, image, image + 1, nextClipboardIndex_))
-        ++nextClipboardIndex_;
+    document_.insertClipboardNote(nullptr, copyOf(document_.mainStore(), selected));
 }
 
 void TreeClipboard::CutBranch()

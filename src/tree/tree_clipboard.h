@@ -19,9 +19,7 @@ class TreeItem;
 
 class TreeClipboard {
 public:
-    // clipboardTree is bound to the clipboard's store; nextClipboardIndex is the slot
-    // of the next copied note in it.
-    TreeClipboard(NoteTree& clipboardTree, int& nextClipboardIndex, ClipboardDocument& document, Ui& ui);
+    TreeClipboard(ClipboardDocument& document, Ui& ui);
 
     bool isEmpty() const;
 
@@ -47,15 +45,12 @@ public:
     void PasteIntoCurrent();
 
 private:
-    NoteStore& clipboardStore() const;
     NoteRecord copyOf(const NoteStore& store, const TreeItem* item) const;
     // After a paste command placed the branch: hides its private notes when private
     // notes are hidden (telling the user), else selects it.
     void finishPaste(TreeItem* pasted);
     int privateNotesIn(const TreeItem* branch) const;
 
-    NoteTree& clipboardTree_;
-    int& nextClipboardIndex_;
     ClipboardDocument& document_;
     Ui& ui_;
 };

@@ -33,7 +33,7 @@ protected:
                                             ++reapplied;
                                             ws.RefreshTree();
                                         }};
-    TreeClipboard clipboard{ws.clipboardTree, ws.nextClipboardIndex, document, ui};
+    TreeClipboard clipboard{document, ui};
 };
 
 TEST_F(TreeClipboardTest, CopyBranchThenPasteIntoKeepsExpandedStates)
