@@ -171,8 +171,10 @@ void Workspace::RefreshTree()
         privateTree.deleteAllItems();
         ExpandItems(holdingTree, reattached);
         // Notes that were shown under a visible ancestor go back below their own
-        // private parent; then each parent that received notes is ordered once.
-        ReturnLiftedNotes(holdingTree, mainStore, receivedNotes);
+        // private parent (only hidden notes have such notes); then each parent that
+        // received notes is ordered once.
+        if (!receivedNotes.empty())
+            ReturnLiftedNotes(holdingTree, mainStore, receivedNotes);
         std::sort(receivedNotes.begin(), receivedNotes.end(), std::less<TreeItem*>());
         receivedNotes.erase(std::unique(receivedNotes.begin(), receivedNotes.end()), receivedNotes.end());
         for (TreeItem* parent : receivedNotes) {
