@@ -14,74 +14,44 @@ WorkspaceClipboardDocument::WorkspaceClipboardDocument(Workspace& workspace,
 
 NoteTree& WorkspaceClipboardDocument::visibleTree()
 {
-    return ws_.visibleTree;
+    return ws_.document().visibleTree();
 }
 
 const NoteStore& WorkspaceClipboardDocument::mainStore() const
 {
-    return ws_.mainStore;
+    return ws_.document().mainStore();
 }
 
 NoteTree& WorkspaceClipboardDocument::clipboardTree()
 {
-    return ws_.clipboardTree;
+    return ws_.document().clipboardTree();
 }
 
 const NoteStore& WorkspaceClipboardDocument::clipboardStore() const
 {
-    return ws_.clipboardStore;
+    return ws_.document().clipboardStore();
 }
 
 TreeItem* WorkspaceClipboardDocument::insertClipboardNote(TreeItem* clipboardParent, NoteRecord record)
 {
-    const QByteArray title = record.title;
-    const int image = record.isPicture == 1 ? 2 : 0;
-    const int index = ws_.nextClipboardIndex;
-    ws_.clipboardStore.setWithGrowth(index, std::move(record));
-    TreeItem* item = ws_.clipboardTree.insertItem(clipboardParent, title, image, image + 1, index);
-    if (item)
-        ++ws_.nextClipboardIndex;
-    return item;
+    // The copy keeps every field of its note, its noteId and parentId included.
+    return ws_.document().RestoreNote(ws_.document().clipboardTree(), clipboardParent, std::move(record));
 }
 
 void WorkspaceClipboardDocument::clearClipboard()
 {
-    NoteStore& store = ws_.clipboardStore;
-    ws_.clipboardTree.forEach([&store](TreeItem* item) {
-        NoteRecord record = store.get(item->data());
-        record.inUse = 0;
-        record.releasePicture();
-        store.set(item->data(), record);
-        return true;
-    });
-    ws_.clipboardTree.deleteAllItems();
-    store.empty();
-    ws_.nextClipboardIndex = 0;
+    ws_.document().EmptyClipboard();
 }
 
 int WorkspaceClipboardDocument::roomForNotes() const
 {
-    return Workspace::kMaxNotes - ws_.noteCount();
+    return NotesDocument::kMaxNotes - ws_.document().noteCount();
 }
 
 TreeItem* WorkspaceClipboardDocument::insertNote(TreeItem* parent, NoteRecord record)
 {
-    record.inUse = 1;
-    record.noteId = ws_.nextNoteId++;
-    record.parentId = parent ? ws_.mainStore.get(parent->data()).noteId : 0;
-    const QByteArray title = record.title;
-    const int image = record.isPicture == 1 ? 2 : 0;
-    const int index = ws_.nextIndex;
-    ws_.mainStore.setWithGrowth(index, std::move(record));
-    TreeItem* item = ws_.visibleTree.insertItem(parent, title, image, image + 1, index);
-    if (!item) {
-        ws_.mainStore.set(index, NoteRecord());
-        return nullptr;
-    }
-    ++ws_.nextIndex;
-    if (ws_.currentDatabase)
-        ++ws_.currentDatabase->entryCount;
-    return item;
+    // A new note: the document gives it its slot, a new noteId and the parent's id.
+    return ws_.document().InsertNote(ws_.document().visibleTree(), parent, std::move(record));
 }
 
 void WorkspaceClipboardDocument::removeBranch(TreeItem* item)
@@ -89,14 +59,14 @@ void WorkspaceClipboardDocument::removeBranch(TreeItem* item)
     // The pane follows the caret once the branch is gone, not while it goes.
     const bool wasBusy = ws_.treeBusy;
     ws_.treeBusy = true;
-    ws_.WalkBranch(ws_.visibleTree, item, WalkAction::Delete, 0, true);
+    ws_.document().RemoveBranch(ws_.document().visibleTree(), item);
     ws_.treeBusy = wasBusy;
     ws_.ShowSelectedNote();
 }
 
 void WorkspaceClipboardDocument::setBranchCategory(TreeItem* item, int category)
 {
-    ws_.SetBranchCategory(ws_.visibleTree, item, category);
+    ws_.SetBranchCategory(ws_.document().visibleTree(), item, category);
 }
 
 void WorkspaceClipboardDocument::markBranchPrivate(TreeItem* item)

@@ -26,7 +26,7 @@ void Workspace::LoadCategories()
 
     // Without a whole category block there are no categories, and no slot may be
     // handed out: a new category would have to be written outside the block.
-    const PdbFile* pdb = currentDatabase.get();
+    const PdbFile* pdb = document_.database().get();
     if (!pdb || pdb->appInfo.size() < kAppInfoCategoryBytes) {
         firstFreeCategory = 16;
         Q_EMIT categoriesChanged();

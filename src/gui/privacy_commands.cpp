@@ -14,7 +14,7 @@ PrivacyCommands::PrivacyCommands(DesktopApp& app, MainWindow& window)
     : window_(window), workspace_(app.workspace()), passwords_(app.profile()),
       privacyUi_(std::make_unique<QtPrivacyUi>(
           &window, [&window](int context) { Q_EMIT window.HelpRequested(context); })),
-      hiding_(state_, passwords_, app.ui(), *privacyUi_, workspace_.visibleTree,
+      hiding_(state_, passwords_, app.ui(), *privacyUi_, workspace_.document().visibleTree(),
               [this] {
                   // The refresh reads the document's flag; the feature decides it.
                   workspace_.privateHidden = state_.privateHidden();

@@ -109,14 +109,14 @@ TEST_F(PrivacyClipboardTest, PrivateNotesAreHiddenAfterLoadAndShownByTheToggle)
     EXPECT_EQ(item("Door code (private)"), nullptr);
     EXPECT_TRUE(checkMarked());
     EXPECT_TRUE(indicatorShown());
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
 
     // No password: shown at once, without a dialog.
     window().runCommand(command::HidePrivate);
     EXPECT_NE(item("Door code (private)"), nullptr);
     EXPECT_FALSE(checkMarked());
     EXPECT_FALSE(indicatorShown());
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
 }
 
 TEST_F(PrivacyClipboardTest, APasswordSetInTheDialogGuardsTheShow)
@@ -153,19 +153,19 @@ TEST_F(PrivacyClipboardTest, CopyAndPasteThroughTheMenusAndTheQuestionAfterOpen)
 
     select("Meetings");
     window().runCommand(command::CopyBranch);
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
     select("Projects");
     window().runCommand(command::PasteAfter);
-    ASSERT_EQ(ws().visibleTree.topLevelCount(), 5);
-    TreeItem* pasted = ws().visibleTree.topLevelItem(2);
+    ASSERT_EQ(ws().document().visibleTree().topLevelCount(), 5);
+    TreeItem* pasted = ws().document().visibleTree().topLevelItem(2);
     EXPECT_EQ(pasted->text(), "Meetings");
     EXPECT_EQ(pasted->childCount(), 2);
-    EXPECT_EQ(ws().visibleTree.selectedItem(), pasted);
+    EXPECT_EQ(ws().document().visibleTree().selectedItem(), pasted);
     EXPECT_EQ(shownText().section(QLatin1Char('\n'), 0, 0), "Meetings");
-    EXPECT_TRUE(ws().modified);
+    EXPECT_TRUE(ws().document().isModified());
 
     // Opening another database offers to clear the clipboard; No keeps it.
-    ws().modified = false;
+    ws().document().SetModified(false);
     ui.shown.clear();
     dialogAnswers.push_back(demoPath);
     ui.setNextAnswer(Ui::Answer::No);
@@ -173,7 +173,7 @@ TEST_F(PrivacyClipboardTest, CopyAndPasteThroughTheMenusAndTheQuestionAfterOpen)
     ASSERT_FALSE(ui.shown.empty());
     EXPECT_EQ(ui.shown.back().text, "Clear contents of Tree Clipboard ?");
     EXPECT_EQ(ui.shown.back().title, "Clear Clipboard");
-    EXPECT_FALSE(ws().clipboardTree.isEmpty());
+    EXPECT_FALSE(ws().document().clipboardTree().isEmpty());
     select("Welcome to Brenmoor");
     window().runCommand(command::PasteInto);
     EXPECT_EQ(item("Welcome to Brenmoor")->childCount(), 3);

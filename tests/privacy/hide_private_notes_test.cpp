@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(f.load(kNotes));
-        ASSERT_EQ(Outline(w.visibleTree), kAll);
+        ASSERT_EQ(Outline(w.document().visibleTree()), kAll);
         QObject::connect(&w, &Workspace::modifiedChanged, [this] { ++modifiedSignals; });
     }
     QByteArray save()
@@ -55,7 +55,7 @@ protected:
     std::vector<std::string> notes() const
     {
         std::vector<std::string> all;
-        w.visibleTree.forEach([&](TreeItem* item) {
+        w.document().visibleTree().forEach([&](TreeItem* item) {
             const NoteRecord& note = f.record(item);
             const std::string parent = item->parent() ? item->parent()->text().toStdString() : "-";
             all.push_back(item->text().toStdString() + "<" + parent + " p" + std::to_string(note.isPrivate) +
@@ -77,12 +77,12 @@ TEST_F(HidePrivateNotesTest, HidingAndShowingNeverChangeTheOutline)
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(f.hiding.OnHidePrivateNotes());
         EXPECT_TRUE(f.state.privateHidden());
-        EXPECT_EQ(Outline(w.visibleTree), kHiddenView);
-        EXPECT_EQ(Outline(w.privateTree), "A,C+(C2),C1x+,Q,R1,R3");
+        EXPECT_EQ(Outline(w.document().visibleTree()), kHiddenView);
+        EXPECT_EQ(Outline(w.document().privateTree()), "A,C+(C2),C1x+,Q,R1,R3");
         ASSERT_TRUE(f.hiding.OnHidePrivateNotes());
         EXPECT_FALSE(f.state.privateHidden());
-        EXPECT_EQ(Outline(w.visibleTree), kAll);
-        EXPECT_TRUE(w.privateTree.isEmpty());
+        EXPECT_EQ(Outline(w.document().visibleTree()), kAll);
+        EXPECT_TRUE(w.document().privateTree().isEmpty());
     }
     EXPECT_EQ(notes(), before);
     EXPECT_EQ(modifiedSignals, 0);
@@ -92,13 +92,13 @@ TEST_F(HidePrivateNotesTest, WithTheDisplayFilterOnlyTheShownBranchesAreSplit)
 {
     w.SetDisplayFilter(kShowBusiness);
     ASSERT_TRUE(f.hiding.OnHidePrivateNotes());
-    EXPECT_EQ(Outline(w.visibleTree), "R+(R2)");
-    EXPECT_EQ(Outline(w.privateTree), "R1,R3");
-    EXPECT_EQ(Outline(w.holdingTree), "P+(A,B,C+(C1+(C1x+(C1xy)),C2),D),Q(Q1),S");
+    EXPECT_EQ(Outline(w.document().visibleTree()), "R+(R2)");
+    EXPECT_EQ(Outline(w.document().privateTree()), "R1,R3");
+    EXPECT_EQ(Outline(w.document().holdingTree()), "P+(A,B,C+(C1+(C1x+(C1xy)),C2),D),Q(Q1),S");
     w.SetDisplayFilter(0);
-    EXPECT_EQ(Outline(w.visibleTree), kHiddenView);
+    EXPECT_EQ(Outline(w.document().visibleTree()), kHiddenView);
     ASSERT_TRUE(f.hiding.OnHidePrivateNotes());
-    EXPECT_EQ(Outline(w.visibleTree), kAll);
+    EXPECT_EQ(Outline(w.document().visibleTree()), kAll);
 }
 
 TEST_F(HidePrivateNotesTest, ASaveWhileHiddenWritesTheSameBytesAsWhileShown)
@@ -107,19 +107,19 @@ TEST_F(HidePrivateNotesTest, ASaveWhileHiddenWritesTheSameBytesAsWhileShown)
     ASSERT_FALSE(shown.isEmpty());
 
     ASSERT_TRUE(f.hiding.OnHidePrivateNotes());
-    w.visibleTree.selectItem(f.find(w.visibleTree, "C1xy"));
+    w.document().visibleTree().selectItem(f.find(w.document().visibleTree(), "C1xy"));
     EXPECT_EQ(save(), shown);
     // The user's view is back: hidden, the same note selected.
-    EXPECT_EQ(Outline(w.visibleTree), kHiddenView);
-    EXPECT_EQ(w.visibleTree.selectedItem(), f.find(w.visibleTree, "C1xy"));
+    EXPECT_EQ(Outline(w.document().visibleTree()), kHiddenView);
+    EXPECT_EQ(w.document().visibleTree().selectedItem(), f.find(w.document().visibleTree(), "C1xy"));
 
     w.SetDisplayFilter(kShowBusiness);
     EXPECT_EQ(save(), shown);
-    EXPECT_EQ(Outline(w.visibleTree), "R+(R2)");
+    EXPECT_EQ(Outline(w.document().visibleTree()), "R+(R2)");
 
     // And the file reads back as the outline that was loaded.
     ASSERT_TRUE(LoadBytes(w, shown));
-    EXPECT_EQ(Outline(w.visibleTree), kAll);
+    EXPECT_EQ(Outline(w.document().visibleTree()), kAll);
 }
 
 TEST_F(HidePrivateNotesTest, ShowingAsksForThePasswordWhenOneIsSet)
@@ -132,13 +132,13 @@ TEST_F(HidePrivateNotesTest, ShowingAsksForThePasswordWhenOneIsSet)
     EXPECT_FALSE(f.hiding.OnHidePrivateNotes());
     EXPECT_FALSE(f.hiding.OnHidePrivateNotes());
     EXPECT_TRUE(f.state.privateHidden());
-    EXPECT_EQ(Outline(w.visibleTree), kHiddenView);
+    EXPECT_EQ(Outline(w.document().visibleTree()), kHiddenView);
     ASSERT_EQ(f.ui.shown.size(), 1u);
     EXPECT_EQ(f.ui.shown[0].title, "Password Error");
 
     EXPECT_TRUE(f.hiding.OnHidePrivateNotes());
     EXPECT_FALSE(f.state.privateHidden());
-    EXPECT_EQ(Outline(w.visibleTree), kAll);
+    EXPECT_EQ(Outline(w.document().visibleTree()), kAll);
     EXPECT_EQ(f.privacyUi.passwordDialogs, 3);
 }
 
@@ -158,31 +158,29 @@ TEST_F(HidePrivateNotesTest, CheckMarkAndIndicatorFollowTheState)
 
 TEST_F(HidePrivateNotesTest, TheSelectionStaysOrFallsBackToTheFirstNote)
 {
-    w.visibleTree.selectItem(f.find(w.visibleTree, "D"));
+    w.document().visibleTree().selectItem(f.find(w.document().visibleTree(), "D"));
     f.hiding.OnHidePrivateNotes();
-    EXPECT_EQ(w.visibleTree.selectedItem(), f.find(w.visibleTree, "D"));
+    EXPECT_EQ(w.document().visibleTree().selectedItem(), f.find(w.document().visibleTree(), "D"));
     f.hiding.OnHidePrivateNotes();
-    EXPECT_EQ(w.visibleTree.selectedItem(), f.find(w.visibleTree, "D"));
+    EXPECT_EQ(w.document().visibleTree().selectedItem(), f.find(w.document().visibleTree(), "D"));
 
-    w.visibleTree.selectItem(f.find(w.visibleTree, "C2"));
+    w.document().visibleTree().selectItem(f.find(w.document().visibleTree(), "C2"));
     f.hiding.OnHidePrivateNotes();
-    EXPECT_EQ(w.visibleTree.selectedItem(), w.visibleTree.root());
-    EXPECT_EQ(w.pane.currentIndex, w.visibleTree.root()->data());
+    EXPECT_EQ(w.document().visibleTree().selectedItem(), w.document().visibleTree().root());
+    EXPECT_EQ(w.pane.currentIndex, w.document().visibleTree().root()->data());
 }
 
 TEST_F(HidePrivateNotesTest, ReapplyHidingKeepsStateAndSelection)
 {
     f.hiding.OnHidePrivateNotes();
-    TreeItem* b = f.find(w.visibleTree, "B");
-    w.visibleTree.selectItem(b);
+    TreeItem* b = f.find(w.document().visibleTree(), "B");
+    w.document().visibleTree().selectItem(b);
     // A note made private while hidden (as a paste brings them in).
-    NoteRecord record = f.record(f.find(w.visibleTree, "S"));
-    record.isPrivate = 1;
-    w.mainStore.set(f.find(w.visibleTree, "S")->data(), record);
+    w.document().SetFlags(w.document().visibleTree(), f.find(w.document().visibleTree(), "S"), 1, -1);
     f.hiding.ReapplyHiding();
     EXPECT_TRUE(f.state.privateHidden());
-    EXPECT_EQ(Outline(w.visibleTree), "P+(B,C1+(C1xy),D),Q1,R+(R2)");
-    EXPECT_EQ(w.visibleTree.selectedItem(), f.find(w.visibleTree, "B"));
+    EXPECT_EQ(Outline(w.document().visibleTree()), "P+(B,C1+(C1xy),D),Q1,R+(R2)");
+    EXPECT_EQ(w.document().visibleTree().selectedItem(), f.find(w.document().visibleTree(), "B"));
     EXPECT_EQ(f.privacyUi.passwordDialogs, 0);
 }
 
@@ -208,7 +206,7 @@ TEST_P(HideAfterLoadTest, HidesThenShowsAsTheSettingSays)
     ASSERT_TRUE(f.load(kNotes));
     f.hiding.HideAfterLoad(f.profile);
     EXPECT_EQ(f.state.privateHidden(), c.hiddenAfter);
-    EXPECT_EQ(Outline(w.visibleTree), c.hiddenAfter ? kHiddenView : kAll);
+    EXPECT_EQ(Outline(w.document().visibleTree()), c.hiddenAfter ? kHiddenView : kAll);
     EXPECT_EQ(f.privacyUi.passwordDialogs, c.dialogs);
 }
 

@@ -61,7 +61,7 @@ struct PrivacyFixture : WorkspaceFixture {
     PrivacyState state;
     PasswordStore passwords{profile};
     ScriptedPrivacyUi privacyUi;
-    HidePrivateNotes hiding{state, passwords, ui, privacyUi, workspace.visibleTree, [this] {
+    HidePrivateNotes hiding{state, passwords, ui, privacyUi, workspace.document().visibleTree(), [this] {
                                 workspace.privateHidden = state.privateHidden();
                                 workspace.RefreshTree();
                             }};

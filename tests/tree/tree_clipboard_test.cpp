@@ -15,9 +15,9 @@ protected:
                              {"Work", std::make_shared<CategoryEntry>(9, 3)}};
         QObject::connect(&ws, &Workspace::modifiedChanged, [this](bool on) { modifiedOn += on ? 1 : 0; });
     }
-    void select(TreeItem* which) { ws.visibleTree.selectItem(which); }
+    void select(TreeItem* which) { ws.document().visibleTree().selectItem(which); }
     void select(const char* title) { select(item(title)); }
-    TreeItem* top(int row) const { return ws.visibleTree.topLevelItem(row); }
+    TreeItem* top(int row) const { return ws.document().visibleTree().topLevelItem(row); }
     // The notes of the branch in pre-order with their titles and noteIds.
     std::vector<std::pair<QByteArray, qint32>> ids(TreeItem* branch) const
     {
@@ -43,22 +43,22 @@ TEST_F(TreeClipboardTest, CopyBranchThenPasteIntoKeepsExpandedStates)
     select("A");
     clipboard.CopyBranch();
     // Copying changes nothing the user sees.
-    EXPECT_EQ(shape(ws.visibleTree), "A(A1(A1a) A2) B(B1)");
-    EXPECT_EQ(ws.visibleTree.selectedItem(), item("A"));
+    EXPECT_EQ(shape(ws.document().visibleTree()), "A(A1(A1a) A2) B(B1)");
+    EXPECT_EQ(ws.document().visibleTree().selectedItem(), item("A"));
     EXPECT_EQ(modifiedOn, 0);
-    EXPECT_EQ(shape(ws.clipboardTree), "A(A1(A1a) A2)");
-    EXPECT_EQ(ws.nextClipboardIndex, 4);
+    EXPECT_EQ(shape(ws.document().clipboardTree()), "A(A1(A1a) A2)");
+    EXPECT_EQ(ws.document().nextClipboardIndex(), 4);
 
     select("B");
     clipboard.PasteIntoCurrent();
     // After the existing children, expanded as the copied notes were.
-    EXPECT_EQ(shape(ws.visibleTree), "A(A1(A1a) A2) B(B1 A(A1(A1a) A2))");
+    EXPECT_EQ(shape(ws.document().visibleTree()), "A(A1(A1a) A2) B(B1 A(A1(A1a) A2))");
     TreeItem* pasted = top(1)->child(1);
-    EXPECT_EQ(ws.visibleTree.selectedItem(), pasted);
+    EXPECT_EQ(ws.document().visibleTree().selectedItem(), pasted);
     EXPECT_TRUE(pasted->isExpanded());
     EXPECT_TRUE(pasted->child(0)->isExpanded());
     EXPECT_FALSE(pasted->child(1)->isExpanded());
-    EXPECT_EQ(orders(ws.visibleTree, top(1)), (std::vector<int>{16, 32}));
+    EXPECT_EQ(orders(ws.document().visibleTree(), top(1)), (std::vector<int>{16, 32}));
     EXPECT_EQ(recordCount(), 10);
     EXPECT_EQ(modifiedOn, 1);
     EXPECT_EQ(ws.pane.currentIndex, pasted->data());
@@ -73,7 +73,7 @@ TEST_F(TreeClipboardTest, EachPasteMakesNewIndependentNotes)
     clipboard.CopyBranch();
     clipboard.PasteAsSuper();
     clipboard.PasteAsSuper();
-    ASSERT_EQ(shape(ws.visibleTree), "A(A1 A2) A(A1 A2) A(A1 A2)");
+    ASSERT_EQ(shape(ws.document().visibleTree()), "A(A1 A2) A(A1 A2) A(A1 A2)");
 
     std::set<qint32> noteIds;
     for (int row = 0; row < 3; ++row) {
@@ -87,9 +87,7 @@ TEST_F(TreeClipboardTest, EachPasteMakesNewIndependentNotes)
     EXPECT_EQ(recordCount(), 9);
 
     // Editing one copy leaves the other alone.
-    NoteRecord edited = record(top(1)->child(0));
-    edited.text = "changed";
-    ws.mainStore.set(top(1)->child(0)->data(), edited);
+    ws.document().SetText(ws.document().visibleTree(), top(1)->child(0), "changed");
     EXPECT_TRUE(record(top(2)->child(0)).text.isEmpty());
     EXPECT_TRUE(record(top(0)->child(0)).text.isEmpty());
 }
@@ -103,18 +101,18 @@ TEST_F(TreeClipboardTest, APictureNotePastedTwiceHasTwoBlocksOfItsOwn)
     clipboard.CopyItem();
     clipboard.PasteAsSuper();
     clipboard.PasteAsSuper();
-    ASSERT_EQ(ws.visibleTree.topLevelCount(), 3);
+    ASSERT_EQ(ws.document().visibleTree().topLevelCount(), 3);
     EXPECT_EQ(top(1)->image(), 2);
-    const char* first = ws.mainStore.at(top(1)->data()).pictureData.constData();
-    const char* second = ws.mainStore.at(top(2)->data()).pictureData.constData();
+    const char* first = ws.document().mainStore().at(top(1)->data()).pictureData.constData();
+    const char* second = ws.document().mainStore().at(top(2)->data()).pictureData.constData();
     EXPECT_NE(first, second);
-    EXPECT_NE(first, ws.mainStore.at(top(0)->data()).pictureData.constData());
+    EXPECT_NE(first, ws.document().mainStore().at(top(0)->data()).pictureData.constData());
 
-    ws.WalkBranch(ws.visibleTree, top(1), WalkAction::Delete, 0, true);
+    ws.document().RemoveBranch(ws.document().visibleTree(), top(1));
     clipboard.ClearClipboard(false);
     EXPECT_EQ(record(top(0)).pictureData, bytes);
     EXPECT_EQ(record(top(1)).pictureData, bytes);
-    EXPECT_EQ(ws.clipboardStore.size(), 0);
+    EXPECT_EQ(ws.document().clipboardStore().size(), 0);
 }
 
 TEST_F(TreeClipboardTest, PasteAfterCurrentLandsDirectlyAfterTheSelection)
@@ -124,14 +122,15 @@ TEST_F(TreeClipboardTest, PasteAfterCurrentLandsDirectlyAfterTheSelection)
         const char* shape;
     };
     for (const Case& c : {Case{"C", "A B C X"}, Case{"A", "A X B C"}, Case{nullptr, "X A B C"}}) {
-        ws.visibleTree.deleteAllItems();
+        while (TreeItem* first = top(0))
+            ws.document().RemoveBranch(ws.document().visibleTree(), first);
         build({"A", "B", "C"});
-        TreeItem* x = build({"X"}, &ws.clipboardTree);
+        TreeItem* x = build({"X"}, &ws.document().clipboardTree());
         (void)x;
         select(c.selected ? item(c.selected) : nullptr);
         clipboard.PasteAfterCurrent();
-        EXPECT_EQ(shape(ws.visibleTree), c.shape) << (c.selected ? c.selected : "none");
-        EXPECT_EQ(orders(ws.visibleTree, nullptr), (std::vector<int>{16, 32, 48, 64}));
+        EXPECT_EQ(shape(ws.document().visibleTree()), c.shape) << (c.selected ? c.selected : "none");
+        EXPECT_EQ(orders(ws.document().visibleTree(), nullptr), (std::vector<int>{16, 32, 48, 64}));
         clipboard.ClearClipboard(false);
     }
 }
@@ -139,9 +138,9 @@ TEST_F(TreeClipboardTest, PasteAfterCurrentLandsDirectlyAfterTheSelection)
 TEST_F(TreeClipboardTest, PasteIntoWithoutSelectionGoesLastAtTheTop)
 {
     build({"A", "B"});
-    build({"X"}, &ws.clipboardTree);
+    build({"X"}, &ws.document().clipboardTree());
     clipboard.PasteIntoCurrent();
-    EXPECT_EQ(shape(ws.visibleTree), "A B X");
+    EXPECT_EQ(shape(ws.document().visibleTree()), "A B X");
 }
 
 TEST_F(TreeClipboardTest, PasteAsSuperGoesAfterThe255thTopLevelNote)
@@ -153,7 +152,7 @@ TEST_F(TreeClipboardTest, PasteAsSuperGoesAfterThe255thTopLevelNote)
     for (const std::string& name : names)
         many.emplace_back(name.c_str());
     build(many);
-    build({"X"}, &ws.clipboardTree);
+    build({"X"}, &ws.document().clipboardTree());
     clipboard.PasteAsSuper();
     EXPECT_EQ(top(255)->text(), "X");
     EXPECT_EQ(top(254)->text(), "N254");
@@ -163,7 +162,7 @@ TEST_F(TreeClipboardTest, PasteAsSuperGoesAfterThe255thTopLevelNote)
 TEST_F(TreeClipboardTest, PastedBranchTakesTheCategoryOfItsPlace)
 {
     build({Outline("Top").cat(2)});
-    build({Outline("X", {Outline("X1").cat(5)}).cat(5)}, &ws.clipboardTree);
+    build({Outline("X", {Outline("X1").cat(5)}).cat(5)}, &ws.document().clipboardTree());
     const auto categories = [this](TreeItem* branch) {
         std::vector<int> all;
         for (TreeItem* it : branchOf(branch))
@@ -186,7 +185,7 @@ TEST_F(TreeClipboardTest, PastedBranchTakesTheCategoryOfItsPlace)
 TEST_F(TreeClipboardTest, PasteBelowAPrivateNoteMakesTheBranchPrivate)
 {
     build({Outline("Secret").priv()});
-    build({Outline("X", {"X1"})}, &ws.clipboardTree);
+    build({Outline("X", {"X1"})}, &ws.document().clipboardTree());
     select("Secret");
     clipboard.PasteIntoCurrent();
     for (TreeItem* it : branchOf(top(0)))
@@ -197,7 +196,7 @@ TEST_F(TreeClipboardTest, PasteBelowAPrivateNoteMakesTheBranchPrivate)
 TEST_F(TreeClipboardTest, PrivateNotesPastedWhileHiddenAreHiddenWithAWarning)
 {
     build({"A", "B"});
-    build({Outline("X", {Outline("X1").priv()})}, &ws.clipboardTree);
+    build({Outline("X", {Outline("X1").priv()})}, &ws.document().clipboardTree());
     ws.privateHidden = true;
     select("B");
     clipboard.PasteAfterCurrent();
@@ -206,15 +205,15 @@ TEST_F(TreeClipboardTest, PrivateNotesPastedWhileHiddenAreHiddenWithAWarning)
     EXPECT_EQ(ui.shown[0].text, "Warning : Some Private notes were pasted and are now hidden");
     EXPECT_EQ(ui.shown[0].title, "Brenmoor");
     EXPECT_EQ(ui.shown[0].icon, Ui::Icon::Warning);
-    EXPECT_EQ(shape(ws.visibleTree), "A B X");
-    EXPECT_EQ(shape(ws.privateTree), "X1");
+    EXPECT_EQ(shape(ws.document().visibleTree()), "A B X");
+    EXPECT_EQ(shape(ws.document().privateTree()), "X1");
 
     // Without private notes in it, the pasted branch is selected instead.
     clipboard.ClearClipboard(false);
-    build({"Y"}, &ws.clipboardTree);
+    build({"Y"}, &ws.document().clipboardTree());
     clipboard.PasteAsSuper();
     EXPECT_EQ(reapplied, 1);
-    EXPECT_EQ(ws.visibleTree.selectedItem()->text(), "Y");
+    EXPECT_EQ(ws.document().visibleTree().selectedItem()->text(), "Y");
 }
 
 TEST_F(TreeClipboardTest, CopyWithoutSelectionEmptiesTheClipboard)
@@ -222,15 +221,15 @@ TEST_F(TreeClipboardTest, CopyWithoutSelectionEmptiesTheClipboard)
     // The note pane keeps a note selected while there is one: only an empty tree has
     // no selection.
     for (auto copy : {&TreeClipboard::CopyItem, &TreeClipboard::CopyBranch, &TreeClipboard::CutBranch}) {
-        build({"Z"}, &ws.clipboardTree);
+        build({"Z"}, &ws.document().clipboardTree());
         (clipboard.*copy)();
         EXPECT_TRUE(clipboard.isEmpty());
-        EXPECT_EQ(ws.nextClipboardIndex, 0);
+        EXPECT_EQ(ws.document().nextClipboardIndex(), 0);
     }
     clipboard.PasteAsSuper();
     clipboard.PasteAfterCurrent();
     clipboard.PasteIntoCurrent();
-    EXPECT_TRUE(ws.visibleTree.isEmpty());
+    EXPECT_TRUE(ws.document().visibleTree().isEmpty());
     EXPECT_EQ(modifiedOn, 0);
 }
 
@@ -239,8 +238,8 @@ TEST_F(TreeClipboardTest, CopyItemTakesTheNoteAlone)
     build({Outline("A", {"A1"}).expanded()});
     select("A");
     clipboard.CopyItem();
-    EXPECT_EQ(shape(ws.clipboardTree), "A");
-    EXPECT_EQ(ws.nextClipboardIndex, 1);
+    EXPECT_EQ(shape(ws.document().clipboardTree()), "A");
+    EXPECT_EQ(ws.document().nextClipboardIndex(), 1);
 }
 
 TEST_F(TreeClipboardTest, CutRemovesWithoutAskingAndPasteBringsItBack)
@@ -248,23 +247,21 @@ TEST_F(TreeClipboardTest, CutRemovesWithoutAskingAndPasteBringsItBack)
     openDatabase(4);
     build({Outline("A", {"A1"}), "B", "C"});
     const QByteArray text = "body";
-    NoteRecord a1 = record("A1");
-    a1.text = text;
-    ws.mainStore.set(item("A1")->data(), a1);
+    ws.document().SetText(ws.document().visibleTree(), item("A1"), text);
     // A hidden private branch below the cut branch stays where it is.
     hideBelow("A", Outline("H").priv());
 
     select("A");
     clipboard.CutBranch();
     EXPECT_TRUE(ui.shown.empty());
-    EXPECT_EQ(shape(ws.visibleTree), "B C");
-    EXPECT_EQ(shape(ws.privateTree), "H");
+    EXPECT_EQ(shape(ws.document().visibleTree()), "B C");
+    EXPECT_EQ(shape(ws.document().privateTree()), "H");
     EXPECT_EQ(recordCount(), 2);
     EXPECT_EQ(modifiedOn, 1);
 
     select("C");
     clipboard.PasteAfterCurrent();
-    EXPECT_EQ(shape(ws.visibleTree), "B C A(A1)");
+    EXPECT_EQ(shape(ws.document().visibleTree()), "B C A(A1)");
     EXPECT_EQ(record(top(2)->child(0)).text, text);
     EXPECT_EQ(recordCount(), 4);
 }
@@ -286,45 +283,47 @@ TEST_F(TreeClipboardTest, ClearingAsksOnlyWhenAskedAndSomethingIsThere)
     EXPECT_FALSE(clipboard.isEmpty());
     // After No the content can still be pasted (into another database, say).
     clipboard.PasteAsSuper();
-    EXPECT_EQ(shape(ws.visibleTree), "A A");
+    EXPECT_EQ(shape(ws.document().visibleTree()), "A A");
 
     ui.setNextAnswer(Ui::Answer::Yes);
     clipboard.ClearClipboard(true);
     EXPECT_TRUE(clipboard.isEmpty());
-    EXPECT_EQ(ws.clipboardStore.size(), 0);
-    EXPECT_EQ(shape(ws.visibleTree), "A A");
+    EXPECT_EQ(ws.document().clipboardStore().size(), 0);
+    EXPECT_EQ(shape(ws.document().visibleTree()), "A A");
 }
 
 TEST_F(TreeClipboardTest, PastesBeyondTheLimitsAreRefusedBeforeAnythingChanges)
 {
     openDatabase(20);
     build({chain(15)}); // L0 .. L14, L14 at depth 14
-    build({chain(6, "X")}, &ws.clipboardTree);
+    build({chain(6, "X")}, &ws.document().clipboardTree());
 
     select("L14");
     clipboard.PasteIntoCurrent(); // X5 would land at depth 20
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].text,
               "The clipboard cannot be pasted there: notes can be nested at most 20 levels deep.");
-    EXPECT_EQ(ws.visibleTree.count(), 15);
+    EXPECT_EQ(ws.document().visibleTree().count(), 15);
     EXPECT_EQ(modifiedOn, 0);
 
     select("L13");
     clipboard.PasteIntoCurrent(); // X5 at depth 19: the deepest the file holds
-    EXPECT_EQ(ws.visibleTree.count(), 21);
+    EXPECT_EQ(ws.document().visibleTree().count(), 21);
     EXPECT_EQ(ui.shown.size(), 1u);
 
     // Room for fewer notes than the clipboard holds.
-    const int before = ws.visibleTree.count();
-    for (int i = ws.noteCount(); i < Workspace::kMaxNotes - 4; ++i) {
-        NoteRecord note;
-        note.inUse = 1;
-        ws.mainStore.setWithGrowth(ws.nextIndex++, note);
-    }
+    const int before = ws.document().visibleTree().count();
+    std::vector<Outline> filler;
+    std::vector<std::string> names;
+    for (int i = ws.noteCount(); i < Workspace::kMaxNotes - 4; ++i)
+        names.push_back("F" + std::to_string(i));
+    for (const std::string& name : names)
+        filler.emplace_back(name.c_str());
+    build(filler, &ws.document().holdingTree());
     clipboard.PasteAsSuper();
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(ui.shown[1].text, "The clipboard cannot be pasted: a database can hold at most 10,000 notes.");
-    EXPECT_EQ(ws.visibleTree.count(), before);
+    EXPECT_EQ(ws.document().visibleTree().count(), before);
 }
 
 TEST_F(TreeClipboardTest, ExpandedStatesOfAnyNumberOfNotesSurviveACopy)
@@ -339,7 +338,7 @@ TEST_F(TreeClipboardTest, ExpandedStatesOfAnyNumberOfNotesSurviveACopy)
     select("Root");
     clipboard.CopyBranch();
     int expanded = 0;
-    ws.clipboardTree.forEach([&](TreeItem* it) {
+    ws.document().clipboardTree().forEach([&](TreeItem* it) {
         expanded += it->isExpanded() ? 1 : 0;
         return true;
     });
