@@ -14,15 +14,20 @@ const char kModifiedMark[] = " *";
 } // namespace
 
 Workspace::Workspace(Ui& ui, Profile& profile, ProgressSink& progress, QObject* parent)
-    : QObject(parent), ui_(ui), profile_(profile), progress_(progress)
+    : QObject(parent), treeCommands_(document_, display_, *this),
+      displayRefresh_(document_, display_, treeCommands_, *this), ui_(ui), profile_(profile),
+      progress_(progress)
 {
+    connect(&treeCommands_, &TreeCommands::focusNoteEditor, this, &Workspace::focusNoteEditor);
+    connect(&treeCommands_, &TreeCommands::fatalError, this, &Workspace::fatalError);
+    connect(&displayRefresh_, &DisplayRefresh::displayFilterChanged, this, &Workspace::displayFilterChanged);
     connect(&document_, &NotesDocument::modifiedChanged, this, [this](bool modified) {
         if (!resettingTitle_)
             RefreshTitle();
         Q_EMIT modifiedChanged(modified);
     });
 
-    // The note pane follows the visible tree's selection (it ignores it while treeBusy).
+    // The note pane follows the visible tree's selection (it ignores it while the trees are busy).
     connect(&document_.visibleTree(), &NoteTree::selectionChanged, this, &Workspace::ShowSelectedNote);
 }
 
@@ -30,6 +35,14 @@ Workspace::~Workspace()
 {
     // The trees go before the stores their items index; no pane updates on the way out.
     disconnect(&document_.visibleTree(), nullptr, this, nullptr);
+}
+
+int Workspace::filterCategory() const
+{
+    const int index = display_.filterIndex;
+    if (index < 0 || index >= int(displayEntries.size()) || !displayEntries[size_t(index)].entry)
+        return 0;
+    return displayEntries[size_t(index)].entry->slot;
 }
 
 void Workspace::SetModified(bool value)

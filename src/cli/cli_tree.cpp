@@ -195,8 +195,8 @@ int RunTree(const QStringList& args)
     Workspace& workspace = session.workspace();
     if (parser.isSet(hidePrivate)) {
         // Hiding asks for nothing; only showing again would need the password.
-        workspace.privateHidden = true;
-        workspace.RefreshTree();
+        workspace.display().privateHidden = true;
+        workspace.displayRefresh().RefreshTree();
     }
 
     Output out;

@@ -10,7 +10,7 @@
 namespace brenmoor {
 
 ClipboardCommands::ClipboardCommands(DesktopApp& app, MainWindow& window, std::function<void()> reapplyHiding)
-    : document_(app.workspace(), std::move(reapplyHiding)), clipboard_(document_, app.ui())
+    : clipboard_(app.workspace(), std::move(reapplyHiding))
 {
     window.setCommandHandler(command::CopyItem, [this] { clipboard_.CopyItem(); });
     window.setCommandHandler(command::CopyBranch, [this] { clipboard_.CopyBranch(); });

@@ -3,7 +3,6 @@
 // Binds the tree clipboard to the main window: the six Edit and context menu
 // commands, and the question after "&Open..." whether to clear the clipboard.
 
-#include "app/workspace_clipboard.h"
 #include "tree/tree_clipboard.h"
 
 #include <functional>
@@ -23,7 +22,6 @@ public:
     TreeClipboard& clipboard() { return clipboard_; }
 
 private:
-    WorkspaceClipboardDocument document_;
     TreeClipboard clipboard_;
 };
 

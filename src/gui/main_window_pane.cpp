@@ -62,8 +62,8 @@ void MainWindow::applyPane()
         categoryCombo_->setCurrentIndex(pane.categoryChoice);
     else if (categoryCombo_->count() > 0)
         categoryCombo_->setCurrentIndex(0);
-    if (ws.displayFilterIndex >= 0 && ws.displayFilterIndex < displayCombo_->count())
-        displayCombo_->setCurrentIndex(ws.displayFilterIndex);
+    if (ws.display().filterIndex >= 0 && ws.display().filterIndex < displayCombo_->count())
+        displayCombo_->setCurrentIndex(ws.display().filterIndex);
     applyPaneVisibility();
     writingPane_ = false;
 }
@@ -86,6 +86,7 @@ void MainWindow::applyPaneVisibility()
         show({1050, 1056, 1058, 1061, 1053, 1052, 1004, 1005, 1008, 1014, 1044}, true);
         show({1049, 1003, 1051, 1054, 1055}, false);
         pictureView_->SetPicture(pane.pictureWidth, pane.pictureHeight, pane.pictureBits);
+        pictureView_->setNotice(pane.pictureNotice);
         break;
     case NotePane::State::Empty:
         show({1049, 1003, 1050, 1051, 1054, 1055, 1056, 1058, 1061, 1053, 1052, 1004, 1005, 1008, 1014},
@@ -113,7 +114,7 @@ void MainWindow::updateCategoryControls()
 
 void MainWindow::updatePrivateIndicator()
 {
-    const bool hidden = workspace().privateHidden;
+    const bool hidden = workspace().display().privateHidden;
     controls_.at(1070)->setVisible(hidden);
     controls_.at(1136)->setVisible(hidden);
 }
@@ -125,8 +126,8 @@ void MainWindow::fillCategoryCombos()
     displayCombo_->clear();
     for (const ComboEntry& entry : ws.displayEntries)
         displayCombo_->addItem(FromWindows1252(entry.text));
-    if (ws.displayFilterIndex >= 0 && ws.displayFilterIndex < displayCombo_->count())
-        displayCombo_->setCurrentIndex(ws.displayFilterIndex);
+    if (ws.display().filterIndex >= 0 && ws.display().filterIndex < displayCombo_->count())
+        displayCombo_->setCurrentIndex(ws.display().filterIndex);
     categoryCombo_->clear();
     for (const ComboEntry& entry : ws.itemCategoryEntries)
         categoryCombo_->addItem(FromWindows1252(entry.text));
@@ -140,7 +141,7 @@ void MainWindow::onEditorTextChanged()
     if (writingPane_)
         return;
     Workspace& ws = workspace();
-    if (ws.pane.state != NotePane::State::Text || ws.treeBusy)
+    if (ws.pane.state != NotePane::State::Text || ws.display().treeBusy)
         return;
     ws.OnNoteTextChanged(noteTextOf(noteEdit_->toPlainText()));
 }
@@ -166,7 +167,7 @@ void MainWindow::onPrivateClicked(bool checked)
         }
         ws.SetBranchPrivate(item, 1, 1);
         // With private notes hidden the branch leaves the visible tree at once.
-        if (ws.privateHidden)
+        if (ws.display().privateHidden)
             ws.RefreshTree();
     } else {
         const TreeItem* parent = item->parent();

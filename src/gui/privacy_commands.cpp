@@ -17,8 +17,8 @@ PrivacyCommands::PrivacyCommands(DesktopApp& app, MainWindow& window)
       hiding_(state_, passwords_, app.ui(), *privacyUi_, workspace_.document().visibleTree(),
               [this] {
                   // The refresh reads the document's flag; the feature decides it.
-                  workspace_.privateHidden = state_.privateHidden();
-                  workspace_.RefreshTree();
+                  workspace_.display().privateHidden = state_.privateHidden();
+                  workspace_.displayRefresh().RefreshTree();
               }),
       change_(passwords_, app.ui(), *privacyUi_)
 {

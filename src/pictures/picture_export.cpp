@@ -1,8 +1,10 @@
 #include "pictures/picture_export.h"
 
-#include "app/workspace.h"
 #include "pictures/picture_codec.h"
 #include "storage/safe_write.h"
+#include "tree/core_context.h"
+#include "tree/notes_document.h"
+#include "tree/tree_commands.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -39,7 +41,9 @@ QByteArray BuildPictureBmp(const NoteRecord& record)
         return {};
     const int width = record.pictureWidth;
     const int height = record.pictureHeight;
-    if (UnpackedPictureBytes(width, height) < 0)
+    // A claim beyond the largest picture the format allows is a damaged record: it is
+    // shown clipped, but never written out as if it were a picture of that size.
+    if (UnpackedPictureBytes(width, height) < 0 || IsPictureClipped(record))
         return {};
     const int rowBytes = PictureRowBytes(width);
     const int pad = (4 - rowBytes % 4) % 4;
@@ -87,7 +91,7 @@ int WritePictureBmp(const NoteRecord& record, const QString& path, QString* reas
     return SafeWriteFile(path, bytes, reason) ? 1 : 0;
 }
 
-int WritePictureBmp(const Workspace& workspace, const TreeItem* item, const QString& path, QString* reason)
+int WritePictureBmp(const CoreContext& workspace, const TreeItem* item, const QString& path, QString* reason)
 {
     if (!item)
         return 0;
@@ -112,7 +116,7 @@ QString NextFreeExportName(const QString& databasePath, const QString& baseName)
     return name;
 }
 
-QString DefaultPictureExportName(const Workspace& workspace)
+QString DefaultPictureExportName(const CoreContext& workspace)
 {
     return NextFreeExportName(workspace.document().path(), QStringLiteral("Export001.bmp"));
 }
@@ -136,7 +140,7 @@ bool CheckExportFileName(Ui& ui, const QString& fileName)
     return false;
 }
 
-int ExportSelectedPicture(const Workspace& workspace, const QString& fileName, QString* reason)
+int ExportSelectedPicture(const CoreContext& workspace, const QString& fileName, QString* reason)
 {
     if (fileName.isEmpty())
         return 0;

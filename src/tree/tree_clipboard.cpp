@@ -1,8 +1,13 @@
 #include "tree/tree_clipboard.h"
 
+#include "common/ports.h"
 #include "storage/note_store.h"
 #include "storage/notes_format.h"
+#include "tree/core_context.h"
+#include "tree/display_state.h"
 #include "tree/note_tree.h"
+#include "tree/notes_document.h"
+#include "tree/tree_commands.h"
 
 #include <algorithm>
 #include <utility>
@@ -49,11 +54,41 @@ int HeightOf(const TreeItem* item)
 
 } // namespace
 
-TreeClipboard::TreeClipboard(ClipboardDocument& document, Ui& ui) : document_(document), ui_(ui) {}
+TreeClipboard::TreeClipboard(CoreContext& context, std::function<void()> reapplyHiding)
+    : context_(context), reapplyHiding_(std::move(reapplyHiding))
+{
+}
+
+NotesDocument& TreeClipboard::document() const
+{
+    return context_.document();
+}
+
+NoteTree& TreeClipboard::visibleTree() const
+{
+    return context_.document().visibleTree();
+}
+
+std::optional<int> TreeClipboard::displayFilterCategory() const
+{
+    if (context_.display().filterIndex <= 0)
+        return std::nullopt;
+    return context_.filterCategory();
+}
+
+void TreeClipboard::removeBranch(TreeItem* item)
+{
+    DisplayState& display = context_.display();
+    const bool wasBusy = display.treeBusy;
+    display.treeBusy = true;
+    document().RemoveBranch(visibleTree(), item);
+    display.treeBusy = wasBusy;
+    context_.showSelectedNote();
+}
 
 bool TreeClipboard::isEmpty() const
 {
-    return document_.clipboardTree().isEmpty();
+    return document().clipboardTree().isEmpty();
 }
 
 NoteRecord TreeClipboard::copyOf(const NoteStore& store, const TreeItem* item) const
@@ -64,22 +99,23 @@ NoteRecord TreeClipboard::copyOf(const NoteStore& store, const TreeItem* item) c
 
 void TreeClipboard::ClearClipboard(bool ask)
 {
-    if (document_.clipboardStore().size() == 0)
+    if (document().clipboardStore().size() == 0)
         return;
-    if (ask &&
-        ui_.message(QStringLiteral("Clear contents of Tree Clipboard ?"), QStringLiteral("Clear Clipboard"),
-                    Ui::Icon::None, Ui::Buttons::YesNo) != Ui::Answer::Yes)
+    if (ask && context_.ui().message(QStringLiteral("Clear contents of Tree Clipboard ?"),
+                                     QStringLiteral("Clear Clipboard"), Ui::Icon::None,
+                                     Ui::Buttons::YesNo) != Ui::Answer::Yes)
         return;
-    document_.clearClipboard();
+    document().EmptyClipboard();
 }
 
 TreeItem* TreeClipboard::CopyToClipboard(TreeItem* item, TreeItem* clipboardParent,
                                          std::vector<TreeItem*>& expanded)
 {
-    NoteTree& visible = document_.visibleTree();
+    NoteTree& visible = visibleTree();
     if (!visible.contains(item))
         return nullptr;
-    TreeItem* copy = document_.insertClipboardNote(clipboardParent, copyOf(document_.mainStore(), item));
+    TreeItem* copy = document().RestoreNote(document().clipboardTree(), clipboardParent,
+                                            copyOf(document().mainStore(), item));
     if (!copy)
         return nullptr;
     if (item->isExpanded())
@@ -93,12 +129,13 @@ TreeItem* TreeClipboard::PasteBranch(TreeItem* clipboardItem, TreeItem* parent,
                                      std::vector<TreeItem*>& expanded)
 {
     if (!clipboardItem)
-        clipboardItem = document_.clipboardTree().root();
+        clipboardItem = document().clipboardTree().root();
     if (!clipboardItem)
         return nullptr;
     // The document gives the note its new slot and noteId, and parentId names the new
     // parent, so the children pasted below get the new noteId as their parentId.
-    TreeItem* pasted = document_.insertNote(parent, copyOf(document_.clipboardStore(), clipboardItem));
+    TreeItem* pasted =
+        document().InsertNote(visibleTree(), parent, copyOf(document().clipboardStore(), clipboardItem));
     if (!pasted)
         return nullptr;
     if (clipboardItem->isExpanded())
@@ -110,13 +147,13 @@ TreeItem* TreeClipboard::PasteBranch(TreeItem* clipboardItem, TreeItem* parent,
 
 TreeItem* TreeClipboard::PasteClipboard(TreeItem* parent)
 {
-    NoteTree& clipboardTree = document_.clipboardTree();
+    NoteTree& clipboardTree = document().clipboardTree();
     TreeItem* root = clipboardTree.root();
     if (!root)
         return nullptr;
     // The limits are checked before anything changes: a paste happens whole or not at all.
-    if (clipboardTree.count() > document_.roomForNotes()) {
-        ui_.message(kTooManyToPaste, kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
+    if (clipboardTree.count() > NotesDocument::kMaxNotes - document().noteCount()) {
+        context_.ui().message(kTooManyToPaste, kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
         return nullptr;
     }
     const int depth = parent ? NoteTree::depth(parent) + 1 : 0;
@@ -124,7 +161,7 @@ TreeItem* TreeClipboard::PasteClipboard(TreeItem* parent)
     for (TreeItem* top = root; top; top = clipboardTree.nextSibling(top))
         height = std::max(height, HeightOf(top));
     if (depth + height > kMaxDepth) {
-        ui_.message(kTooDeepToPaste, kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
+        context_.ui().message(kTooDeepToPaste, kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
         return nullptr;
     }
 
@@ -132,40 +169,40 @@ TreeItem* TreeClipboard::PasteClipboard(TreeItem* parent)
     TreeItem* pasted = PasteBranch(nullptr, parent, expanded);
     if (!pasted)
         return nullptr;
-    ExpandCollected(document_.visibleTree(), expanded);
+    ExpandCollected(visibleTree(), expanded);
 
-    const NoteStore& store = document_.mainStore();
+    const NoteStore& store = document().mainStore();
     std::optional<int> category;
     if (parent)
         category = store.get(parent->data()).category;
     else
-        category = document_.displayFilterCategory();
+        category = displayFilterCategory();
     if (category)
-        document_.setBranchCategory(pasted, *category);
+        context_.treeCommands().SetBranchCategory(visibleTree(), pasted, *category);
     if (parent && store.get(parent->data()).isPrivate == 1)
-        document_.markBranchPrivate(parent);
-    document_.setModified();
+        context_.treeCommands().SetBranchPrivate(parent, 1, 0);
+    document().SetModified(true);
     return pasted;
 }
 
 void TreeClipboard::CopyBranch()
 {
     ClearClipboard(false);
-    TreeItem* selected = document_.visibleTree().selectedItem();
+    TreeItem* selected = visibleTree().selectedItem();
     if (!selected)
         return;
     std::vector<TreeItem*> expanded;
     CopyToClipboard(selected, nullptr, expanded);
-    ExpandCollected(document_.clipboardTree(), expanded);
+    ExpandCollected(document().clipboardTree(), expanded);
 }
 
 void TreeClipboard::CopyItem()
 {
     ClearClipboard(false);
-    TreeItem* selected = document_.visibleTree().selectedItem();
+    TreeItem* selected = visibleTree().selectedItem();
     if (!selected)
         return;
-    document_.insertClipboardNote(nullptr, copyOf(document_.mainStore(), selected));
+    document().RestoreNote(document().clipboardTree(), nullptr, copyOf(document().mainStore(), selected));
 }
 
 void TreeClipboard::CutBranch()
@@ -173,32 +210,32 @@ void TreeClipboard::CutBranch()
     CopyBranch();
     // Hidden private branches below the cut branch stay where they are: they are
     // neither copied nor deleted.
-    if (TreeItem* selected = document_.visibleTree().selectedItem()) {
-        document_.removeBranch(selected);
-        document_.setModified();
+    if (TreeItem* selected = visibleTree().selectedItem()) {
+        removeBranch(selected);
+        document().SetModified(true);
     }
 }
 
 void TreeClipboard::PasteAfterCurrent()
 {
-    TreeItem* selected = document_.visibleTree().selectedItem();
-    const qint32 order = selected ? document_.mainStore().get(selected->data()).siblingOrder + 5 : 5;
+    TreeItem* selected = visibleTree().selectedItem();
+    const qint32 order = selected ? document().mainStore().get(selected->data()).siblingOrder + 5 : 5;
     TreeItem* pasted = PasteClipboard(selected ? selected->parent() : nullptr);
     if (!pasted)
         return;
-    document_.placeItem(pasted, order);
+    context_.treeCommands().PlaceItem(pasted, order);
     finishPaste(pasted);
 }
 
 void TreeClipboard::PasteIntoCurrent()
 {
-    NoteTree& visible = document_.visibleTree();
+    NoteTree& visible = visibleTree();
     TreeItem* pasted = PasteClipboard(visible.selectedItem());
     if (!pasted)
         return;
     const TreeItem* previous = visible.previousSibling(pasted);
-    const qint32 order = previous ? document_.mainStore().get(previous->data()).siblingOrder + 5 : 5;
-    document_.placeItem(pasted, order);
+    const qint32 order = previous ? document().mainStore().get(previous->data()).siblingOrder + 5 : 5;
+    context_.treeCommands().PlaceItem(pasted, order);
     finishPaste(pasted);
 }
 
@@ -209,13 +246,13 @@ void TreeClipboard::PasteAsSuper()
         return;
     // After every top-level note numbered below 4095: the last place with up to 255
     // top-level notes, else directly after the 255th.
-    document_.placeItem(pasted, 4095);
+    context_.treeCommands().PlaceItem(pasted, 4095);
     finishPaste(pasted);
 }
 
 int TreeClipboard::privateNotesIn(const TreeItem* branch) const
 {
-    const NoteStore& store = document_.mainStore();
+    const NoteStore& store = document().mainStore();
     int count = 0;
     std::vector<const TreeItem*> pending{branch};
     while (!pending.empty()) {
@@ -231,13 +268,14 @@ int TreeClipboard::privateNotesIn(const TreeItem* branch) const
 
 void TreeClipboard::finishPaste(TreeItem* pasted)
 {
-    if (privateNotesIn(pasted) > 0 && document_.privateHidden()) {
-        document_.reapplyHiding();
-        ui_.message(QStringLiteral("Warning : Some Private notes were pasted and are now hidden"),
-                    kProgramName, Ui::Icon::Warning, Ui::Buttons::Ok);
+    if (privateNotesIn(pasted) > 0 && context_.display().privateHidden) {
+        if (reapplyHiding_)
+            reapplyHiding_();
+        context_.ui().message(QStringLiteral("Warning : Some Private notes were pasted and are now hidden"),
+                              kProgramName, Ui::Icon::Warning, Ui::Buttons::Ok);
         return;
     }
-    document_.visibleTree().selectItem(pasted);
+    visibleTree().selectItem(pasted);
 }
 
 } // namespace brenmoor

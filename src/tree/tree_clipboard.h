@@ -6,20 +6,26 @@
 // (new noteIds, their own picture bytes), as often as the user likes. The content
 // survives opening another database unless the user clears it.
 
-#include "common/ports.h"
-#include "tree/clipboard_document.h"
+#include "storage/note_record.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace brenmoor {
 
+class CoreContext;
 class NoteStore;
+class NotesDocument;
 class NoteTree;
 class TreeItem;
+class Ui;
 
 class TreeClipboard {
 public:
-    TreeClipboard(ClipboardDocument& document, Ui& ui);
+    // reapplyHiding rebuilds the trees with private notes kept hidden and the
+    // selection kept (the privacy feature's ReapplyHiding).
+    TreeClipboard(CoreContext& context, std::function<void()> reapplyHiding);
 
     bool isEmpty() const;
 
@@ -51,8 +57,15 @@ private:
     void finishPaste(TreeItem* pasted);
     int privateNotesIn(const TreeItem* branch) const;
 
-    ClipboardDocument& document_;
-    Ui& ui_;
+    NotesDocument& document() const;
+    NoteTree& visibleTree() const;
+    // The Display filter's category; none while it shows all.
+    std::optional<int> displayFilterCategory() const;
+    // Cut: the selected branch goes; the note pane follows once it is gone.
+    void removeBranch(TreeItem* item);
+
+    CoreContext& context_;
+    std::function<void()> reapplyHiding_;
 };
 
 } // namespace brenmoor

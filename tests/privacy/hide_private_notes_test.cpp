@@ -192,6 +192,12 @@ struct AfterLoadCase {
     int dialogs;
 };
 
+void PrintTo(const AfterLoadCase& c, std::ostream* out)
+{
+    *out << "hide on load " << c.hideOnLoad << ", password " << (c.password ? c.password : "none")
+         << ", typed " << (c.typed ? c.typed->toStdString() : "cancel");
+}
+
 class HideAfterLoadTest : public HidePrivateNotesTest, public ::testing::WithParamInterface<AfterLoadCase> {};
 
 TEST_P(HideAfterLoadTest, HidesThenShowsAsTheSettingSays)

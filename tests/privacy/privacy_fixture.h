@@ -62,7 +62,7 @@ struct PrivacyFixture : WorkspaceFixture {
     PasswordStore passwords{profile};
     ScriptedPrivacyUi privacyUi;
     HidePrivateNotes hiding{state, passwords, ui, privacyUi, workspace.document().visibleTree(), [this] {
-                                workspace.privateHidden = state.privateHidden();
+                                workspace.display().privateHidden = state.privateHidden();
                                 workspace.RefreshTree();
                             }};
 };

@@ -1,4 +1,3 @@
-#include "app/workspace_clipboard.h"
 #include "tree/tree_clipboard.h"
 #include "tree/tree_fixture.h"
 
@@ -29,11 +28,10 @@ protected:
 
     int reapplied = 0;
     int modifiedOn = 0;
-    WorkspaceClipboardDocument document{ws, [this] {
-                                            ++reapplied;
-                                            ws.RefreshTree();
-                                        }};
-    TreeClipboard clipboard{document, ui};
+    TreeClipboard clipboard{ws, [this] {
+                                ++reapplied;
+                                ws.RefreshTree();
+                            }};
 };
 
 TEST_F(TreeClipboardTest, CopyBranchThenPasteIntoKeepsExpandedStates)
@@ -177,7 +175,7 @@ TEST_F(TreeClipboardTest, PastedBranchTakesTheCategoryOfItsPlace)
     clipboard.PasteIntoCurrent(); // below a note: that note's
     EXPECT_EQ(categories(top(0)->child(0)), (std::vector<int>{2, 2}));
 
-    ws.displayFilterIndex = 1; // "Work", slot 3
+    ws.display().filterIndex = 1; // "Work", slot 3
     clipboard.PasteAsSuper();
     EXPECT_EQ(categories(top(2)), (std::vector<int>{3, 3}));
 }
@@ -197,7 +195,7 @@ TEST_F(TreeClipboardTest, PrivateNotesPastedWhileHiddenAreHiddenWithAWarning)
 {
     build({"A", "B"});
     build({Outline("X", {Outline("X1").priv()})}, &ws.document().clipboardTree());
-    ws.privateHidden = true;
+    ws.display().privateHidden = true;
     select("B");
     clipboard.PasteAfterCurrent();
     EXPECT_EQ(reapplied, 1);
