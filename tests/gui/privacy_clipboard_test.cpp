@@ -8,6 +8,7 @@
 #include "privacy/password_store.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,6 +118,22 @@ TEST_F(PrivacyClipboardTest, PrivateNotesAreHiddenAfterLoadAndShownByTheToggle)
     EXPECT_FALSE(checkMarked());
     EXPECT_FALSE(indicatorShown());
     EXPECT_FALSE(ws().document().isModified());
+}
+
+TEST_F(PrivacyClipboardTest, ANoteMadePrivateWhileHiddenLeavesTheTreeAtOnce)
+{
+    select("Projects");
+    auto* box = static_cast<QCheckBox*>(window().control(1004));
+    ui.setNextAnswer(Ui::Answer::Ok); // "Enabling Private Status": it has sub-notes
+    box->click();
+    EXPECT_EQ(item("Projects"), nullptr);
+    EXPECT_EQ(item("Slides"), nullptr);
+    EXPECT_TRUE(ws().document().isModified());
+    EXPECT_TRUE(checkMarked());
+
+    window().runCommand(command::HidePrivate);
+    ASSERT_NE(item("Slides"), nullptr);
+    EXPECT_EQ(item("Slides")->parent()->parent(), item("Projects"));
 }
 
 TEST_F(PrivacyClipboardTest, APasswordSetInTheDialogGuardsTheShow)
