@@ -1,5 +1,6 @@
 #include "gui/clipboard_commands.h"
 
+#include "app/database_session.h"
 #include "app/workspace.h"
 #include "gui/commands.h"
 #include "gui/desktop_app.h"
@@ -18,7 +19,12 @@ ClipboardCommands::ClipboardCommands(DesktopApp& app, MainWindow& window, std::f
     window.setCommandHandler(command::PasteAsSuper, [this] { clipboard_.PasteAsSuper(); });
     window.setCommandHandler(command::PasteAfter, [this] { clipboard_.PasteAfterCurrent(); });
     window.setCommandHandler(command::PasteInto, [this] { clipboard_.PasteIntoCurrent(); });
-    app.offerClearClipboard = [this] { clipboard_.ClearClipboard(true); };
+    // After "&Open..." (and its hiding step) the clipboard may be cleared.
+    QObject::connect(&app.workspace().session(), &DatabaseSession::afterLoad, &window,
+                     [this](DatabaseSession::LoadReason reason) {
+                         if (reason == DatabaseSession::LoadReason::Open)
+                             clipboard_.ClearClipboard(true);
+                     });
 }
 
 } // namespace brenmoor

@@ -1,5 +1,6 @@
 #include "gui/privacy_commands.h"
 
+#include "app/database_session.h"
 #include "app/workspace.h"
 #include "gui/commands.h"
 #include "gui/desktop_app.h"
@@ -31,8 +32,11 @@ PrivacyCommands::PrivacyCommands(DesktopApp& app, MainWindow& window)
         showState();
     });
     window.setCommandHandler(command::ChangePassword, [this] { change_.Run(); });
+    // Every load ends with private notes hidden, and shown again when the settings
+    // say so and the password allows it.
     Profile& profile = app.profile();
-    app.afterLoad = [this, &profile] { hiding_.HideAfterLoad(profile); };
+    QObject::connect(&workspace_.session(), &DatabaseSession::afterLoad, &window,
+                     [this, &profile] { hiding_.HideAfterLoad(profile); });
     showState();
 }
 
