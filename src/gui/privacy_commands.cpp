@@ -12,15 +12,12 @@
 namespace brenmoor {
 
 PrivacyCommands::PrivacyCommands(DesktopApp& app, MainWindow& window)
-    : window_(window), workspace_(app.workspace()), passwords_(app.profile()),
+    : window_(window), workspace_(app.workspace()), state_(app.workspace().display()),
+      passwords_(app.profile()),
       privacyUi_(std::make_unique<QtPrivacyUi>(
           &window, [&window](int context) { Q_EMIT window.HelpRequested(context); })),
       hiding_(state_, passwords_, app.ui(), *privacyUi_, workspace_.document().visibleTree(),
-              [this] {
-                  // The refresh reads the document's flag; the feature decides it.
-                  workspace_.display().privateHidden = state_.privateHidden();
-                  workspace_.displayRefresh().RefreshTree();
-              }),
+              [this] { workspace_.displayRefresh().RefreshTree(); }),
       change_(passwords_, app.ui(), *privacyUi_)
 {
     if (QAction* toggle = window.action(command::HidePrivate))

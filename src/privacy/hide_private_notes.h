@@ -3,7 +3,7 @@
 // "&Hide Private Notes": the toggle between hidden and shown, the rebuild after a
 // paste brought private notes in while they are hidden, and the hiding step after
 // every load. The rebuild itself is the document's tree refresh, handed in as a
-// callable that reads PrivacyState; the selection survives it by noteId.
+// callable that reads the state's flag; the selection survives it by noteId.
 
 #include "common/ports.h"
 #include "privacy/password_store.h"

@@ -207,9 +207,9 @@ TEST_P(HideAfterLoadTest, HidesThenShowsAsTheSettingSays)
         setPassword(c.password);
     f.profile.writeInt(QStringLiteral("Options"), QStringLiteral("Hide Private Notes"), c.hideOnLoad);
     f.privacyUi.passwords = {c.typed};
+    ASSERT_TRUE(f.load(kNotes));
     // A state left over from the database before does not turn the hiding into a show.
     f.state.setPrivateHidden(true);
-    ASSERT_TRUE(f.load(kNotes));
     f.hiding.HideAfterLoad(f.profile);
     EXPECT_EQ(f.state.privateHidden(), c.hiddenAfter);
     EXPECT_EQ(Outline(w.document().visibleTree()), c.hiddenAfter ? kHiddenView : kAll);

@@ -58,13 +58,15 @@ public:
 
 // A loaded workspace with the privacy feature bound to it as the program binds it.
 struct PrivacyFixture : WorkspaceFixture {
-    PrivacyState state;
+    PrivacyState state{workspace.display()};
     PasswordStore passwords{profile};
     ScriptedPrivacyUi privacyUi;
-    HidePrivateNotes hiding{state, passwords, ui, privacyUi, workspace.document().visibleTree(), [this] {
-                                workspace.display().privateHidden = state.privateHidden();
-                                workspace.RefreshTree();
-                            }};
+    HidePrivateNotes hiding{state,
+                            passwords,
+                            ui,
+                            privacyUi,
+                            workspace.document().visibleTree(),
+                            [this] { workspace.RefreshTree(); }};
 };
 
 } // namespace brenmoor::test
