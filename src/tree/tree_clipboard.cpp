@@ -25,11 +25,6 @@ const QString kTooManyToPaste =
 const QString kTooDeepToPaste =
     QStringLiteral("The clipboard cannot be pasted there: notes can be nested at most 20 levels deep.");
 
-int ImageFor(const NoteRecord& record)
-{
-    return record.isPicture == 1 ? 2 : 0;
-}
-
 // Expands the new items once the whole branch is in place, last added first.
 void ExpandCollected(NoteTree& tree, const std::vector<TreeItem*>& items)
 {
