@@ -81,10 +81,11 @@ TEST_F(MainWindowTest, PromptsAreStatusTipsAndHandlersEnableLaterCommands)
     EXPECT_EQ(window().action(command::SaveAndInstall)->statusTip(),
               QStringLiteral("Save current database and copy it to the PalmPilot install directory"));
     int runs = 0;
-    ASSERT_FALSE(window().action(command::CopyItem)->isEnabled());
-    window().setCommandHandler(command::CopyItem, [&runs] { ++runs; });
-    EXPECT_TRUE(window().action(command::CopyItem)->isEnabled());
-    window().action(command::CopyItem)->trigger();
+    // A command whose feature has not registered yet (the clipboard's have).
+    ASSERT_FALSE(window().action(command::DontInstall)->isEnabled());
+    window().setCommandHandler(command::DontInstall, [&runs] { ++runs; });
+    EXPECT_TRUE(window().action(command::DontInstall)->isEnabled());
+    window().action(command::DontInstall)->trigger();
     EXPECT_EQ(runs, 1);
 }
 
