@@ -4,8 +4,8 @@
 #include "app/workspace.h"
 #include "gui/clipboard_commands.h"
 #include "gui/main_window.h"
-#include "gui/privacy_commands.h"
 #include "gui/open_database_dialog.h"
+#include "gui/privacy_commands.h"
 #include "gui/splash_window.h"
 
 #include <QFileInfo>

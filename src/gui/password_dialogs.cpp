@@ -3,7 +3,6 @@
 #include "gui/dialog_units.h"
 #include "privacy/password_store.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,7 +50,7 @@ void AddButtons(QDialog* dialog, const DialogUnits& units, int top, int width, Q
 
 // --- PrivatePasswordDialog ---
 
-PrivatePasswordDialog::PrivatePasswordDialog(QWidget* parent) : QDialog(parent)
+PrivatePasswordDialog::PrivatePasswordDialog(QWidget* parent) : HelpDialog(kHelpContext, parent)
 {
     setObjectName(QStringLiteral("dialog179"));
     setWindowTitle(QStringLiteral("Show Private Records"));
@@ -90,21 +89,11 @@ void PrivatePasswordDialog::reject()
     QDialog::reject();
 }
 
-void PrivatePasswordDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        Q_EMIT helpRequested(kHelpContext);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 // --- ChangePasswordDialog ---
 
 ChangePasswordDialog::ChangePasswordDialog(bool oldPasswordEnabled, PrivacyUi::ChangeHandler onOk,
                                            QWidget* parent)
-    : QDialog(parent), onOk_(std::move(onOk))
+    : HelpDialog(kHelpContext, parent), onOk_(std::move(onOk))
 {
     setObjectName(QStringLiteral("dialog180"));
     setWindowTitle(QStringLiteral("Change Password"));
@@ -164,16 +153,6 @@ void ChangePasswordDialog::reject()
 {
     clearEdits();
     QDialog::reject();
-}
-
-void ChangePasswordDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        Q_EMIT helpRequested(kHelpContext);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace brenmoor

@@ -5,9 +5,8 @@
 // changes or removes it. Their edits are masked and hold 20 characters; the texts
 // leave them as SecretText and the edits are emptied when the dialog ends.
 
+#include "gui/help_dialog.h"
 #include "privacy/privacy_ports.h"
-
-#include <QDialog>
 
 #include <optional>
 
@@ -17,7 +16,7 @@ class QPushButton;
 
 namespace brenmoor {
 
-class PrivatePasswordDialog : public QDialog {
+class PrivatePasswordDialog : public HelpDialog {
     Q_OBJECT
 public:
     // The help context of "&Hide Private Notes", the command that opens it.
@@ -36,12 +35,6 @@ public:
     QPushButton* okButton() const { return okButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
 
-Q_SIGNALS:
-    void helpRequested(int context);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     QLineEdit* passwordEdit_ = nullptr; // 1067
     QPushButton* okButton_ = nullptr;
@@ -49,7 +42,7 @@ private:
     std::optional<SecretText> typed_;
 };
 
-class ChangePasswordDialog : public QDialog {
+class ChangePasswordDialog : public HelpDialog {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 360477;
@@ -67,12 +60,6 @@ public:
     QLineEdit* verifyEdit() const { return verifyEdit_; }
     QPushButton* okButton() const { return okButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
-
-Q_SIGNALS:
-    void helpRequested(int context);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void clearEdits();

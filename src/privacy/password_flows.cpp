@@ -1,12 +1,8 @@
 #include "privacy/password_flows.h"
 
+#include "common/program.h"
+
 namespace brenmoor {
-
-namespace {
-
-const QString kProgramName = QStringLiteral("Brenmoor");
-
-} // namespace
 
 bool MayShowPrivateNotes(const PasswordStore& passwords, Ui& ui, PrivacyUi& privacyUi)
 {

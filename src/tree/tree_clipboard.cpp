@@ -1,6 +1,7 @@
 #include "tree/tree_clipboard.h"
 
 #include "common/ports.h"
+#include "common/program.h"
 #include "storage/note_store.h"
 #include "storage/notes_format.h"
 #include "tree/core_context.h"
@@ -15,8 +16,6 @@
 namespace brenmoor {
 
 namespace {
-
-const QString kProgramName = QStringLiteral("Brenmoor");
 
 // The file holds at most 10,000 notes and depths 0..19; a paste beyond them would
 // not survive a save and a load.

@@ -60,10 +60,9 @@ TEST_F(MainWindowTest, MenuBarHasEveryEntryInOrderWithItsState)
     EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Search", "T&ools", "&Help"}));
     ASSERT_EQ(menus.size(), 6u);
     EXPECT_EQ(menus[0], (QStringList{"&Open...", "&Save", "Save &As...", "!Save && &Install", "-", "&Exit"}));
-    EXPECT_EQ(menus[1],
-              (QStringList{"New &Note", "New &Sub Note", "New S&uper Note", "&Delete Branch", "-", "Cop&y>",
-                           "Copy &Item", "Copy &Branch", "<", "Cut &Branch", "&Paste>", "Paste As &Super",
-                           "Paste &After Current", "Paste &Into Current", "<"}));
+    EXPECT_EQ(menus[1], (QStringList{"New &Note", "New &Sub Note", "New S&uper Note", "&Delete Branch", "-",
+                                     "Cop&y>", "Copy &Item", "Copy &Branch", "<", "Cut &Branch", "&Paste>",
+                                     "Paste As &Super", "Paste &After Current", "Paste &Into Current", "<"}));
     EXPECT_EQ(menus[2], (QStringList{"&Expand All", "E&xpand Current", "&Collapse All", "C&ollapse Current",
                                      "-", "&Database Info..."}));
     EXPECT_EQ(menus[3], (QStringList{"Search &All...", "Search &Branch...", "Search B&elow..."}));
