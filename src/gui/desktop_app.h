@@ -17,6 +17,7 @@
 namespace brenmoor {
 
 class ClipboardCommands;
+class DesktopHotSync;
 class MainWindow;
 class PrivacyCommands;
 class SplashWindow;
@@ -35,7 +36,7 @@ public:
     PrivacyCommands* privacyCommands() const { return privacyCommands_.get(); }
     ClipboardCommands* clipboardCommands() const { return clipboardCommands_.get(); }
 
-    bool desktopFound = false; // the Palm Desktop check comes with HotSync
+    bool desktopFound = false; // set by the start-up check of the HotSync part
     quint32 productVersion[2] = {0, 0};
     bool showSplash = true;
 
@@ -60,6 +61,13 @@ public:
     // Later parts of the program connect to the hooks of workspace().session():
     // after load, before close, after save.
 
+    // --- HotSync ---
+    // The HotSync part, given before start(); without it (tests that do not care)
+    // there is no start-up check and no desktop.
+    void setHotSync(std::unique_ptr<DesktopHotSync> hotsync);
+    DesktopHotSync* hotsync() const { return hotsync_.get(); }
+    // --- end HotSync ---
+
     QString previousDatabase() const;
     void setPreviousDatabase(const QString& path);
     void destroySplash();
@@ -75,6 +83,7 @@ private:
     std::unique_ptr<PrivacyCommands> privacyCommands_;
     std::unique_ptr<ClipboardCommands> clipboardCommands_;
     DatabaseDialog databaseDialog_;
+    std::unique_ptr<DesktopHotSync> hotsync_;
 };
 
 } // namespace brenmoor
