@@ -212,8 +212,10 @@ bool Workspace::SaveDatabase(const QString& path)
         return false;
     }
 
+    // The bytes are digested on their way, so that the file is not read back to stamp it.
+    StampingDevice stamping(file.device());
     PdbFile written;
-    if (!WriteDatabaseTo(file.device(), path, &written)) {
+    if (!WriteDatabaseTo(stamping, path, &written)) {
         file.cancel();
         return false;
     }
@@ -224,7 +226,7 @@ bool Workspace::SaveDatabase(const QString& path)
     }
 
     document_.AdoptWrittenContainer(path, std::move(written.entries), written.entryCount);
-    diskWatch_.Remember(path, StampOfFile(path));
+    diskWatch_.Remember(path, stamping.StampOfWritten(path));
     SetModified(false);
     return true;
 }
