@@ -199,12 +199,14 @@ void EditHistory::SetClean()
     mergeable_ = false;
 }
 
-bool EditHistory::accepts()
+bool EditHistory::accepts(const NoteTree& tree)
 {
     if (replaying_ || passive_ > 0)
         return false;
     if (!current_) {
-        forgetAll();
+        // Copying into the TreeClipboard changes no note of the database.
+        if (&tree != &document_.clipboardTree())
+            forgetAll();
         return false;
     }
     return true;
@@ -338,7 +340,7 @@ void EditHistory::applyOrders(const EditStep& step, bool after)
 
 void EditHistory::noteInserted(NoteTree& tree, TreeItem* item)
 {
-    if (!accepts())
+    if (!accepts(tree))
         return;
     Entry entry;
     entry.kind = Entry::Kind::Inserted;
@@ -357,7 +359,7 @@ void EditHistory::childrenAboutToChange(const NoteTree& tree, const TreeItem* pa
 
 void EditHistory::branchAboutToBeRemoved(NoteTree& tree, TreeItem* item)
 {
-    if (!accepts())
+    if (!accepts(tree))
         return;
     captureOrder(*current_, tree, item->parent(), false);
     Entry entry;
@@ -374,7 +376,7 @@ void EditHistory::recordChanged(const NoteTree& tree, const TreeItem* item, cons
 {
     if (sameRecord(before, after))
         return;
-    if (!accepts())
+    if (!accepts(tree))
         return;
     const int kind = treeKind(tree);
     if (before.siblingOrder != after.siblingOrder)
@@ -399,7 +401,7 @@ void EditHistory::recordChanged(const NoteTree& tree, const TreeItem* item, cons
 
 void EditHistory::branchAboutToMove(NoteTree& tree, TreeItem* item, TreeItem* newParent)
 {
-    if (!accepts())
+    if (!accepts(tree))
         return;
     captureOrder(*current_, tree, item->parent(), false);
     captureOrder(*current_, tree, newParent, false);

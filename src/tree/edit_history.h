@@ -12,8 +12,10 @@
 // mutator (the tree sorts by sibling order) is restored too. Undo and Redo replay a
 // step through the same mutators without asking anything.
 //
-// A change outside any step (a command that opens none) empties the history: a later
-// undo must never replay a step against notes it does not know. Opening another
+// A change of the database's notes outside any step (a command that opens none)
+// empties the history: a later undo must never replay a step against notes it does not
+// know. Copies into the TreeClipboard outside a step are not the database's and leave
+// it alone. Opening another
 // database empties it as well; saving marks the clean point, so undoing back to it
 // clears the modified mark and leaving it sets the mark again.
 //
@@ -127,7 +129,7 @@ private:
     struct ChildOrder;
     struct EditStep;
 
-    bool accepts();
+    bool accepts(const NoteTree& tree);
     void forgetAll();
     int treeKind(const NoteTree& tree) const;
     NoteTree& treeOfKind(int kind) const;

@@ -138,6 +138,9 @@ public:
     void ClearStores();
     // The next note id, put back by an undone step.
     void setNextNoteId(qint32 noteId) { nextNoteId_ = noteId; }
+    // Empties the TreeClipboard: its notes removed (their picture copies released),
+    // its store dropped to no records, the next copy in slot 0 again.
+    void EmptyClipboard();
 
 Q_SIGNALS:
     void modifiedChanged(bool modified);
