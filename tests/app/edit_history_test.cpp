@@ -3,6 +3,7 @@
 #include "support/notes_builder.h"
 #include "support/test_support.h"
 #include "tree/edit_history.h"
+#include "tree/tree_clipboard.h"
 
 #include <QBuffer>
 
@@ -195,6 +196,18 @@ TEST_F(EditHistoryTest, AChangeOutsideAStepEmptiesTheHistory)
     ASSERT_TRUE(history().canUndo());
     NoteTree& tree = ws.document().visibleTree();
     ws.document().SetTitle(tree, select("B"), QByteArrayLiteral("unrecorded"));
+    EXPECT_FALSE(history().canUndo());
+}
+
+TEST_F(EditHistoryTest, CopyingKeepsTheHistoryAndACommandWithoutAStepEmptiesIt)
+{
+    TreeClipboard clipboard(ws, [] {});
+    ws.RenameNote(select("C"), QByteArrayLiteral("C2"));
+    ASSERT_TRUE(select("A"));
+    clipboard.CopyBranch();
+    EXPECT_FALSE(clipboard.isEmpty());
+    EXPECT_EQ(history().undoName(), "Rename");
+    clipboard.CutBranch(); // not a step of the history yet
     EXPECT_FALSE(history().canUndo());
 }
 
