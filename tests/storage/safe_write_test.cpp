@@ -53,8 +53,9 @@ TEST(SafeWrite, RefusedBytesLeaveTheTargetAndNoTemporary)
             QTemporaryDir dir;
             const QString path = dir.filePath("target.bin");
             const QByteArray original(1000, 'o');
-            if (existing)
+            if (existing) {
                 ASSERT_TRUE(test::writeFile(path, original));
+            }
             const QByteArray bytes(size, 'n');
             QString reason;
             bool written = true;
@@ -65,8 +66,9 @@ TEST(SafeWrite, RefusedBytesLeaveTheTargetAndNoTemporary)
             }
             EXPECT_FALSE(written);
             EXPECT_EQ(reason.toStdString(), kTooLarge);
-            if (existing)
+            if (existing) {
                 EXPECT_EQ(test::readFile(path), original);
+            }
             EXPECT_EQ(FilesIn(dir), existing ? QStringList{"target.bin"} : QStringList{});
         }
     }
