@@ -102,6 +102,19 @@ TEST(SafeWrite, UnwritablePlacesGiveTheSystemsReason)
     EXPECT_EQ(reason.toStdString(), "No such file or directory");
     EXPECT_FALSE(SafeWriteFile(dir.path(), "x", &reason));
     EXPECT_EQ(reason.toStdString(), "Is a folder");
+    // A pipe (also through a link to it) is refused, not replaced by a plain file.
+    const QString pipe = dir.filePath("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, dir.filePath("link")));
+    for (const char* name : {"pipe", "link"}) {
+        reason.clear();
+        EXPECT_FALSE(SafeWriteFile(dir.filePath(name), "x", &reason)) << name;
+        EXPECT_EQ(reason.toStdString(), "Not a regular file") << name;
+    }
+    struct stat status {};
+    ASSERT_EQ(stat(QFile::encodeName(pipe).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(FilesIn(dir), (QStringList{"link", "pipe"}));
 }
 
 TEST(SafeWrite, KeepsOwnerAndGroupOfTheReplacedFile)
