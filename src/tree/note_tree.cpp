@@ -284,6 +284,18 @@ void NoteTree::transferTopLevel(NoteTree& destination, const std::vector<char>& 
     destination.count_ += moved;
 }
 
+bool NoteTree::reparentInBulk(TreeItem* item, TreeItem* newParent)
+{
+    if (!inBulkUpdate() || !contains(item) || isDying(item))
+        return false;
+    if (newParent && (!contains(newParent) || isDying(newParent) || isSelfOrAncestor(item, newParent)))
+        return false;
+    std::unique_ptr<TreeItem> owned = item->list_->take(item->row());
+    item->parent_ = newParent;
+    siblingsOf(newParent).append(std::move(owned));
+    return true;
+}
+
 void NoteTree::releaseStateForAll()
 {
     const bool bulk = inBulkUpdate();
@@ -376,7 +388,13 @@ int NoteTree::branchSize(const TreeItem* branch) const
 
 void NoteTree::setText(TreeItem* item, const QByteArray& text)
 {
-    if (!contains(item) || item->text_ == text)
+    if (!contains(item))
+        return;
+    // A refresh sets every item's text again from its record, which mostly shares the
+    // item's bytes: those need not be read to know they are equal.
+    const bool same = (item->text_.constData() == text.constData() && item->text_.size() == text.size()) ||
+                      item->text_ == text;
+    if (same)
         return;
     item->text_ = text;
     if (!inBulkUpdate())
