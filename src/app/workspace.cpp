@@ -32,6 +32,11 @@ Workspace::~Workspace()
     disconnect(&visibleTree, nullptr, this, nullptr);
 }
 
+void Workspace::LoadCategories()
+{
+    categories.Load(currentDatabase.get());
+}
+
 void Workspace::SetModified(bool value)
 {
     if (value == modified)

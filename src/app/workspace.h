@@ -7,6 +7,7 @@
 // tests drive it directly.
 
 #include "app/ports.h"
+#include "categories/category_table.h"
 #include "storage/note_store.h"
 #include "storage/pdb_file.h"
 #include "tree/note_tree.h"
@@ -19,21 +20,6 @@
 #include <vector>
 
 namespace brenmoor {
-
-// Item data of the entries of the two category combos.
-class CategoryEntry {
-public:
-    CategoryEntry(quint8 id, qint8 slotNumber) : categoryId(id), slot(slotNumber) {}
-    virtual ~CategoryEntry() = default;
-    quint8 categoryId = 0;
-    qint8 slot = 0;
-};
-
-// One entry of a category combo: its text and shared CategoryEntry.
-struct ComboEntry {
-    QByteArray text;
-    std::shared_ptr<CategoryEntry> entry;
-};
 
 // Counts returned by a branch walk.
 struct WalkCounts {
@@ -105,9 +91,7 @@ public:
     bool treeBusy = false;
     bool privateHidden = false;
     int displayFilterIndex = 0;  // current entry of the Display combo
-    std::vector<ComboEntry> displayEntries;       // "ALL" first
-    std::vector<ComboEntry> itemCategoryEntries;  // combo 1008
-    int firstFreeCategory = 16;
+    CategoryTable categories;  // the entries of the Display and item-category combos
     CurrentDatabase currentDatabase;
     QString databasePath;
     QString title;
@@ -205,8 +189,6 @@ Q_SIGNALS:
     void paneChanged();
     // AddNote: focus the editor, select all, scroll the caret into view.
     void focusNoteEditor();
-    // The category combos were refilled or changed.
-    void categoriesChanged();
     void displayFilterChanged(int index);
     // An internal failure the program cannot survive (tree refused an insert).
     void fatalError(int exitCode);

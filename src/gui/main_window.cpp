@@ -92,7 +92,7 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
     });
     connect(&ws, &Workspace::paneChanged, this, &MainWindow::applyPane);
     connect(&ws, &Workspace::focusNoteEditor, this, &MainWindow::focusNoteEditor);
-    connect(&ws, &Workspace::categoriesChanged, this, &MainWindow::fillCategoryCombos);
+    connect(&ws.categories, &CategoryTable::changed, this, &MainWindow::fillCategoryCombos);
     connect(&ws, &Workspace::displayFilterChanged, this, [this](int index) {
         if (displayCombo_->currentIndex() != index && index < displayCombo_->count())
             displayCombo_->setCurrentIndex(index);
@@ -484,7 +484,7 @@ void MainWindow::CloseDatabase(bool exiting)
     if (exiting) {
         // The Display combo's entries go with their category entries.
         displayCombo_->clear();
-        ws.displayEntries.clear();
+        ws.categories.clear();
     }
     releasePictures(ws.holdingTree, ws.mainStore);
     releasePictures(ws.privateTree, ws.mainStore);

@@ -123,12 +123,12 @@ void MainWindow::fillCategoryCombos()
     Workspace& ws = workspace();
     writingPane_ = true;
     displayCombo_->clear();
-    for (const ComboEntry& entry : ws.displayEntries)
+    for (const ComboEntry& entry : ws.categories.displayEntries())
         displayCombo_->addItem(FromWindows1252(entry.text));
     if (ws.displayFilterIndex >= 0 && ws.displayFilterIndex < displayCombo_->count())
         displayCombo_->setCurrentIndex(ws.displayFilterIndex);
     categoryCombo_->clear();
-    for (const ComboEntry& entry : ws.itemCategoryEntries)
+    for (const ComboEntry& entry : ws.categories.itemCategoryEntries())
         categoryCombo_->addItem(FromWindows1252(entry.text));
     if (ws.pane.categoryChoice >= 0 && ws.pane.categoryChoice < categoryCombo_->count())
         categoryCombo_->setCurrentIndex(ws.pane.categoryChoice);

@@ -25,11 +25,7 @@ bool EditorExists(const QString& path)
 
 int DisplayFilterSlot(const Workspace& ws)
 {
-    const int index = ws.displayFilterIndex;
-    if (index < 0 || index >= int(ws.displayEntries.size()))
-        return 0;
-    const auto& entry = ws.displayEntries[size_t(index)].entry;
-    return entry ? entry->slot : 0;
+    return ws.categories.displaySlot(ws.displayFilterIndex);
 }
 
 struct FileState {

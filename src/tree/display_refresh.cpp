@@ -177,10 +177,7 @@ void Workspace::RefreshTree()
         RenumberChildren(holdingTree, nullptr);
 
         const bool filtering = displayFilterIndex != 0;
-        int filterCategory = 0;
-        if (displayFilterIndex >= 0 && size_t(displayFilterIndex) < displayEntries.size() &&
-            displayEntries[size_t(displayFilterIndex)].entry)
-            filterCategory = displayEntries[size_t(displayFilterIndex)].entry->slot;
+        const int filterCategory = categories.displaySlot(displayFilterIndex);
 
         // Deal out the branches the filter lets through.
         const auto passes = [&](const TreeItem* branch) {

@@ -57,9 +57,7 @@ TreeItem* Workspace::AddNote(TreeItem* parent, qint32 anchorOrder)
         record.category = mainStore.get(branch::topLevelAncestor(parent)->data()).category;
         record.parentId = parentRecord.noteId;
     } else {
-        const bool filtered = displayFilterIndex > 0 && displayFilterIndex < int(displayEntries.size()) &&
-                              displayEntries[size_t(displayFilterIndex)].entry;
-        record.category = filtered ? displayEntries[size_t(displayFilterIndex)].entry->slot : 0;
+        record.category = categories.displaySlot(displayFilterIndex);
     }
     record.inUse = 1;
     record.title = QByteArrayLiteral("<Untitled Note>");

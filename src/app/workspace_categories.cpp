@@ -1,0 +1,52 @@
+#include "app/workspace_categories.h"
+
+#include "app/workspace.h"
+
+namespace brenmoor {
+
+WorkspaceCategories::WorkspaceCategories(Workspace& workspace)
+    : WorkspaceCategories(workspace, workspace.ui())
+{
+}
+
+WorkspaceCategories::WorkspaceCategories(Workspace& workspace, Ui& ui)
+    : workspace_(workspace),
+      editor_(workspace.categories, workspace.currentDatabase,
+              {workspace.visibleTree, workspace.holdingTree, workspace.privateTree}, ui, *this)
+{
+}
+
+void WorkspaceCategories::SetModified()
+{
+    workspace_.SetModified(true);
+}
+
+int WorkspaceCategories::displayFilterIndex() const
+{
+    return workspace_.displayFilterIndex;
+}
+
+void WorkspaceCategories::setDisplayFilterIndex(int index)
+{
+    if (index == workspace_.displayFilterIndex)
+        return;
+    workspace_.displayFilterIndex = index;
+    Q_EMIT workspace_.displayFilterChanged(index);
+}
+
+void WorkspaceCategories::RefreshTree()
+{
+    workspace_.RefreshTree();
+}
+
+void WorkspaceCategories::SetBranchCategory(NoteTree& tree, TreeItem* item, int slot)
+{
+    workspace_.SetBranchCategory(tree, item, slot);
+}
+
+void WorkspaceCategories::setCategoryChoice(int index)
+{
+    workspace_.pane.categoryChoice = index;
+}
+
+} // namespace brenmoor
