@@ -3,7 +3,7 @@
 // Ports for benchmarks: nothing is ever asked, and the settings are those of a first
 // start (every read gives its default, writes are dropped).
 
-#include "app/ports.h"
+#include "common/ports.h"
 
 namespace brenmoor::bench {
 

@@ -1,6 +1,6 @@
 #include "app/database_info.h"
 
-#include "app/message_format.h"
+#include "common/message_format.h"
 #include "storage/pdb_file.h"
 #include "storage/windows1252.h"
 

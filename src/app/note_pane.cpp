@@ -1,8 +1,8 @@
 // The note pane: shows the note selected in the visible tree and writes every edit
 // of the editor straight back into the note's record.
 
-#include "app/message_format.h"
 #include "app/workspace.h"
+#include "common/message_format.h"
 #include "pictures/picture_codec.h"
 #include "storage/windows1252.h"
 

@@ -5,7 +5,8 @@
 // The values live behind the Profile port: the registry key
 // HKEY_CURRENT_USER\Software\Marrowfield\Brenmoor on Windows, QSettings elsewhere.
 
-#include "app/ports.h"
+#include "common/ports.h"
+#include "common/settings_keys.h"
 
 #include <QString>
 
@@ -14,31 +15,6 @@
 
 namespace brenmoor {
 
-namespace settings {
-
-inline const QString kGeneralSection = QStringLiteral("General Settings");
-inline const QString kPreviousDatabaseKey = QStringLiteral("Previous Database File");
-inline const QString kHidePasswordKey = QStringLiteral("HidePassword");
-
-inline const QString kOptionsSection = QStringLiteral("Options");
-inline const QString kInstallOptionKey = QStringLiteral("Install Option");
-inline const QString kSkipCheckKey = QStringLiteral("Skip Check For PalmPilot");
-inline const QString kHidePrivateNotesKey = QStringLiteral("Hide Private Notes");
-inline const QString kImageEditorKey = QStringLiteral("Image Editor"); // pictures/image_editor_settings.h
-
-inline const QString kWindowSection = QStringLiteral("Window");
-inline const QString kLeftKey = QStringLiteral("Left");
-inline const QString kTopKey = QStringLiteral("Top");
-inline const QString kWidthKey = QStringLiteral("Width");
-inline const QString kHeightKey = QStringLiteral("Height");
-inline const QString kDividerKey = QStringLiteral("Divider");
-
-inline const QString kExportSection = QStringLiteral("Export Settings");
-inline const QString kExportSubNotesKey = QStringLiteral("Export Sub-notes");
-inline const QString kCombineSubNotesKey = QStringLiteral("Combine Sub-notes");
-inline const QString kDeleteExportedKey = QStringLiteral("Delete Exported Notes");
-
-} // namespace settings
 
 // "Install Option": the id of the dialog's radio button that stands for it.
 enum InstallOption : int {

@@ -1,6 +1,6 @@
 #include "app/workspace.h"
 
-#include "app/message_format.h"
+#include "common/message_format.h"
 
 #include <QDir>
 

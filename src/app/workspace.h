@@ -6,8 +6,8 @@
 // changes notes is an operation here; the GUI binds widgets to it and the CLI and
 // tests drive it directly.
 
-#include "app/ports.h"
 #include "categories/category_table.h"
+#include "common/ports.h"
 #include "storage/note_store.h"
 #include "storage/pdb_file.h"
 #include "tree/note_tree.h"

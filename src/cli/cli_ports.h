@@ -5,8 +5,8 @@
 // boxes and Cancel for Retry/Cancel boxes (a failure is never retried forever);
 // settings live in memory for the run; file choices are cancelled.
 
-#include "app/ports.h"
 #include "app/workspace.h"
+#include "common/ports.h"
 
 #include <QMap>
 

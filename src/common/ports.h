@@ -1,5 +1,9 @@
 #pragma once
 
+<<<<<<<< HEAD:src/app/ports.h
+// The ports live with the lowest layer, so that every layer of the core can call them.
+#include "common/ports.h"
+========
 // The ports the core calls to reach the user and the settings. The GUI implements
 // them with Qt widgets and QSettings; tests script them (tests/support).
 
@@ -16,10 +20,10 @@ public:
     enum class Answer { Ok, Cancel, Yes, No, Retry };
 
     struct FileChoice {
-        QString title;             // empty: the dialog's default caption
-        QString initialPath;       // initial file name (may include a folder)
-        QString defaultExtension;  // e.g. "pdb"
-        QString filter;            // Windows form: "Text (*.txt)|*.txt|All Files (*.*)|*.*||"
+        QString title;            // empty: the dialog's default caption
+        QString initialPath;      // initial file name (may include a folder)
+        QString defaultExtension; // e.g. "pdb"
+        QString filter;           // Windows form: "Text (*.txt)|*.txt|All Files (*.*)|*.*||"
         bool confirmOverwrite = false;
         bool mustExist = false;
     };
@@ -51,13 +55,13 @@ public:
 class ProgressSink {
 public:
     virtual ~ProgressSink() = default;
-    virtual void open(const QString& text) = 0;  // create the window showing text
+    virtual void open(const QString& text) = 0; // create the window showing text
     virtual void setText(const QString& text) = 0;
     virtual void setRange(int low, int high) = 0;
     virtual void setStep(int step) = 0;
     virtual void setPosition(int position) = 0;
     virtual void stepIt() = 0;
-    virtual void close() = 0;  // destroy the window
+    virtual void close() = 0; // destroy the window
 };
 
 // A progress sink that shows nothing (CLI, tests that do not care).
@@ -72,4 +76,5 @@ public:
     void close() override {}
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor
+>>>>>>>> main:src/common/ports.h

@@ -4,7 +4,7 @@
 // state, owns the Workspace (the open database and its trees), opens the previous
 // database or asks for one, and runs the main window.
 
-#include "app/ports.h"
+#include "common/ports.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "gui/export_picture_dialog.h"
 
-#include "app/message_format.h"
 #include "app/workspace.h"
+#include "common/message_format.h"
 #include "gui/dialog_units.h"
 #include "pictures/picture_export.h"
 

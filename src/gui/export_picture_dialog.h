@@ -4,7 +4,7 @@
 // to, starting from the first free "ExportNNN.bmp" beside the database; and the
 // picture branch of the "&Export..." command that runs it.
 
-#include "app/ports.h"
+#include "common/ports.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #include "gui/main_window.h"
 
 #include "app/database_info.h"
-#include "app/message_format.h"
 #include "app/workspace.h"
+#include "common/message_format.h"
 #include "gui/about_dialog.h"
 #include "gui/art.h"
 #include "gui/commands.h"

@@ -4,7 +4,7 @@
 // read-only note and beyond the maximum note length, with a beep; text that the
 // handheld cannot store is replaced before it reaches the note.
 
-#include "app/ports.h"
+#include "common/ports.h"
 
 #include <QPlainTextEdit>
 

@@ -7,7 +7,7 @@
 // a branch with the mouse (pointer feedback only, no drag image), which ends in the
 // core's DropBranch.
 
-#include "app/ports.h"
+#include "common/ports.h"
 
 #include <QCursor>
 #include <QTreeView>

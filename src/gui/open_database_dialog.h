@@ -3,7 +3,7 @@
 // Dialog 176, "Brenmoor  -  Open Database File": open the previous database, browse
 // for another, or create a new one by browsing for a name that does not exist.
 
-#include "app/ports.h"
+#include "common/ports.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 // driven from inside the work without running the event loop (no other command may
 // run in the middle of a load or a save), so it repaints itself synchronously.
 
-#include "app/ports.h"
+#include "common/ports.h"
 
 #include <QDialog>
 #include <memory>

@@ -2,7 +2,7 @@
 
 // The Ui port on real widgets: message boxes, the beep and the file dialogs.
 
-#include "app/ports.h"
+#include "common/ports.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -4,7 +4,7 @@
 // (the registry key HKEY_CURRENT_USER\Software\Marrowfield\Brenmoor on Windows),
 // one group per section.
 
-#include "app/ports.h"
+#include "common/ports.h"
 
 #include <QSettings>
 #include <memory>

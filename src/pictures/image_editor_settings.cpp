@@ -1,7 +1,7 @@
 #include "pictures/image_editor_settings.h"
 
-#include "app/ports.h"
 #include "app/user_settings.h"
+#include "common/ports.h"
 
 #include <QStandardPaths>
 

@@ -1,6 +1,6 @@
 #include "pictures/import_status.h"
 
-#include "app/ports.h"
+#include "common/ports.h"
 
 namespace brenmoor {
 

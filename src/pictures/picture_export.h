@@ -4,7 +4,7 @@
 // 40-byte info header, black/white palette, rows bottom-up in display polarity),
 // and the default name of an export file.
 
-#include "app/ports.h"
+#include "common/ports.h"
 #include "storage/note_record.h"
 
 #include <QByteArray>

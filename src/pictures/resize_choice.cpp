@@ -1,6 +1,6 @@
 #include "pictures/resize_choice.h"
 
-#include "app/message_format.h"
+#include "common/message_format.h"
 #include "pictures/picture_codec.h"
 
 namespace brenmoor {

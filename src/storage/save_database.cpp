@@ -2,9 +2,9 @@
 // with everything shown, written behind the container header. The bytes go through
 // QSaveFile, so the target only ever holds the old database or the complete new one.
 
-#include "app/message_format.h"
 #include "app/user_settings.h"
 #include "app/workspace.h"
+#include "common/message_format.h"
 #include "storage/line_breaks.h"
 #include "storage/notes_format.h"
 #include "storage/windows1252.h"

@@ -1,8 +1,8 @@
 // The note tree's commands: creating notes, deleting a branch with its question,
 // expanding and collapsing, and the drop that ends a drag.
 
-#include "app/message_format.h"
 #include "app/workspace.h"
+#include "common/message_format.h"
 #include "tree/branch_records.h"
 
 namespace brenmoor {

@@ -2,7 +2,7 @@
 
 // Scripted ports and small fixtures shared by the core tests.
 
-#include "app/ports.h"
+#include "common/ports.h"
 
 #include <QByteArray>
 #include <QIODevice>

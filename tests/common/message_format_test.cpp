@@ -1,4 +1,4 @@
-#include "app/message_format.h"
+#include "common/message_format.h"
 
 #include <gtest/gtest.h>
 
