@@ -1,9 +1,5 @@
 #pragma once
 
-<<<<<<<< HEAD:src/app/ports.h
-// The ports live with the lowest layer, so that every layer of the core can call them.
-#include "common/ports.h"
-========
 // The ports the core calls to reach the user and the settings. The GUI implements
 // them with Qt widgets and QSettings; tests script them (tests/support).
 
@@ -77,4 +73,3 @@ public:
 };
 
 } // namespace brenmoor
->>>>>>>> main:src/common/ports.h
