@@ -2,6 +2,7 @@
 
 #include "app/database_info.h"
 #include "app/workspace.h"
+#include "app/workspace_categories.h"
 #include "common/message_format.h"
 #include "gui/about_dialog.h"
 #include "gui/art.h"
@@ -127,6 +128,7 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
         this, [this](TreeItem* item) { treeView_->startTitleEdit(item); },
         [this](int context) { Q_EMIT HelpRequested(context); });
     connect(pictureView_, &PictureView::editRequested, this, &MainWindow::editPicture);
+    installCategoryCommands();
 }
 
 MainWindow::~MainWindow()
