@@ -137,7 +137,7 @@ bool CategoryEditor::RenameCategory(const QString& oldName, const QString& newNa
     if (!CheckBlock())
         return false;
     const int displayIndex = host_.displayFilterIndex();
-    const int index = table_.FindCategoryEntry(ToWindows1252(oldName));
+    const int index = table_.FindCategoryEntry(ExistingCategoryName(oldName));
     if (index < 0) {
         Tell(ui_, QStringLiteral("Internal Error : Couldn't find the category to rename !"),
              QStringLiteral("Rename Category Error"), Ui::Icon::Error);
@@ -212,7 +212,7 @@ bool CategoryEditor::DeleteCategory(const QString& name)
     if (!CheckBlock())
         return false;
     const int displayIndex = host_.displayFilterIndex();
-    const int index = table_.FindCategoryEntry(ToWindows1252(name));
+    const int index = table_.FindCategoryEntry(ExistingCategoryName(name));
     if (index < 0) {
         Tell(ui_, QStringLiteral("Unknown Error : Couldn't delete requested string !"),
              QStringLiteral("Delete Category Error"), Ui::Icon::Warning);

@@ -24,4 +24,10 @@ StoredCategoryName ToStoredCategoryName(const QString& typed)
     return name;
 }
 
+QByteArray ExistingCategoryName(const QString& name)
+{
+    const StoredCategoryName stored = ToStoredCategoryName(name);
+    return stored.replaced ? QByteArray() : stored.bytes;
+}
+
 } // namespace brenmoor

@@ -15,5 +15,8 @@ struct StoredCategoryName {
 
 // The whole name as it would be stored, before the cut to 15 bytes.
 StoredCategoryName ToStoredCategoryName(const QString& typed);
+// The stored bytes of the name of an existing category, for looking it up; empty (which
+// names no category) when the handheld could not store the name as it is.
+QByteArray ExistingCategoryName(const QString& name);
 
 } // namespace brenmoor

@@ -57,7 +57,7 @@ int SetNoteCategory(Workspace& ws, CategoryEditor& editor, const QString& noteId
                        .arg(noteId));
         return kExitFailed;
     }
-    const int index = ws.categories.FindCategoryEntry(ToStoredCategoryName(name).bytes);
+    const int index = ws.categories.FindCategoryEntry(ExistingCategoryName(name));
     if (index < 0) {
         PrintError(QStringLiteral("brenmoor-cli category: no category named '%1'\n").arg(name));
         return kExitFailed;

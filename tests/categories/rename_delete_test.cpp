@@ -79,6 +79,13 @@ TEST_F(RenameAndDelete, SlotZeroAndUnknownNamesAreRefused)
     EXPECT_EQ(f.ui.shown[4].text, QStringLiteral("Unknown Error : Couldn't delete requested string !"));
     EXPECT_EQ(f.ui.shown[4].title, QStringLiteral("Delete Category Error"));
     EXPECT_EQ(f.ui.shown[4].icon, Ui::Icon::Warning);
+
+    // A name the handheld cannot store names no category, not the one of its "?" form.
+    ASSERT_TRUE(editor().AddCategory(QStringLiteral("??")));
+    f.ui.shown.clear();
+    EXPECT_FALSE(editor().DeleteCategory(QStringLiteral("\u65e5\u672c")));
+    ASSERT_EQ(f.ui.shown.size(), 1u);
+    EXPECT_EQ(f.ui.shown[0].text, QStringLiteral("Unknown Error : Couldn't delete requested string !"));
 }
 
 TEST_F(RenameAndDelete, MergeAsksAndReachesHiddenAndFilteredNotes)
