@@ -4,10 +4,10 @@
 
 #include "app/database_info.h"
 #include "storage/notes_format.h"
+#include "storage/safe_write.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -157,9 +157,9 @@ int WriteNewFile(const QString& path, const QByteArray& bytes, bool replace)
             return kExitFailed;
         }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        PrintError(QStringLiteral("%1: can't write: %2\n").arg(path, file.errorString()));
+    QString reason;
+    if (!SafeWriteFile(path, bytes, &reason)) {
+        PrintError(QStringLiteral("%1: can't write: %2\n").arg(path, reason));
         return kExitFailed;
     }
     return kExitOk;

@@ -53,9 +53,9 @@ int ParsePrintCommand(const QString& command, const QStringList& args, const QSt
 // and the database is not a notes database, reports that and sets kExitNotNotes.
 std::unique_ptr<PdbFile> OpenDatabase(const QString& path, bool needNotes, int* status);
 
-// Writes bytes to a new file at path through QSaveFile (the file appears whole or not
-// at all). An existing file is refused unless replace is set. Returns kExitOk, or
-// kExitFailed after reporting why.
+// Writes bytes to a new file at path through the safe writer (the file appears whole
+// or not at all; a failure is reported with the system's reason). An existing file is refused unless replace
+// is set. Returns kExitOk, or kExitFailed after reporting why.
 int WriteNewFile(const QString& path, const QByteArray& bytes, bool replace);
 
 // The option every command that creates a file takes.

@@ -11,8 +11,8 @@ namespace {
 
 int RunNew(const QStringList& args)
 {
-    // The same bytes CreateEmptyDatabase writes, but through a save file, so that a
-    // failed write never leaves a truncated file behind.
+    // The same bytes CreateEmptyDatabase writes, through the same safe writer, but
+    // refusing to replace a file without --force.
     return RunCreateDatabaseCommand(QStringLiteral("new"), args, EmptyDatabaseTemplate);
 }
 

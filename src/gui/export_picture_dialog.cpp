@@ -92,11 +92,13 @@ bool ExportSelectedPicture(Workspace& ws, QWidget* parent, const std::function<v
     const std::optional<QString> path = ExportPictureDialog::run(ws.ui(), ws.databasePath, parent, onHelp);
     if (!path)
         return false;
-    if (ExportSelectedPicture(static_cast<const Workspace&>(ws), *path) == 1)
+    QString reason;
+    if (ExportSelectedPicture(static_cast<const Workspace&>(ws), *path, &reason) == 1)
         return true;
     // Silence here would let the user believe the picture was saved.
-    ws.ui().message(FormatMessage(u"The picture could not be written to\n%1!s!", {*path}),
-                    QStringLiteral("Error"), Ui::Icon::Warning, Ui::Buttons::Ok);
+    const QString text = FormatMessage(u"The picture could not be written to\n%1!s!", {*path});
+    ws.ui().message(reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason, QStringLiteral("Error"),
+                    Ui::Icon::Warning, Ui::Buttons::Ok);
     return false;
 }
 

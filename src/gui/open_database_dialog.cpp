@@ -27,10 +27,13 @@ bool OpenOrCreateCheck(Ui& ui, const QString& path)
                    QStringLiteral("Create New Database ?"), Ui::Icon::None, Ui::Buttons::OkCancel);
     if (answer != Ui::Answer::Ok)
         return false;
-    if (!path.isEmpty() && CreateEmptyDatabase(path) == 0)
+    QString reason;
+    if (!path.isEmpty() && CreateEmptyDatabase(path, &reason) == 0)
         return true;
-    ui.message(QStringLiteral("Error creating the new database"), QStringLiteral("Error"), Ui::Icon::Error,
-               Ui::Buttons::Ok);
+    // The system's reason, when there is one, tells the user what to do about it.
+    const QString text = QStringLiteral("Error creating the new database");
+    ui.message(reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason, QStringLiteral("Error"),
+               Ui::Icon::Error, Ui::Buttons::Ok);
     return false;
 }
 

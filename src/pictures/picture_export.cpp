@@ -2,9 +2,9 @@
 
 #include "app/workspace.h"
 #include "pictures/picture_codec.h"
+#include "storage/safe_write.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -79,26 +79,19 @@ QByteArray BuildPictureBmp(const NoteRecord& record)
     return file;
 }
 
-int WritePictureBmp(const NoteRecord& record, const QString& path)
+int WritePictureBmp(const NoteRecord& record, const QString& path, QString* reason)
 {
     const QByteArray bytes = BuildPictureBmp(record);
     if (bytes.isEmpty() || path.isEmpty())
         return 0;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return 0;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return 0;
-    }
-    return file.commit() ? 1 : 0;
+    return SafeWriteFile(path, bytes, reason) ? 1 : 0;
 }
 
-int WritePictureBmp(const Workspace& workspace, const TreeItem* item, const QString& path)
+int WritePictureBmp(const Workspace& workspace, const TreeItem* item, const QString& path, QString* reason)
 {
     if (!item)
         return 0;
-    return WritePictureBmp(workspace.mainStore.get(item->data()), path);
+    return WritePictureBmp(workspace.mainStore.get(item->data()), path, reason);
 }
 
 QString NextFreeExportName(const QString& databasePath, const QString& baseName)
@@ -143,11 +136,11 @@ bool CheckExportFileName(Ui& ui, const QString& fileName)
     return false;
 }
 
-int ExportSelectedPicture(const Workspace& workspace, const QString& fileName)
+int ExportSelectedPicture(const Workspace& workspace, const QString& fileName, QString* reason)
 {
     if (fileName.isEmpty())
         return 0;
-    return WritePictureBmp(workspace, workspace.visibleTree.selectedItem(), fileName);
+    return WritePictureBmp(workspace, workspace.visibleTree.selectedItem(), fileName, reason);
 }
 
 } // namespace brenmoor

@@ -21,11 +21,13 @@ constexpr int kBmpHeaderBytes = 62;
 // note or has no valid size.
 QByteArray BuildPictureBmp(const NoteRecord& record);
 
-// Writes BuildPictureBmp to path through QSaveFile, so a failure never leaves a
-// partial file over an existing one. 1 when written, 0 otherwise.
-int WritePictureBmp(const NoteRecord& record, const QString& path);
+// Writes BuildPictureBmp to path through the safe writer, so a failure never leaves a
+// partial file over an existing one. 1 when written, 0 otherwise (with the system's
+// reason in *reason when the file could not be written).
+int WritePictureBmp(const NoteRecord& record, const QString& path, QString* reason = nullptr);
 // The same for the note of a visible-tree item (null: 0).
-int WritePictureBmp(const Workspace& workspace, const TreeItem* item, const QString& path);
+int WritePictureBmp(const Workspace& workspace, const TreeItem* item, const QString& path,
+                    QString* reason = nullptr);
 
 // The default export file name: baseName (e.g. "Export001.bmp") in the database's
 // folder, or alone when databasePath has no folder. While a file of that name exists,
@@ -44,6 +46,6 @@ Ui::FileChoice PictureExportFileChoice(const QString& currentName);
 bool CheckExportFileName(Ui& ui, const QString& fileName);
 // The export command for the selected picture note: 1 when the file was written. A
 // file that cannot be written gives no message, as the program always did.
-int ExportSelectedPicture(const Workspace& workspace, const QString& fileName);
+int ExportSelectedPicture(const Workspace& workspace, const QString& fileName, QString* reason = nullptr);
 
 } // namespace brenmoor

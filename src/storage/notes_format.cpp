@@ -2,8 +2,9 @@
 
 #include "storage/notes_format.h"
 
+#include "storage/safe_write.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -71,19 +72,10 @@ int ValidateNotesDatabase(const QString& path)
     return matches && !resource ? 0 : 1;
 }
 
-int CreateEmptyDatabase(const QString& path)
+int CreateEmptyDatabase(const QString& path, QString* reason)
 {
-    // A save file replaces the target only once every byte is written, so a failure
-    // never leaves a partial database behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    const QByteArray& bytes = EmptyDatabaseTemplate();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return 1;
-    }
-    return file.commit() ? 0 : 1;
+    // Written whole or not at all, so a failure never leaves a partial database behind.
+    return SafeWriteFile(path, EmptyDatabaseTemplate(), reason) ? 0 : 1;
 }
 
 } // namespace brenmoor

@@ -28,8 +28,9 @@ constexpr quint32 kAttrPrivate = 0x10;
 // 0 when path names a notes database (type and creator match, not a resource
 // database), 1 otherwise.
 int ValidateNotesDatabase(const QString& path);
-// Writes the 404-byte template; 0 on success, 1 on failure.
-int CreateEmptyDatabase(const QString& path);
+// Writes the 404-byte template, whole or not at all; 0 on success, 1 on failure with
+// the system's reason in *reason when given.
+int CreateEmptyDatabase(const QString& path, QString* reason = nullptr);
 // The template bytes.
 const QByteArray& EmptyDatabaseTemplate();
 

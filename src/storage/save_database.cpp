@@ -1,17 +1,17 @@
 // Saving: every note of the open database, taken depth-first from the visible tree
 // with everything shown, written behind the container header. The bytes go through
-// QSaveFile, so the target only ever holds the old database or the complete new one.
+// the safe writer, so the target only ever holds the old database or the complete new
+// one, and a write the system refuses is reported with its reason.
 
 #include "app/user_settings.h"
 #include "app/workspace.h"
 #include "common/message_format.h"
 #include "storage/line_breaks.h"
 #include "storage/notes_format.h"
+#include "storage/safe_write.h"
 #include "storage/windows1252.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -112,16 +112,6 @@ bool WriteAll(QIODevice& out, const char* data, qint64 size)
     return size == 0 || out.write(data, size) == size;
 }
 
-// Where the bytes of path really go: the file a symbolic link (or a chain of them)
-// names, so that saving replaces the file and leaves the link in place.
-QString ResolveSaveTarget(const QString& path)
-{
-    QFileInfo info(path);
-    for (int hops = 0; hops < 64 && info.isSymLink(); ++hops)
-        info.setFile(info.symLinkTarget());
-    return info.isSymLink() ? path : info.filePath();
-}
-
 } // namespace
 
 void Workspace::RememberView()
@@ -192,6 +182,15 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
     const auto failWithReason = [&](const QString& reason) {
         return fail(CouldNotSave(path, reason), kProgramName);
     };
+    // A record that could not be written: the message of old, followed by the reason
+    // the system gave, so that the user learns what to do about it.
+    const auto failWriting = [&](const char* text) {
+        QString shown = QString::fromLatin1(text);
+        const QString reason = out.errorString();
+        if (!reason.isEmpty() && reason != QLatin1String("Unknown error"))
+            shown += QStringLiteral("\n\n") + reason;
+        return fail(shown, QStringLiteral("Information"));
+    };
 
     // Size pass. A note the format cannot hold refuses the save before a byte is written.
     if (plan.size() > size_t(kMaxRecords)) {
@@ -232,18 +231,15 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
         const NoteRecord& note = mainStore.at(planned.item->data());
         AssembleRecordHead(buffer, note, planned.flags, planned.depth);
         if (!WriteAll(out, buffer.data(), qint64(buffer.size())))
-            return fail(QStringLiteral("Error occurred\n\nCould not write record to file"),
-                        QStringLiteral("Information"));
+            return failWriting("Error occurred\n\nCould not write record to file");
         if (note.isPicture != 0) {
             char sizes[4];
             qToBigEndian<quint16>(quint16(note.pictureWidth), sizes);
             qToBigEndian<quint16>(quint16(note.pictureHeight), sizes + 2);
             if (!WriteAll(out, sizes, 4))
-                return fail(QStringLiteral("Error occurred\n\nCould not picture length record to file"),
-                            QStringLiteral("Information"));
+                return failWriting("Error occurred\n\nCould not picture length record to file");
             if (!WriteAll(out, note.pictureData.constData(), note.pictureSize()))
-                return fail(QStringLiteral("Error occurred\n\nCould not write picture data to file"),
-                            QStringLiteral("Information"));
+                return failWriting("Error occurred\n\nCould not write picture data to file");
         }
     }
 
@@ -257,15 +253,15 @@ bool Workspace::SaveDatabase(const QString& path)
     if (!currentDatabase)
         return false;
 
-    QSaveFile file(ResolveSaveTarget(path));
-    if (!file.open(QIODevice::WriteOnly)) {
+    SafeFileWriter file(path);
+    if (!file.open()) {
         ui().message(CouldNotSave(path, file.errorString()), kProgramName, Ui::Icon::Error, Ui::Buttons::Ok);
         return false;
     }
 
     PdbFile written;
-    if (!WriteDatabaseTo(file, path, &written)) {
-        file.cancelWriting();
+    if (!WriteDatabaseTo(file.device(), path, &written)) {
+        file.cancel();
         return false;
     }
     if (!file.commit()) {

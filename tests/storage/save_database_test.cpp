@@ -408,7 +408,7 @@ TEST_F(SaveDatabaseTest, DiskFullMidwayKeepsOriginalFile)
 
     EXPECT_FALSE(saved);
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "Error occurred\n\nCould not write record to file");
+    EXPECT_EQ(ui.shown[0].text, "Error occurred\n\nCould not write record to file\n\nFile too large");
     EXPECT_EQ(ui.shown[0].icon, Ui::Icon::Error);
     EXPECT_EQ(test::readFile(path), original);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"full.pdb"}); // no temporary left

@@ -1,0 +1,58 @@
+#include "storage/platform_file.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace brenmoor {
+
+bool SyncHandleToDisk(int handle, QString* reason)
+{
+#ifdef Q_OS_WIN
+    // Qt's files on Windows have no C run-time handle; QSaveFile flushes them itself.
+    if (handle < 0)
+        return true;
+    const bool ok = _commit(handle) == 0;
+#else
+    int result;
+    do
+        result = ::fsync(handle);
+    while (result != 0 && errno == EINTR);
+    // File systems that cannot sync (some pipes and virtual file systems) say so
+    // with EINVAL; that is no lost data.
+    const bool ok = result == 0 || errno == EINVAL;
+#endif
+    if (!ok && reason)
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return ok;
+}
+
+void CopyOwnerAndGroup(int handle, const QString& originalPath)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(handle);
+    Q_UNUSED(originalPath);
+#else
+    struct stat original {};
+    struct stat replacement {};
+    if (::stat(QFile::encodeName(originalPath).constData(), &original) != 0 ||
+        ::fstat(handle, &replacement) != 0)
+        return;
+    if (original.st_uid == replacement.st_uid && original.st_gid == replacement.st_gid)
+        return;
+    if (::fchown(handle, original.st_uid, original.st_gid) == 0)
+        return;
+    if (original.st_gid != replacement.st_gid)
+        (void)::fchown(handle, uid_t(-1), original.st_gid);
+#endif
+}
+
+} // namespace brenmoor

@@ -1,0 +1,240 @@
+#include "storage/safe_write.h"
+
+#include "storage/platform_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace brenmoor {
+
+namespace {
+
+// Bytes gathered before they are handed to the file in one write.
+constexpr qint64 kBufferBytes = 64 * 1024;
+
+// A device's reason, never an empty or meaningless one.
+QString ReasonOf(const QIODevice& device, const QString& fallback)
+{
+    const QString text = device.errorString();
+    if (text.isEmpty() || text == QLatin1String("Unknown error"))
+        return fallback;
+    return text;
+}
+
+QString NotEveryByte()
+{
+    return QStringLiteral("Not every byte could be written");
+}
+
+} // namespace
+
+// The writer's buffer in front of the unbuffered save file. Every byte is handed to
+// the file until the system has taken it or refused it with a reason: a short write
+// (the disk filled up part way) is followed by another, which gets the system's error.
+class SafeFileWriter::Buffer final : public QIODevice {
+public:
+    explicit Buffer(QSaveFile& file) : file_(file)
+    {
+        pending_.reserve(kBufferBytes);
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    bool failed() const { return failed_; }
+
+    // Hands everything buffered to the file.
+    bool drain()
+    {
+        if (failed_)
+            return false;
+        const bool ok = writeThrough(pending_.constData(), pending_.size());
+        pending_.clear();
+        return ok;
+    }
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        if (failed_)
+            return -1;
+        if (pending_.size() + len > kBufferBytes) {
+            if (!drain())
+                return -1;
+            if (len >= kBufferBytes)
+                return writeThrough(data, len) ? len : -1;
+        }
+        pending_.append(data, len);
+        return len;
+    }
+
+private:
+    bool writeThrough(const char* data, qint64 len)
+    {
+        qint64 done = 0;
+        while (done < len) {
+            const qint64 written = file_.write(data + done, len - done);
+            if (written <= 0) {
+                failed_ = true;
+                setErrorString(ReasonOf(file_, NotEveryByte()));
+                return false;
+            }
+            done += written;
+        }
+        return true;
+    }
+
+    QSaveFile& file_;
+    QByteArray pending_;
+    bool failed_ = false;
+};
+
+namespace {
+
+// Copies the file at path to its backup beside it, whole or not at all, with the
+// file's permissions and, where allowed, its owner and group.
+bool WriteBackup(const QString& path, QString* reason)
+{
+    const QString backup = BackupPathFor(path);
+    QFile original(path);
+    if (!original.open(QIODevice::ReadOnly)) {
+        *reason = QStringLiteral("The backup %1 could not be made: %2")
+                      .arg(backup, ReasonOf(original, QStringLiteral("The file could not be read")));
+        return false;
+    }
+    SafeFileWriter writer(backup);
+    QString why;
+    if (!writer.open()) {
+        why = writer.errorString();
+    } else {
+        char chunk[kBufferBytes];
+        for (;;) {
+            const qint64 got = original.read(chunk, sizeof chunk);
+            if (got < 0) {
+                why = ReasonOf(original, QStringLiteral("The file could not be read"));
+                break;
+            }
+            if (got == 0)
+                break;
+            if (writer.device().write(chunk, got) != got) {
+                why = ReasonOf(writer.device(), NotEveryByte());
+                break;
+            }
+        }
+        if (why.isEmpty()) {
+            QFile::setPermissions(writer.targetPath(), original.permissions());
+            if (!writer.commit())
+                why = writer.errorString();
+        }
+    }
+    if (why.isEmpty())
+        return true;
+    writer.cancel();
+    *reason = QStringLiteral("The backup %1 could not be written: %2").arg(backup, why);
+    return false;
+}
+
+} // namespace
+
+QString BackupPathFor(const QString& path)
+{
+    return path + QStringLiteral(".bak");
+}
+
+QString ResolveWriteTarget(const QString& path)
+{
+    QFileInfo info(path);
+    for (int hops = 0; hops < 64 && info.isSymLink(); ++hops)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+SafeFileWriter::SafeFileWriter(const QString& path) : target_(ResolveWriteTarget(path)), file_(target_) {}
+
+SafeFileWriter::~SafeFileWriter()
+{
+    cancel();
+}
+
+bool SafeFileWriter::open()
+{
+    reason_.clear();
+    if (QFileInfo(target_).isDir())
+        return fail(QStringLiteral("Is a folder"));
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(ReasonOf(file_, QStringLiteral("The file could not be created")));
+    buffer_ = std::make_unique<Buffer>(file_);
+    return true;
+}
+
+QIODevice& SafeFileWriter::device()
+{
+    if (!buffer_)
+        buffer_ = std::make_unique<Buffer>(file_); // not open: every write fails
+    return *buffer_;
+}
+
+bool SafeFileWriter::fail(const QString& reason)
+{
+    reason_ = reason;
+    cancel();
+    return false;
+}
+
+bool SafeFileWriter::commit(const SafeWriteOptions& options)
+{
+    if (!file_.isOpen())
+        return fail(reason_.isEmpty() ? QStringLiteral("The file was not open for writing") : reason_);
+    if (!buffer_->drain())
+        return fail(buffer_->errorString());
+    if (file_.error() != QFileDevice::NoError)
+        return fail(ReasonOf(file_, NotEveryByte()));
+    QString reason;
+    // A full disk can show up only now on some file systems (network ones).
+    if (!SyncHandleToDisk(file_.handle(), &reason))
+        return fail(reason);
+    const QFileInfo existing(target_);
+    if (existing.exists()) {
+        CopyOwnerAndGroup(file_.handle(), target_);
+        if (options.keepBackup && existing.isFile() && !WriteBackup(target_, &reason))
+            return fail(reason);
+    }
+    if (!file_.commit()) {
+        reason_ = ReasonOf(file_, QStringLiteral("The file could not be replaced"));
+        return false;
+    }
+    return true;
+}
+
+void SafeFileWriter::cancel()
+{
+    if (file_.isOpen())
+        file_.cancelWriting();
+    if (file_.isOpen())
+        file_.commit(); // after cancelWriting() this removes the temporary file
+}
+
+bool SafeWriteFile(const QString& path, const QByteArray& bytes, QString* reason,
+                   const SafeWriteOptions& options)
+{
+    SafeFileWriter writer(path);
+    QString why;
+    if (!writer.open())
+        why = writer.errorString();
+    else if (writer.device().write(bytes) != bytes.size())
+        why = ReasonOf(writer.device(), NotEveryByte());
+    else if (!writer.commit(options))
+        why = writer.errorString();
+    else
+        return true;
+    writer.cancel();
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+} // namespace brenmoor

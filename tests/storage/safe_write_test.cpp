@@ -1,0 +1,199 @@
+// The safe writer and its users in the core (the save, the template) when the system
+// refuses the last bytes: a file size limit stands in for a full disk.
+
+#include "app/workspace.h"
+#include "storage/notes_format.h"
+#include "storage/safe_write.h"
+#include "storage/sample_database.h"
+#include "support/file_size_limit.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brenmoor {
+namespace {
+
+constexpr auto kTooLarge = "File too large"; // the system's reason for EFBIG
+
+// The files of a folder, so that a test sees a temporary file left behind.
+QStringList FilesIn(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Everything of the notes a save must keep: titles, texts, pictures, flags, depths.
+QStringList Outline(const Workspace& ws)
+{
+    QStringList lines;
+    ws.visibleTree.forEach([&](TreeItem* item) {
+        const NoteRecord& note = ws.mainStore.at(item->data());
+        lines << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                     .arg(NoteTree::depth(item))
+                     .arg(QString::fromLatin1(note.title), QString::fromLatin1(note.text))
+                     .arg(note.isPrivate)
+                     .arg(note.category)
+                     .arg(QString::fromLatin1(note.pictureData.toHex()));
+        return true;
+    });
+    return lines;
+}
+
+TEST(SafeWrite, RefusedBytesLeaveTheTargetAndNoTemporary)
+{
+    // Writes that fit the writer's buffer fail only at the commit; larger ones part way.
+    for (const int size : {404, 20000, 70000, 300000}) {
+        for (const bool existing : {true, false}) {
+            SCOPED_TRACE(testing::Message() << size << (existing ? " over a file" : " new"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath("target.bin");
+            const QByteArray original(1000, 'o');
+            if (existing)
+                ASSERT_TRUE(test::writeFile(path, original));
+            const QByteArray bytes(size, 'n');
+            QString reason;
+            bool written = true;
+            {
+                test::FileSizeLimit limit(size - 1);
+                ASSERT_TRUE(limit.active());
+                written = SafeWriteFile(path, bytes, &reason);
+            }
+            EXPECT_FALSE(written);
+            EXPECT_EQ(reason.toStdString(), kTooLarge);
+            if (existing)
+                EXPECT_EQ(test::readFile(path), original);
+            EXPECT_EQ(FilesIn(dir), existing ? QStringList{"target.bin"} : QStringList{});
+        }
+    }
+}
+
+TEST(SafeWrite, WritesWholeFilesThroughTheDevice)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("whole.bin");
+    ASSERT_TRUE(test::writeFile(path, "old"));
+    QByteArray expected;
+    SafeFileWriter writer(path);
+    ASSERT_TRUE(writer.open());
+    // Small pieces, a piece that fills the buffer exactly, and one larger than it.
+    for (const int piece : {1, 7, 65536 - 8, 65536, 200000, 3}) {
+        const QByteArray bytes(piece, char('a' + piece % 26));
+        ASSERT_EQ(writer.device().write(bytes), piece);
+        expected += bytes;
+    }
+    EXPECT_EQ(test::readFile(path), "old"); // nothing replaced before the commit
+    ASSERT_TRUE(writer.commit());
+    EXPECT_EQ(test::readFile(path), expected);
+    EXPECT_EQ(FilesIn(dir), QStringList{"whole.bin"});
+}
+
+TEST(SafeWrite, UnwritablePlacesGiveTheSystemsReason)
+{
+    QTemporaryDir dir;
+    QString reason;
+    EXPECT_FALSE(SafeWriteFile(dir.filePath("no such folder/x.bin"), "x", &reason));
+    EXPECT_EQ(reason.toStdString(), "No such file or directory");
+    EXPECT_FALSE(SafeWriteFile(dir.path(), "x", &reason));
+    EXPECT_EQ(reason.toStdString(), "Is a folder");
+}
+
+TEST(SafeWrite, KeepsOwnerAndGroupOfTheReplacedFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only an administrator may hand a file to another user";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("owned.bin");
+    ASSERT_TRUE(test::writeFile(path, "old"));
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_EQ(chown(native.constData(), 12345, 23456), 0);
+    ASSERT_TRUE(SafeWriteFile(path, "new"));
+    struct stat info {};
+    ASSERT_EQ(stat(native.constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, 12345u);
+    EXPECT_EQ(info.st_gid, 23456u);
+    EXPECT_EQ(test::readFile(path), "new");
+}
+
+TEST(SafeWrite, TemplateUnderTheLimitLeavesTheFileItWouldReplace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.pdb");
+    const QByteArray original = GenerateDatabase(3, 1);
+    ASSERT_TRUE(test::writeFile(path, original));
+    QString reason;
+    int created = 0;
+    {
+        test::FileSizeLimit limit(200); // more than the header, less than the template
+        created = CreateEmptyDatabase(path, &reason);
+    }
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(reason.toStdString(), kTooLarge);
+    EXPECT_EQ(test::readFile(path), original);
+    EXPECT_EQ(FilesIn(dir), QStringList{"new.pdb"});
+    ASSERT_EQ(CreateEmptyDatabase(path), 0);
+    EXPECT_EQ(test::readFile(path), EmptyDatabaseTemplate());
+}
+
+class SaveUnderLimitTest : public ::testing::Test {
+protected:
+    test::ScriptedUi ui;
+    test::MemoryProfile profile;
+    test::RecordingProgress progress;
+    Workspace ws{ui, profile, progress};
+    QTemporaryDir dir;
+};
+
+TEST_F(SaveUnderLimitTest, SaveKeepsTheFileTheMarkAndTellsTheReasonOnce)
+{
+    // Databases whose whole image fits the write buffers (Qt's 16 KiB and the safe
+    // writer's 64 KiB), one just over 64 KiB and a large one; limits just above the
+    // header, half way and one byte short of the file.
+    const struct {
+        int notes;
+        int minSize;
+        int maxSize;
+    } databases[] = {{10, 8000, 16000}, {64, 65537, 90000}, {300, 250000, 400000}};
+    for (const auto& database : databases) {
+        const QByteArray original = GenerateDatabase(database.notes, 7);
+        ASSERT_GE(original.size(), database.minSize);
+        ASSERT_LE(original.size(), database.maxSize);
+        for (const qint64 limitBytes :
+             {qint64(100), qint64(original.size() / 2), qint64(original.size() - 1)}) {
+            SCOPED_TRACE(testing::Message() << original.size() << " bytes under a limit of " << limitBytes);
+            const QString path = dir.filePath(QStringLiteral("notes%1.pdb").arg(database.notes));
+            ASSERT_TRUE(test::writeFile(path, original));
+            ASSERT_EQ(ws.currentDatabase.OpenCurrentDatabase(path), 1);
+            ws.databasePath = path;
+            ws.LoadCurrentDatabase();
+            ws.SetModified(true);
+            const QStringList notes = Outline(ws);
+            ui.shown.clear();
+
+            bool saved = true;
+            {
+                test::FileSizeLimit limit{rlim_t(limitBytes)};
+                ASSERT_TRUE(limit.active());
+                saved = ws.Save();
+            }
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(test::readFile(path), original);
+            EXPECT_EQ(FilesIn(dir), QStringList{QFileInfo(path).fileName()});
+            EXPECT_TRUE(ws.modified);
+            EXPECT_TRUE(ws.title.contains(" *"));
+            EXPECT_EQ(Outline(ws), notes);
+            ASSERT_EQ(ui.shown.size(), 1u);
+            EXPECT_TRUE(ui.shown[0].text.endsWith(QStringLiteral("\n\n") + kTooLarge))
+                << ui.shown[0].text.toStdString();
+            EXPECT_EQ(ui.shown[0].icon, Ui::Icon::Error);
+            QFile::remove(path);
+        }
+    }
+}
+
+} // namespace
+} // namespace brenmoor
