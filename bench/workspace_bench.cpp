@@ -59,9 +59,9 @@ struct Session {
 
     void load(const QString& path)
     {
-        if (workspace.currentDatabase.OpenCurrentDatabase(path) != 1)
+        if (workspace.document().database().OpenCurrentDatabase(path) != 1)
             qFatal("cannot open the sample database");
-        workspace.databasePath = path;
+        workspace.document().setPath(path);
         workspace.LoadDatabase();
         workspace.LoadCategories();
         workspace.DistributeAfterLoad();

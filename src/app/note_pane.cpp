@@ -61,10 +61,10 @@ void Workspace::ShowSelectedNote()
     if (treeBusy)
         return;
 
-    TreeItem* item = visibleTree.selectedItem();
+    TreeItem* item = document_.visibleTree().selectedItem();
     if (!item) {
-        if (TreeItem* first = visibleTree.root()) {
-            visibleTree.selectItem(first); // the selection change shows it
+        if (TreeItem* first = document_.visibleTree().root()) {
+            document_.visibleTree().selectItem(first); // the selection change shows it
             return;
         }
         pane.state = NotePane::State::Empty;
@@ -81,7 +81,7 @@ void Workspace::ShowSelectedNote()
     }
 
     pane.currentIndex = item->data();
-    const NoteRecord record = mainStore.get(pane.currentIndex);
+    const NoteRecord record = document_.mainStore().get(pane.currentIndex);
     pane.noteText = item->text() + record.text;
     pane.privateCheck = record.isPrivate;
     pane.readOnlyCheck = record.isReadOnly;
@@ -113,28 +113,25 @@ void Workspace::ShowSelectedNote()
 void Workspace::OnNoteTextChanged(const QByteArray& editorText)
 {
     pane.noteText = editorText;
-    const qsizetype lineEnd = pane.noteText.indexOf('\r');
-
-    NoteRecord record = mainStore.get(pane.currentIndex);
-    record.text = lineEnd < 0 ? QByteArray() : pane.noteText.mid(lineEnd);
-    mainStore.set(pane.currentIndex, record);
-
-    TreeItem* item = visibleTree.selectedItem();
+    // The pane shows the selected note; without one there is nothing to write to.
+    TreeItem* item = document_.visibleTree().selectedItem();
     if (!item)
         return;
+    pane.currentIndex = item->data();
+    const qsizetype lineEnd = pane.noteText.indexOf('\r');
+    NoteTree& tree = document_.visibleTree();
+    document_.SetText(tree, item, lineEnd < 0 ? QByteArray() : pane.noteText.mid(lineEnd));
 
     QByteArray title = lineEnd < 0 ? pane.noteText : pane.noteText.left(lineEnd);
     title.replace('\t', QByteArray("    "));
-    visibleTree.setText(item, title);
-    record = mainStore.get(pane.currentIndex);
-    record.title = title;
-    mainStore.set(pane.currentIndex, record);
+    document_.SetTitle(tree, item, title);
+    NoteRecord record = document_.recordOf(tree, item);
 
     const int excess = UpdateNoteStatistics(record);
     if (excess > 0) {
         // Only the text is cut; the editor text ends with the same bytes.
         const qsizetype removed = CutCountedCharacters(record.text, excess);
-        mainStore.set(pane.currentIndex, record);
+        document_.SetText(tree, item, record.text);
         pane.noteText.chop(removed);
         Q_EMIT paneChanged();
         ui().message(QStringLiteral("Text was truncated!"), QStringLiteral("Warning"), Ui::Icon::None,

@@ -16,50 +16,46 @@ const char kModifiedMark[] = " *";
 Workspace::Workspace(Ui& ui, Profile& profile, ProgressSink& progress, QObject* parent)
     : QObject(parent), ui_(ui), profile_(profile), progress_(progress)
 {
-    // The three main trees index the main store; only the TreeClipboard has its own.
-    visibleTree.setStore(&mainStore);
-    holdingTree.setStore(&mainStore);
-    privateTree.setStore(&mainStore);
-    clipboardTree.setStore(&clipboardStore);
+    connect(&document_, &NotesDocument::modifiedChanged, this, [this](bool modified) {
+        if (!resettingTitle_)
+            RefreshTitle();
+        Q_EMIT modifiedChanged(modified);
+    });
 
     // The note pane follows the visible tree's selection (it ignores it while treeBusy).
-    connect(&visibleTree, &NoteTree::selectionChanged, this, &Workspace::ShowSelectedNote);
+    connect(&document_.visibleTree(), &NoteTree::selectionChanged, this, &Workspace::ShowSelectedNote);
 }
 
 Workspace::~Workspace()
 {
     // The trees go before the stores their items index; no pane updates on the way out.
-    disconnect(&visibleTree, nullptr, this, nullptr);
+    disconnect(&document_.visibleTree(), nullptr, this, nullptr);
 }
 
 void Workspace::LoadCategories()
 {
-    categories.Load(currentDatabase.get());
+    categories.Load(document_.database().get());
 }
 
 void Workspace::SetModified(bool value)
 {
-    if (value == modified)
-        return;
-    modified = value;
-    RefreshTitle();
-    Q_EMIT modifiedChanged(modified);
+    document_.SetModified(value);
 }
 
 void Workspace::ResetTitle()
 {
-    const bool wasModified = modified;
-    modified = false;
-    title = FormatMessage(u"%1!s!  -  [%2!s!]", {kProgramName, QDir::toNativeSeparators(databasePath)});
+    resettingTitle_ = true;
+    document_.SetModified(false);
+    resettingTitle_ = false;
+    title = FormatMessage(u"%1!s!  -  [%2!s!]", {kProgramName, QDir::toNativeSeparators(document_.path())});
     ShortenTitle();
-    if (wasModified)
-        Q_EMIT modifiedChanged(false);
 }
 
 void Workspace::RefreshTitle()
 {
-    title = FormatMessage(u"%1!s!  -  [%2!s!%3!s!]", {kProgramName, QDir::toNativeSeparators(databasePath),
-                                                      modified ? kModifiedMark : ""});
+    title =
+        FormatMessage(u"%1!s!  -  [%2!s!%3!s!]", {kProgramName, QDir::toNativeSeparators(document_.path()),
+                                                  document_.isModified() ? kModifiedMark : ""});
     ShortenTitle();
 }
 

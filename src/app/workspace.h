@@ -11,6 +11,7 @@
 #include "storage/note_store.h"
 #include "storage/pdb_file.h"
 #include "tree/note_tree.h"
+#include "tree/notes_document.h"
 
 #include <QObject>
 #include <QString>
@@ -67,8 +68,8 @@ class Workspace : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxNoteLength = 28672;
-    static constexpr int kMaxNotes = 10000;    // refused beyond this when creating or pasting
-    static constexpr int kMaxLevels = 20;      // depths 0..19
+    static constexpr int kMaxNotes = NotesDocument::kMaxNotes;
+    static constexpr int kMaxLevels = NotesDocument::kMaxLevels;
 
     Workspace(Ui& ui, Profile& profile, ProgressSink& progress, QObject* parent = nullptr);
     ~Workspace() override;
@@ -77,17 +78,12 @@ public:
     Profile& profile() const { return profile_; }
     ProgressSink& progress() const { return progress_; }
 
-    // --- State (names as the program has always used them) ---
-    NoteStore mainStore;
-    NoteStore clipboardStore;
-    NoteTree visibleTree;    // control 1002
-    NoteTree holdingTree;    // 1060
-    NoteTree privateTree;    // 1062
-    NoteTree clipboardTree;  // 1063, the TreeClipboard
-    int nextIndex = 0;
-    int nextClipboardIndex = 0;
-    int nextNoteId = 1;
-    bool modified = false;
+    // The notes, trees, counters and open database; every change of a note goes
+    // through its mutators.
+    NotesDocument& document() { return document_; }
+    const NotesDocument& document() const { return document_; }
+
+    // --- Pane, filter and category state ---
     bool treeBusy = false;
     bool privateHidden = false;
     int displayFilterIndex = 0;  // current entry of the Display combo
@@ -119,7 +115,6 @@ public:
 
     // --- Tree operations ---
     WalkCounts WalkBranch(NoteTree& tree, TreeItem* first, WalkAction action, int value, bool single);
-    TreeItem* MoveBranch(NoteTree& tree, TreeItem* item, TreeItem* newParent);
     void RenumberChildren(NoteTree& tree, TreeItem* parent);
     TreeItem* FindByNoteId(NoteTree& tree, qint32 noteId, TreeItem* start);
     int CompareSiblingOrder(qint32 indexA, qint32 indexB) const;
@@ -167,7 +162,7 @@ public:
     // Depth of the deepest note in the branch of item (0 for item alone).
     int BranchHeight(const NoteTree& tree, const TreeItem* item) const;
     // Number of notes in the database (record count kept while editing).
-    int noteCount() const;
+    int noteCount() const { return document_.noteCount(); }
 
     // --- save / pane helpers ---
     // The bytes of a save (header, record list, records) written to out, with every
@@ -194,6 +189,8 @@ Q_SIGNALS:
     void fatalError(int exitCode);
 
 private:
+    NotesDocument document_;
+    bool resettingTitle_ = false;
     Ui& ui_;
     Profile& profile_;
     ProgressSink& progress_;

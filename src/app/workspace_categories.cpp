@@ -10,9 +10,10 @@ WorkspaceCategories::WorkspaceCategories(Workspace& workspace)
 }
 
 WorkspaceCategories::WorkspaceCategories(Workspace& workspace, Ui& ui)
-    : workspace_(workspace),
-      editor_(workspace.categories, workspace.currentDatabase,
-              {workspace.visibleTree, workspace.holdingTree, workspace.privateTree}, ui, *this)
+    : workspace_(workspace), editor_(workspace.categories, workspace.document().database(),
+                                     {workspace.document().visibleTree(), workspace.document().holdingTree(),
+                                      workspace.document().privateTree()},
+                                     ui, *this)
 {
 }
 

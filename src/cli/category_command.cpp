@@ -46,7 +46,7 @@ int SetNoteCategory(Workspace& ws, CategoryEditor& editor, const QString& noteId
 {
     bool ok = false;
     const qint32 noteId = noteIdText.toInt(&ok);
-    TreeItem* item = ok ? ws.FindByNoteId(ws.visibleTree, noteId, nullptr) : nullptr;
+    TreeItem* item = ok ? ws.FindByNoteId(ws.document().visibleTree(), noteId, nullptr) : nullptr;
     if (!item) {
         PrintError(QStringLiteral("brenmoor-cli category: no note with ID '%1'\n").arg(noteIdText));
         return kExitFailed;
@@ -62,7 +62,7 @@ int SetNoteCategory(Workspace& ws, CategoryEditor& editor, const QString& noteId
         PrintError(QStringLiteral("brenmoor-cli category: no category named '%1'\n").arg(name));
         return kExitFailed;
     }
-    ws.visibleTree.selectItem(item);
+    ws.document().visibleTree().selectItem(item);
     editor.ApplyItemCategory(index);
     return kExitOk;
 }
@@ -119,7 +119,7 @@ int RunCategory(const QStringList& args)
         if (!done)
             return kExitFailed;
     }
-    if (!ws.modified)
+    if (!ws.document().isModified())
         return kExitOk;
     // The save tells its own failures; the file is replaced whole or not at all.
     return ws.SaveDatabase(path) ? kExitOk : kExitFailed;

@@ -25,8 +25,8 @@ namespace {
 TreeItem* FindNote(Workspace& workspace, qint32 noteId)
 {
     TreeItem* found = nullptr;
-    workspace.visibleTree.forEach([&](TreeItem* item) {
-        if (workspace.mainStore.at(item->data()).noteId == noteId) {
+    workspace.document().visibleTree().forEach([&](TreeItem* item) {
+        if (workspace.document().mainStore().at(item->data()).noteId == noteId) {
             found = item;
             return false;
         }
@@ -78,7 +78,7 @@ int RunExportPicture(const QStringList& args)
     TreeItem* item = FindNote(workspace, noteId);
     if (!item)
         return NoSuchNote(positional.at(0), noteId);
-    const NoteRecord note = workspace.mainStore.get(item->data());
+    const NoteRecord note = workspace.document().mainStore().get(item->data());
     if (note.isPicture != 1) {
         PrintError(QStringLiteral("%1: note %2 is not a picture note\n").arg(positional.at(0)).arg(noteId));
         return kExitFailed;
@@ -149,7 +149,7 @@ int RunImportPicture(const QStringList& args)
     // The noteId the note has when the file is loaded again: its place in the
     // depth-first order of the tree, which holds every note here (all shown).
     qint32 noteId = 0;
-    workspace.visibleTree.forEach([&](TreeItem* visited) {
+    workspace.document().visibleTree().forEach([&](TreeItem* visited) {
         ++noteId;
         return visited != item;
     });

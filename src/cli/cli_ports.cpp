@@ -66,8 +66,8 @@ int CliWorkspace::load(const QString& path)
     std::unique_ptr<PdbFile> pdb = OpenDatabase(path, true, &status);
     if (!pdb)
         return status;
-    workspace_.currentDatabase.reset(std::move(pdb));
-    workspace_.databasePath = path;
+    workspace_.document().database().reset(std::move(pdb));
+    workspace_.document().setPath(path);
     workspace_.LoadCurrentDatabase();
     if (workspace_.privateHidden) {
         workspace_.privateHidden = false;

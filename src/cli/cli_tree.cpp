@@ -92,7 +92,7 @@ const char* JsonBool(qint32 value)
 
 void WriteJsonNotes(Output& out, Workspace& workspace, const TreeItem* parent, int level)
 {
-    const NoteTree& tree = workspace.visibleTree;
+    const NoteTree& tree = workspace.document().visibleTree();
     const int count = tree.childCount(parent);
     if (count == 0) {
         out << "[]";
@@ -102,7 +102,7 @@ void WriteJsonNotes(Output& out, Workspace& workspace, const TreeItem* parent, i
     out << "[\n";
     for (int row = 0; row < count; ++row) {
         const TreeItem* item = tree.childAt(parent, row);
-        const NoteRecord& note = workspace.mainStore.at(item->data());
+        const NoteRecord& note = workspace.document().mainStore().at(item->data());
         const QByteArray field = indent + "    \"";
         out << indent << "  {\n";
         out << field << "noteId\": " << qint64(note.noteId) << ",\n";
@@ -136,11 +136,11 @@ QByteArray CategoryName(const Workspace& workspace, int slot)
 // after each top-level title and the note's flags in braces.
 void WriteOutline(Output& out, const Workspace& workspace, const TreeItem* parent, int level)
 {
-    const NoteTree& tree = workspace.visibleTree;
+    const NoteTree& tree = workspace.document().visibleTree();
     const int count = tree.childCount(parent);
     for (int row = 0; row < count; ++row) {
         const TreeItem* item = tree.childAt(parent, row);
-        const NoteRecord& note = workspace.mainStore.at(item->data());
+        const NoteRecord& note = workspace.document().mainStore().at(item->data());
         QByteArray line(4 * level, ' ');
         line += item->hasChildren() ? (item->isExpanded() ? "[-] " : "[+] ") : "    ";
         line += FromWindows1252(item->text()).toUtf8();

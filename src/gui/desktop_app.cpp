@@ -70,8 +70,7 @@ bool DesktopApp::start(const QStringList& arguments)
         splash_->showNow();
     }
     readProductVersion(productVersion);
-    workspace_->mainStore.empty();
-    workspace_->clipboardStore.empty();
+    workspace_->document().ClearStores();
 
     const bool opened = !arguments.isEmpty() && !arguments.constFirst().isEmpty()
                             ? OpenGivenDatabase(arguments.constFirst()) == 1 || OpenPreviousDatabase() == 1
@@ -90,8 +89,9 @@ bool DesktopApp::start(const QStringList& arguments)
 int DesktopApp::OpenPreviousDatabase()
 {
     Workspace& ws = *workspace_;
-    ws.databasePath = previousDatabase();
-    if (!ws.databasePath.isEmpty() && ws.currentDatabase.OpenCurrentDatabase(ws.databasePath) == 1)
+    ws.document().setPath(previousDatabase());
+    if (!ws.document().path().isEmpty() &&
+        ws.document().database().OpenCurrentDatabase(ws.document().path()) == 1)
         return 1;
     return ChooseDatabase();
 }
@@ -100,17 +100,17 @@ int DesktopApp::ChooseDatabase()
 {
     Workspace& ws = *workspace_;
     // The dialog offers the previous database; a failed choice leaves the open one.
-    const QString before = ws.databasePath;
+    const QString before = ws.document().path();
     const std::optional<QString> chosen = databaseDialog_(previousDatabase());
     if (!chosen)
         return 0;
-    if (ws.currentDatabase.OpenCurrentDatabase(*chosen) != 1) {
+    if (ws.document().database().OpenCurrentDatabase(*chosen) != 1) {
         ui_.message(QStringLiteral("Couldn't open requested database file !"),
                     QStringLiteral("File Open Error"), Ui::Icon::Information, Ui::Buttons::Ok);
-        ws.databasePath = before;
+        ws.document().setPath(before);
         return 0;
     }
-    ws.databasePath = *chosen;
+    ws.document().setPath(*chosen);
     setPreviousDatabase(*chosen);
     return 1;
 }
@@ -121,12 +121,12 @@ int DesktopApp::OpenGivenDatabase(const QString& path)
     if (!OpenOrCreateCheck(ui_, full))
         return 0;
     Workspace& ws = *workspace_;
-    if (ws.currentDatabase.OpenCurrentDatabase(full) != 1) {
+    if (ws.document().database().OpenCurrentDatabase(full) != 1) {
         ui_.message(QStringLiteral("Couldn't open requested database file !"),
                     QStringLiteral("File Open Error"), Ui::Icon::Information, Ui::Buttons::Ok);
         return 0;
     }
-    ws.databasePath = full;
+    ws.document().setPath(full);
     setPreviousDatabase(full);
     return 1;
 }

@@ -89,7 +89,8 @@ void ExportPictureDialog::keyPressEvent(QKeyEvent* event)
 
 bool ExportSelectedPicture(Workspace& ws, QWidget* parent, const std::function<void(int)>& onHelp)
 {
-    const std::optional<QString> path = ExportPictureDialog::run(ws.ui(), ws.databasePath, parent, onHelp);
+    const std::optional<QString> path =
+        ExportPictureDialog::run(ws.ui(), ws.document().path(), parent, onHelp);
     if (!path)
         return false;
     QString reason;

@@ -69,7 +69,7 @@ struct Program {
     }
     void stop()
     {
-        app->workspace().modified = false;
+        app->workspace().document().SetModified(false);
         app.reset();
         QCoreApplication::processEvents();
     }
@@ -151,9 +151,9 @@ void BM_DisplayFilterSwitch(benchmark::State& state)
     NoProfile profile;
     NullProgress progress;
     Workspace core(ui, profile, progress);
-    if (core.currentDatabase.OpenCurrentDatabase(files.generated) != 1)
+    if (core.document().database().OpenCurrentDatabase(files.generated) != 1)
         qFatal("cannot open the generated database");
-    core.databasePath = files.generated;
+    core.document().setPath(files.generated);
     core.LoadCurrentDatabase();
 
     double gui = 0, alone = 0;

@@ -80,8 +80,9 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
     statusBar()->setSizeGripEnabled(true);
 
     Workspace& ws = workspace();
-    treeModel_->setEditablePredicate(
-        [&ws](const TreeItem* item) { return item && ws.mainStore.get(item->data()).isReadOnly != 1; });
+    treeModel_->setEditablePredicate([&ws](const TreeItem* item) {
+        return item && ws.document().mainStore().get(item->data()).isReadOnly != 1;
+    });
     treeModel_->setRenameHandler(
         [this](TreeItem* item, const QString& text) { return RenameItem(item, text); });
 
@@ -290,8 +291,8 @@ void MainWindow::runCommand(int id)
 bool MainWindow::selectedIsPicture() const
 {
     const Workspace& ws = workspace();
-    const TreeItem* item = ws.visibleTree.selectedItem();
-    return item && ws.mainStore.get(item->data()).isPicture == 1;
+    const TreeItem* item = ws.document().visibleTree().selectedItem();
+    return item && ws.document().mainStore().get(item->data()).isPicture == 1;
 }
 
 void MainWindow::updateExportState()
@@ -321,8 +322,8 @@ void MainWindow::editPicture()
 void MainWindow::showDatabaseInfo()
 {
     const Workspace& ws = workspace();
-    DatabaseInfoDialog dialog(DescribeDatabase(QDir::toNativeSeparators(ws.databasePath), ws.currentDatabase),
-                              this);
+    DatabaseInfoDialog dialog(
+        DescribeDatabase(QDir::toNativeSeparators(ws.document().path()), ws.document().database()), this);
     RunDialog(this, dialog);
 }
 
@@ -413,14 +414,14 @@ bool MainWindow::askToSave(const QString& lastLine, bool quitting)
     // A title still being edited in place belongs to what is asked about.
     treeView_->finishTitleEdit();
     Workspace& ws = workspace();
-    if (!ws.modified) {
+    if (!ws.document().isModified()) {
         if (quitting && app_.maybeInstall)
             app_.maybeInstall(1);
         return true;
     }
-    const QString text =
-        FormatMessage(u" %1!s!\n %2!s!\n\n %3!s!", {QStringLiteral("This database has been modified!"),
-                                                    QDir::toNativeSeparators(ws.databasePath), lastLine});
+    const QString text = FormatMessage(u" %1!s!\n %2!s!\n\n %3!s!",
+                                       {QStringLiteral("This database has been modified!"),
+                                        QDir::toNativeSeparators(ws.document().path()), lastLine});
     switch (ws.ui().message(text, QStringLiteral("Brenmoor"), Ui::Icon::Warning, Ui::Buttons::YesNoCancel)) {
     case Ui::Answer::Yes:
         // A failed save keeps the database open: leaving now would lose the changes.
@@ -473,27 +474,18 @@ bool MainWindow::ExitCommand()
 void MainWindow::CloseDatabase(bool exiting)
 {
     Workspace& ws = workspace();
-    const auto releasePictures = [](NoteTree& tree, NoteStore& store) {
-        tree.forEach([&store](TreeItem* item) {
-            NoteRecord record = store.get(item->data());
-            if (record.isPicture == 1 && record.hasPictureBlock()) {
-                record.releasePicture();
-                store.set(item->data(), record);
-            }
-            return true;
-        });
-    };
     if (exiting) {
         // The Display combo's entries go with their category entries.
         displayCombo_->clear();
         ws.categories.clear();
     }
-    releasePictures(ws.holdingTree, ws.mainStore);
-    releasePictures(ws.privateTree, ws.mainStore);
-    releasePictures(ws.visibleTree, ws.mainStore);
+    NotesDocument& document = ws.document();
+    document.ReleasePictures(document.holdingTree());
+    document.ReleasePictures(document.privateTree());
+    document.ReleasePictures(document.visibleTree());
     if (exiting) {
-        releasePictures(ws.clipboardTree, ws.clipboardStore);
-        ws.currentDatabase.reset(nullptr);
+        document.ReleasePictures(document.clipboardTree());
+        ws.document().database().reset(nullptr);
     }
 }
 
@@ -611,14 +603,12 @@ bool MainWindow::RenameItem(TreeItem* item, const QString& text)
     QString clean = storableTitle(text);
     clean.remove(QLatin1Char('\n'));
     const QByteArray title = ToWindows1252(clean);
-    NoteRecord record = ws.mainStore.get(item->data());
-    record.title = title;
-    ws.mainStore.set(item->data(), record);
-    ws.visibleTree.setText(item, title);
+    ws.document().SetTitle(ws.document().visibleTree(), item, title);
+    const NoteRecord record = ws.document().recordOf(ws.document().visibleTree(), item);
     // The pane shows the renamed note only when it is still the selected one: an edit
     // that ends after the selection moved must not bind the pane to another note than
     // the tree shows, or typing would write one note's text under another's label.
-    if (item == ws.visibleTree.selectedItem()) {
+    if (item == ws.document().visibleTree().selectedItem()) {
         ws.pane.currentIndex = item->data();
         ws.pane.noteText = title + record.text;
         applyPane();

@@ -163,7 +163,7 @@ void MainWindow::buildControls()
     const DialogUnits units = dialogUnits();
     Workspace& ws = workspace();
 
-    treeModel_ = std::make_unique<NoteTreeModel>(&ws.visibleTree);
+    treeModel_ = std::make_unique<NoteTreeModel>(&ws.document().visibleTree());
 
     for (const ControlSpec& entry : kControls) {
         const QString text = QString::fromUtf8(entry.text);
@@ -333,7 +333,7 @@ void MainWindow::onClientResized()
     relayout();
     // The pane redraws itself for the new size; the title is measured again.
     Workspace& ws = workspace();
-    if (ws.visibleTree.selectedItem())
+    if (ws.document().visibleTree().selectedItem())
         ws.ShowSelectedNote();
     updateTitleMeasure();
     ws.RefreshTitle();

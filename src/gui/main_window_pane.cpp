@@ -150,7 +150,7 @@ void MainWindow::onPrivateClicked(bool checked)
     Workspace& ws = workspace();
     auto* box = static_cast<QCheckBox*>(controls_.at(1004));
     ws.pane.privateCheck = checked ? 1 : 0;
-    TreeItem* item = ws.visibleTree.selectedItem();
+    TreeItem* item = ws.document().visibleTree().selectedItem();
     if (!item)
         return;
     if (checked) {
@@ -170,7 +170,7 @@ void MainWindow::onPrivateClicked(bool checked)
             ws.RefreshTree();
     } else {
         const TreeItem* parent = item->parent();
-        if (parent && ws.mainStore.get(parent->data()).isPrivate == 1) {
+        if (parent && ws.document().mainStore().get(parent->data()).isPrivate == 1) {
             ws.ui().message(
                 QStringLiteral("ERROR!!\n\nYou must turn off the Private option in the\nEnclosing "
                                "Parent note before you can turn\noff the Private option in this "
@@ -189,11 +189,10 @@ void MainWindow::onReadOnlyClicked(bool checked)
 {
     Workspace& ws = workspace();
     ws.pane.readOnlyCheck = checked ? 1 : 0;
-    if (!ws.visibleTree.selectedItem())
+    TreeItem* item = ws.document().visibleTree().selectedItem();
+    if (!item)
         return;
-    NoteRecord record = ws.mainStore.get(ws.pane.currentIndex);
-    record.isReadOnly = ws.pane.readOnlyCheck;
-    ws.mainStore.set(ws.pane.currentIndex, record);
+    ws.document().SetFlags(ws.document().visibleTree(), item, -1, ws.pane.readOnlyCheck);
     noteEdit_->setNoteReadOnly(checked);
     ws.SetModified(true);
 }

@@ -91,7 +91,7 @@ int WritePictureBmp(const Workspace& workspace, const TreeItem* item, const QStr
 {
     if (!item)
         return 0;
-    return WritePictureBmp(workspace.mainStore.get(item->data()), path, reason);
+    return WritePictureBmp(workspace.document().mainStore().get(item->data()), path, reason);
 }
 
 QString NextFreeExportName(const QString& databasePath, const QString& baseName)
@@ -114,7 +114,7 @@ QString NextFreeExportName(const QString& databasePath, const QString& baseName)
 
 QString DefaultPictureExportName(const Workspace& workspace)
 {
-    return NextFreeExportName(workspace.databasePath, QStringLiteral("Export001.bmp"));
+    return NextFreeExportName(workspace.document().path(), QStringLiteral("Export001.bmp"));
 }
 
 Ui::FileChoice PictureExportFileChoice(const QString& currentName)
@@ -140,7 +140,7 @@ int ExportSelectedPicture(const Workspace& workspace, const QString& fileName, Q
 {
     if (fileName.isEmpty())
         return 0;
-    return WritePictureBmp(workspace, workspace.visibleTree.selectedItem(), fileName, reason);
+    return WritePictureBmp(workspace, workspace.document().visibleTree().selectedItem(), fileName, reason);
 }
 
 } // namespace brenmoor

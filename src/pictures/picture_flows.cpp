@@ -17,6 +17,10 @@ namespace brenmoor {
 namespace {
 
 const QString kProgramName = QStringLiteral("Brenmoor");
+const QString kTooManyToImport =
+    QStringLiteral("This picture cannot be imported: a database can hold at most 10,000 notes.");
+const QString kTooDeepToImport =
+    QStringLiteral("This picture cannot be imported: notes can be nested at most 20 levels deep.");
 
 bool EditorExists(const QString& path)
 {
@@ -52,44 +56,35 @@ FileState StateOf(const QString& path)
 TreeItem* InsertPictureNote(Workspace& ws, TreeItem* parent, const PictureInfo& info)
 {
     NoteRecord record;
-    record.inUse = 1;
     record.title = info.name;
-    record.isPrivate = 0;
-    record.isReadOnly = 0;
     record.category = DisplayFilterSlot(ws);
     record.isPicture = 1;
     // A block of the note's own, not shared with the importer.
     record.pictureData = QByteArray(info.data.constData(), info.data.size());
     record.pictureWidth = info.width;
     record.pictureHeight = info.height;
-    record.noteId = ws.nextNoteId++;
-    record.parentId = parent ? ws.mainStore.get(parent->data()).noteId : 0;
-    ws.mainStore.setWithGrowth(ws.nextIndex, record);
 
-    TreeItem* item = ws.visibleTree.insertItem(parent, record.title, 2, 3, ws.nextIndex);
+    NoteTree& tree = ws.document().visibleTree();
+    InsertRefusal refusal = InsertRefusal::None;
+    TreeItem* item = ws.document().InsertNote(tree, parent, record, &refusal);
     if (!item) {
-        Q_EMIT ws.fatalError(1);
+        if (refusal == InsertRefusal::TooMany)
+            ws.ui().message(kTooManyToImport, kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
+        else if (refusal == InsertRefusal::TooDeep)
+            ws.ui().message(kTooDeepToImport, kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
+        else
+            Q_EMIT ws.fatalError(1);
         return nullptr;
     }
-    ++ws.nextIndex;
-    if (ws.currentDatabase)
-        ++ws.currentDatabase->entryCount;
-    ws.visibleTree.selectItem(item);
+    tree.selectItem(item);
     ws.SetModified(true);
     return item;
 }
 
 TreeItem* AddImportedPicture(Workspace& ws, const PictureInfo& info, TreeItem* anchor)
 {
-    // The file format holds at most kMaxNotes notes; refuse before creating one more.
-    if (ws.noteCount() >= Workspace::kMaxNotes) {
-        ws.ui().message(
-            QStringLiteral("This picture cannot be imported: a database can hold at most 10,000 notes."),
-            kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
-        return nullptr;
-    }
     TreeItem* parent = anchor ? anchor->parent() : nullptr;
-    const qint32 order = anchor ? ws.mainStore.get(anchor->data()).siblingOrder + 5 : 5;
+    const qint32 order = anchor ? ws.document().mainStore().get(anchor->data()).siblingOrder + 5 : 5;
     TreeItem* item = InsertPictureNote(ws, parent, info);
     if (item)
         ws.PlaceItem(item, order);
@@ -119,7 +114,8 @@ TreeItem* ImportPicture(Workspace& ws, PictureUi& pictureUi)
         ShowImportStatus(ws.ui(), importer.status());
         return nullptr;
     }
-    TreeItem* item = AddImportedPicture(ws, *importer.GetPictureInfo(), ws.visibleTree.selectedItem());
+    TreeItem* item =
+        AddImportedPicture(ws, *importer.GetPictureInfo(), ws.document().visibleTree().selectedItem());
     if (item)
         pictureUi.startLabelEdit(item);
     return item;
@@ -160,11 +156,11 @@ QString ChooseImageEditor(Workspace& ws)
 
 ExternalEditResult EditPictureExternally(Workspace& ws, PictureUi& pictureUi)
 {
-    TreeItem* selected = ws.visibleTree.selectedItem();
+    TreeItem* selected = ws.document().visibleTree().selectedItem();
     if (!selected)
         return ExternalEditResult::NoSelection;
     const int index = selected->data();
-    const NoteRecord record = ws.mainStore.get(index);
+    const NoteRecord record = ws.document().mainStore().get(index);
     if (record.isPicture != 1)
         return ExternalEditResult::NotAPicture;
     if (record.isReadOnly == 1) {
@@ -224,14 +220,14 @@ bool ReloadEditedPicture(Workspace& ws, const QString& path, int storeIndex)
     }
     const PictureInfo& info = *importer.GetPictureInfo();
     bool replaced = false;
-    if (storeIndex >= 0 && storeIndex < ws.mainStore.size()) {
-        NoteRecord record = ws.mainStore.get(storeIndex);
-        if (record.inUse == 1 && record.isPicture == 1) {
-            record.pictureWidth = info.width;
-            record.pictureHeight = info.height;
-            record.releasePicture();
-            record.pictureData = QByteArray(info.data.constData(), info.data.size());
-            ws.mainStore.set(storeIndex, record);
+    NotesDocument& document = ws.document();
+    if (storeIndex >= 0 && storeIndex < document.mainStore().size()) {
+        // The note the editor was started on, wherever the user has moved meanwhile.
+        const NoteRecord& record = document.mainStore().at(storeIndex);
+        TreeItem* item = nullptr;
+        NoteTree* tree = document.findMainItem(storeIndex, &item);
+        if (record.inUse == 1 && record.isPicture == 1 && tree) {
+            document.SetPicture(*tree, item, info.width, info.height, info.data);
             replaced = true;
         }
     }
@@ -243,7 +239,7 @@ bool ReloadEditedPicture(Workspace& ws, const QString& path, int storeIndex)
 
 bool ReloadEditedPicture(Workspace& ws, const QString& path)
 {
-    TreeItem* selected = ws.visibleTree.selectedItem();
+    TreeItem* selected = ws.document().visibleTree().selectedItem();
     return ReloadEditedPicture(ws, path, selected ? selected->data() : -1);
 }
 

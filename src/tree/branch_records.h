@@ -16,12 +16,6 @@ inline NoteRecord recordOf(const NoteTree& tree, const TreeItem* item)
     return tree.store()->get(item->data());
 }
 
-inline void writeRecord(NoteTree& tree, const TreeItem* item, const NoteRecord& record)
-{
-    if (item && tree.store())
-        tree.store()->set(item->data(), record);
-}
-
 // Images 0/1 for a text note, 2/3 for a picture note.
 inline int imageFor(const NoteRecord& record)
 {

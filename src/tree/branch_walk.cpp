@@ -4,8 +4,6 @@
 #include "app/workspace.h"
 #include "tree/branch_records.h"
 
-#include <algorithm>
-
 namespace brenmoor {
 
 namespace {
@@ -23,7 +21,7 @@ void addCounts(WalkCounts& total, const WalkCounts& part)
 WalkCounts Workspace::WalkBranch(NoteTree& tree, TreeItem* first, WalkAction action, int value, bool single)
 {
     WalkCounts counts;
-    NoteStore* store = tree.store();
+    const NoteStore* store = tree.store();
     TreeItem* item = first;
     while (item) {
         // Expanding and collapsing happen before the children are visited. A note
@@ -47,33 +45,16 @@ WalkCounts Workspace::WalkBranch(NoteTree& tree, TreeItem* first, WalkAction act
         case WalkAction::Collapse:
         case WalkAction::Count:
             break;
-        case WalkAction::Delete: {
-            if (store) {
-                NoteRecord record = store->get(index);
-                record.inUse = 0;
-                if (record.isPicture == 1)
-                    record.releasePicture();
-                store->set(index, record);
-            }
-            tree.deleteItem(item);
-            // Only notes of the database count; the clipboard's store keeps no record count.
-            if (store == &mainStore && currentDatabase)
-                currentDatabase->entryCount = std::max(0, currentDatabase->entryCount - 1);
+        case WalkAction::Delete:
+            // The children are gone already: this removes the note alone.
+            document_.RemoveBranch(tree, item);
             break;
-        }
         case WalkAction::MarkPrivate:
         case WalkAction::ClearPrivate:
+            document_.SetFlags(tree, item, action == WalkAction::MarkPrivate ? 1 : 0, -1);
+            break;
         case WalkAction::SetCategory:
-            if (store) {
-                NoteRecord record = store->get(index);
-                if (action == WalkAction::MarkPrivate)
-                    record.isPrivate = 1;
-                else if (action == WalkAction::ClearPrivate)
-                    record.isPrivate = 0;
-                else
-                    record.category = value;
-                store->set(index, record);
-            }
+            document_.SetCategory(tree, item, value);
             break;
         case WalkAction::CountFlags:
         case WalkAction::CountPrivate:
@@ -88,17 +69,17 @@ WalkCounts Workspace::WalkBranch(NoteTree& tree, TreeItem* first, WalkAction act
         case WalkAction::CountHiddenChildren:
         case WalkAction::DeleteHiddenChildren: {
             const qint32 noteId = branch::recordOf(tree, item).noteId;
-            NoteStore* hiddenStore = privateTree.store();
-            TreeItem* hidden = privateTree.root();
+            const NoteStore* hiddenStore = document_.privateTree().store();
+            TreeItem* hidden = document_.privateTree().root();
             while (hidden) {
-                TreeItem* nextHidden = privateTree.nextSibling(hidden);
+                TreeItem* nextHidden = document_.privateTree().nextSibling(hidden);
                 const bool hangsHere =
-                    hiddenStore && branch::recordOf(privateTree, hidden).parentId == noteId;
+                    hiddenStore && branch::recordOf(document_.privateTree(), hidden).parentId == noteId;
                 if (hangsHere) {
                     if (action == WalkAction::CountHiddenChildren)
                         ++counts.hidden;
                     else
-                        WalkBranch(privateTree, hidden, WalkAction::Delete, 0, true);
+                        WalkBranch(document_.privateTree(), hidden, WalkAction::Delete, 0, true);
                 }
                 hidden = nextHidden;
             }

@@ -80,9 +80,9 @@ TreeItem* Workspace::MoveBranchAcross(NoteTree& source, NoteTree& destination, T
     if (!item)
         return nullptr;
     const qint32 index = item->data();
-    const bool known = index >= 0 && index < mainStore.size();
-    const QByteArray& text = known ? mainStore.at(index).title : item->text();
-    const int image = known && mainStore.at(index).isPicture == 1 ? 2 : 0;
+    const bool known = index >= 0 && index < document_.mainStore().size();
+    const QByteArray& text = known ? document_.mainStore().at(index).title : item->text();
+    const int image = known && document_.mainStore().at(index).isPicture == 1 ? 2 : 0;
 
     TreeItem* moved = destination.insertItem(parent, text, image, image + 1, index);
     if (!moved)
@@ -102,12 +102,14 @@ TreeItem* Workspace::ReattachBranch(TreeItem* item, std::vector<TreeItem*>& expa
 {
     if (!item)
         return nullptr;
-    const qint32 parentId = mainStore.get(item->data()).parentId;
-    TreeItem* parent = parentId != 0 ? FindByNoteId(holdingTree, parentId, nullptr) : nullptr;
+    const qint32 parentId = document_.mainStore().get(item->data()).parentId;
+    TreeItem* parent = parentId != 0 ? FindByNoteId(document_.holdingTree(), parentId, nullptr) : nullptr;
 
-    TreeItem* moved = MoveBranchAcross(privateTree, holdingTree, item, parent, expanded);
-    holdingTree.sortChildren(parent, [this](qint32 a, qint32 b) { return CompareSiblingOrder(a, b); });
-    RenumberChildren(holdingTree, parent);
+    TreeItem* moved =
+        MoveBranchAcross(document_.privateTree(), document_.holdingTree(), item, parent, expanded);
+    document_.holdingTree().sortChildren(parent,
+                                         [this](qint32 a, qint32 b) { return CompareSiblingOrder(a, b); });
+    RenumberChildren(document_.holdingTree(), parent);
     return moved;
 }
 
@@ -116,33 +118,37 @@ TreeItem* Workspace::SplitBranch(TreeItem* item, TreeItem* visibleParent, TreeIt
 {
     if (!item)
         return nullptr;
-    const NoteRecord record = mainStore.get(item->data());
+    const NoteRecord record = document_.mainStore().get(item->data());
     const int image = record.isPicture == 1 ? 2 : 0;
-    const int children = holdingTree.childCount(item);
+    const int children = document_.holdingTree().childCount(item);
 
     if (record.isPrivate == 0) {
-        TreeItem* shown = visibleTree.insertItem(visibleParent, record.title, image, image + 1, item->data());
+        TreeItem* shown =
+            document_.visibleTree().insertItem(visibleParent, record.title, image, image + 1, item->data());
         if (!shown)
             return nullptr;
         if (item->isExpanded())
             visibleList.push_back(shown);
         for (int row = 0; row < children; ++row)
-            SplitBranch(holdingTree.childAt(item, row), shown, privateParent, visibleList, privateList);
+            SplitBranch(document_.holdingTree().childAt(item, row), shown, privateParent, visibleList,
+                        privateList);
         return shown;
     }
 
     // A private note whose parent stays visible starts a branch of its own in
     // privateTree; its parentId still names the note it hangs below.
-    TreeItem* holdingParent = holdingTree.parentOf(item);
-    if (!holdingParent || mainStore.get(holdingParent->data()).isPrivate == 0)
+    TreeItem* holdingParent = document_.holdingTree().parentOf(item);
+    if (!holdingParent || document_.mainStore().get(holdingParent->data()).isPrivate == 0)
         privateParent = nullptr;
-    TreeItem* hidden = privateTree.insertItem(privateParent, record.title, image, image + 1, item->data());
+    TreeItem* hidden =
+        document_.privateTree().insertItem(privateParent, record.title, image, image + 1, item->data());
     if (!hidden)
         return nullptr;
     if (item->isExpanded())
         privateList.push_back(hidden);
     for (int row = 0; row < children; ++row)
-        SplitBranch(holdingTree.childAt(item, row), visibleParent, hidden, visibleList, privateList);
+        SplitBranch(document_.holdingTree().childAt(item, row), visibleParent, hidden, visibleList,
+                    privateList);
     return hidden;
 }
 
@@ -150,31 +156,33 @@ void Workspace::RefreshTree()
 {
     treeBusy = true;
     {
-        BulkRebuild bulk({&visibleTree, &holdingTree, &privateTree});
+        BulkRebuild bulk({&document_.visibleTree(), &document_.holdingTree(), &document_.privateTree()});
 
         // Gather the visible tree into holdingTree. The items move as they are, with
         // their expanded states.
-        const std::vector<TreeItem*> gathered = TopLevelItems(visibleTree);
-        visibleTree.moveAllItemsTo(holdingTree);
-        SyncWithStore(holdingTree, mainStore, gathered);
+        const std::vector<TreeItem*> gathered = TopLevelItems(document_.visibleTree());
+        document_.visibleTree().moveAllItemsTo(document_.holdingTree());
+        SyncWithStore(document_.holdingTree(), document_.mainStore(), gathered);
 
         // Put the hidden private branches back under their parents.
         std::vector<TreeItem*> reattached;
-        for (int row = 0; row < privateTree.topLevelCount(); ++row)
-            ReattachBranch(privateTree.topLevelItem(row), reattached);
-        privateTree.deleteAllItems();
-        ExpandItems(holdingTree, reattached);
+        for (int row = 0; row < document_.privateTree().topLevelCount(); ++row)
+            ReattachBranch(document_.privateTree().topLevelItem(row), reattached);
+        document_.privateTree().deleteAllItems();
+        ExpandItems(document_.holdingTree(), reattached);
 
         // CompareSiblingOrder's order, read in place (a refresh sorts thousands of items).
-        holdingTree.sortChildren(nullptr, [this](qint32 a, qint32 b) {
+        document_.holdingTree().sortChildren(nullptr, [this](qint32 a, qint32 b) {
             const auto order = [this](qint32 index) {
-                return index >= 0 && index < mainStore.size() ? mainStore.at(index).siblingOrder : 0;
+                return index >= 0 && index < document_.mainStore().size()
+                           ? document_.mainStore().at(index).siblingOrder
+                           : 0;
             };
             const qint32 orderA = order(a);
             const qint32 orderB = order(b);
             return orderA < orderB ? -1 : (orderA > orderB ? 1 : 0);
         });
-        RenumberChildren(holdingTree, nullptr);
+        RenumberChildren(document_.holdingTree(), nullptr);
 
         const bool filtering = displayFilterIndex != 0;
         const int filterCategory = categories.displaySlot(displayFilterIndex);
@@ -184,18 +192,20 @@ void Workspace::RefreshTree()
             if (!filtering)
                 return true;
             const qint32 index = branch->data();
-            const int category = index >= 0 && index < mainStore.size() ? mainStore.at(index).category : 0;
+            const int category = index >= 0 && index < document_.mainStore().size()
+                                     ? document_.mainStore().at(index).category
+                                     : 0;
             return category == filterCategory;
         };
         std::vector<TreeItem*> passing;
-        for (int row = 0; row < holdingTree.topLevelCount(); ++row) {
-            if (passes(holdingTree.topLevelItem(row)))
-                passing.push_back(holdingTree.topLevelItem(row));
+        for (int row = 0; row < document_.holdingTree().topLevelCount(); ++row) {
+            if (passes(document_.holdingTree().topLevelItem(row)))
+                passing.push_back(document_.holdingTree().topLevelItem(row));
         }
         // Whole branches move as they are unless private notes are to be split off
         // (or holdingTree has a caret or similar of its own to carry along).
-        if (!privateHidden && holdingTree.moveTopLevelItemsTo(visibleTree, passes)) {
-            SyncWithStore(visibleTree, mainStore, passing);
+        if (!privateHidden && document_.holdingTree().moveTopLevelItemsTo(document_.visibleTree(), passes)) {
+            SyncWithStore(document_.visibleTree(), document_.mainStore(), passing);
         } else {
             std::vector<TreeItem*> visibleExpanded;
             std::vector<TreeItem*> privateExpanded;
@@ -203,11 +213,12 @@ void Workspace::RefreshTree()
                 if (privateHidden)
                     SplitBranch(branch, nullptr, nullptr, visibleExpanded, privateExpanded);
                 else
-                    MoveBranchAcross(holdingTree, visibleTree, branch, nullptr, visibleExpanded);
+                    MoveBranchAcross(document_.holdingTree(), document_.visibleTree(), branch, nullptr,
+                                     visibleExpanded);
             }
-            DeleteTopLevelItems(holdingTree, passing);
-            ExpandItems(visibleTree, visibleExpanded);
-            ExpandItems(privateTree, privateExpanded);
+            DeleteTopLevelItems(document_.holdingTree(), passing);
+            ExpandItems(document_.visibleTree(), visibleExpanded);
+            ExpandItems(document_.privateTree(), privateExpanded);
         }
     }
     treeBusy = false;
@@ -217,20 +228,20 @@ void Workspace::RefreshTree()
 void Workspace::DistributeAfterLoad()
 {
     {
-        BulkRebuild bulk({&visibleTree, &holdingTree});
-        visibleTree.deleteAllItems();
+        BulkRebuild bulk({&document_.visibleTree(), &document_.holdingTree()});
+        document_.visibleTree().deleteAllItems();
         // Every branch moves, so the items themselves change trees: texts, images
         // and expanded states are already those a copy would get.
-        holdingTree.moveAllItemsTo(visibleTree);
+        document_.holdingTree().moveAllItemsTo(document_.visibleTree());
     }
 }
 
 void Workspace::ShowFirstNote()
 {
-    TreeItem* first = visibleTree.root();
-    if (first && visibleTree.selectedItem() != first) {
+    TreeItem* first = document_.visibleTree().root();
+    if (first && document_.visibleTree().selectedItem() != first) {
         // The selection change shows the note in the pane.
-        visibleTree.selectItem(first);
+        document_.visibleTree().selectItem(first);
         return;
     }
     // Already selected, or the tree is empty: the pane shows it (or clears itself).

@@ -40,44 +40,35 @@ QString flagLine(int count, const char* noun, const char* moreThan250)
 
 TreeItem* Workspace::AddNote(TreeItem* parent, qint32 anchorOrder)
 {
-    const int depth = parent ? NoteTree::depth(parent) + 1 : 0;
-    if (depth >= kMaxLevels) {
-        warnLimit(ui(), kTooDeepToCreate);
-        return nullptr;
-    }
-    if (noteCount() >= kMaxNotes) {
-        warnLimit(ui(), kTooManyToCreate);
-        return nullptr;
-    }
-
+    NoteTree& tree = document_.visibleTree();
     NoteRecord record;
     if (parent) {
-        const NoteRecord parentRecord = mainStore.get(parent->data());
+        const NoteRecord parentRecord = document_.recordOf(tree, parent);
         record.isPrivate = parentRecord.isPrivate;
-        record.category = mainStore.get(branch::topLevelAncestor(parent)->data()).category;
-        record.parentId = parentRecord.noteId;
+        record.category = document_.recordOf(tree, branch::topLevelAncestor(parent)).category;
     } else {
         record.category = categories.displaySlot(displayFilterIndex);
     }
-    record.inUse = 1;
     record.title = QByteArrayLiteral("<Untitled Note>");
-    record.noteId = nextNoteId++;
     record.siblingOrder = anchorOrder + 5;
-    mainStore.setWithGrowth(nextIndex, record);
 
-    TreeItem* item = visibleTree.insertItem(parent, record.title, 0, 1, nextIndex);
+    InsertRefusal refusal = InsertRefusal::None;
+    TreeItem* item = document_.InsertNote(tree, parent, record, &refusal);
     if (!item) {
-        ui().message(QStringLiteral("Fatal error occurred while trying to add a new note !"),
-                     QStringLiteral("Fatal Error"), Ui::Icon::Exclamation, Ui::Buttons::Ok);
-        Q_EMIT fatalError(1);
+        if (refusal == InsertRefusal::TooDeep) {
+            warnLimit(ui(), kTooDeepToCreate);
+        } else if (refusal == InsertRefusal::TooMany) {
+            warnLimit(ui(), kTooManyToCreate);
+        } else {
+            ui().message(QStringLiteral("Fatal error occurred while trying to add a new note !"),
+                         QStringLiteral("Fatal Error"), Ui::Icon::Exclamation, Ui::Buttons::Ok);
+            Q_EMIT fatalError(1);
+        }
         return nullptr;
     }
-    ++nextIndex;
-    if (currentDatabase)
-        ++currentDatabase->entryCount;
 
     PlaceItem(item, anchorOrder + 5);
-    visibleTree.selectItem(item);
+    tree.selectItem(item);
     Q_EMIT focusNoteEditor();
     SetModified(true);
     return item;
@@ -85,25 +76,25 @@ TreeItem* Workspace::AddNote(TreeItem* parent, qint32 anchorOrder)
 
 void Workspace::NewNote()
 {
-    TreeItem* selected = visibleTree.selectedItem();
-    const qint32 anchor = selected ? mainStore.get(selected->data()).siblingOrder : 0;
+    TreeItem* selected = document_.visibleTree().selectedItem();
+    const qint32 anchor = selected ? document_.mainStore().get(selected->data()).siblingOrder : 0;
     AddNote(selected ? selected->parent() : nullptr, anchor);
 }
 
 void Workspace::NewSubNote()
 {
-    AddNote(visibleTree.selectedItem(), 0);
+    AddNote(document_.visibleTree().selectedItem(), 0);
 }
 
 void Workspace::NewSuperNote()
 {
-    TreeItem* top = branch::topLevelAncestor(visibleTree.selectedItem());
-    AddNote(nullptr, top ? mainStore.get(top->data()).siblingOrder : 0);
+    TreeItem* top = branch::topLevelAncestor(document_.visibleTree().selectedItem());
+    AddNote(nullptr, top ? document_.mainStore().get(top->data()).siblingOrder : 0);
 }
 
 void Workspace::DeleteBranch(bool ask, bool includeHidden)
 {
-    DeleteBranch(visibleTree, ask, includeHidden);
+    DeleteBranch(document_.visibleTree(), ask, includeHidden);
 }
 
 void Workspace::DeleteBranch(NoteTree& tree, bool ask, bool includeHidden)
@@ -123,8 +114,9 @@ void Workspace::DeleteBranch(NoteTree& tree, bool ask, bool includeHidden)
     if (includeHidden) {
         int hidden = first ? WalkBranch(tree, first, WalkAction::CountHiddenChildren, 0, false).hidden : 0;
         const qint32 noteId = branch::recordOf(tree, selected).noteId;
-        for (TreeItem* item = privateTree.root(); item; item = privateTree.nextSibling(item))
-            if (branch::recordOf(privateTree, item).parentId == noteId)
+        for (TreeItem* item = document_.privateTree().root(); item;
+             item = document_.privateTree().nextSibling(item))
+            if (branch::recordOf(document_.privateTree(), item).parentId == noteId)
                 ++hidden;
         if (hidden > 0)
             hiddenLine = QStringLiteral("WARNING : Hidden Sub-Notes detected!\n");
@@ -150,7 +142,7 @@ void Workspace::DeleteBranch(NoteTree& tree, bool ask, bool includeHidden)
         // still going: showing "the first note" while the last one is being deleted
         // would put the caret back on the doomed item.
         const bool wasBusy = treeBusy;
-        treeBusy = treeBusy || &tree == &visibleTree;
+        treeBusy = treeBusy || &tree == &document_.visibleTree();
         if (first) {
             if (includeHidden)
                 WalkBranch(tree, first, WalkAction::DeleteHiddenChildren, 0, false);
@@ -161,7 +153,7 @@ void Workspace::DeleteBranch(NoteTree& tree, bool ask, bool includeHidden)
         WalkBranch(tree, selected, WalkAction::Delete, 0, true);
         treeBusy = wasBusy;
     }
-    if (&tree == &visibleTree)
+    if (&tree == &document_.visibleTree())
         ShowSelectedNote();
 }
 
@@ -173,39 +165,41 @@ void Workspace::DeleteBranchCommand()
 
 void Workspace::ExpandAll()
 {
-    WalkBranch(visibleTree, visibleTree.root(), WalkAction::Expand, 0, false);
-    if (TreeItem* selected = visibleTree.selectedItem())
-        visibleTree.setFirstVisible(selected);
+    WalkBranch(document_.visibleTree(), document_.visibleTree().root(), WalkAction::Expand, 0, false);
+    if (TreeItem* selected = document_.visibleTree().selectedItem())
+        document_.visibleTree().setFirstVisible(selected);
 }
 
 void Workspace::ExpandCurrent()
 {
-    TreeItem* selected = visibleTree.selectedItem();
+    TreeItem* selected = document_.visibleTree().selectedItem();
     if (!selected)
         return;
     if (selected->hasChildren())
-        visibleTree.expand(selected);
-    WalkBranch(visibleTree, visibleTree.firstChild(selected), WalkAction::Expand, 0, false);
-    visibleTree.setFirstVisible(selected);
+        document_.visibleTree().expand(selected);
+    WalkBranch(document_.visibleTree(), document_.visibleTree().firstChild(selected), WalkAction::Expand, 0,
+               false);
+    document_.visibleTree().setFirstVisible(selected);
 }
 
 void Workspace::CollapseAll()
 {
-    if (visibleTree.isEmpty())
+    if (document_.visibleTree().isEmpty())
         return;
-    WalkBranch(visibleTree, visibleTree.root(), WalkAction::Collapse, 0, false);
+    WalkBranch(document_.visibleTree(), document_.visibleTree().root(), WalkAction::Collapse, 0, false);
     // Collapsing may have moved the caret up to a collapsed ancestor.
     ShowSelectedNote();
 }
 
 void Workspace::CollapseCurrent()
 {
-    TreeItem* selected = visibleTree.selectedItem();
+    TreeItem* selected = document_.visibleTree().selectedItem();
     if (!selected)
         return;
-    visibleTree.collapse(selected);
-    WalkBranch(visibleTree, visibleTree.firstChild(selected), WalkAction::Collapse, 0, false);
-    visibleTree.setFirstVisible(selected);
+    document_.visibleTree().collapse(selected);
+    WalkBranch(document_.visibleTree(), document_.visibleTree().firstChild(selected), WalkAction::Collapse, 0,
+               false);
+    document_.visibleTree().setFirstVisible(selected);
 }
 
 void Workspace::DropBranch(TreeItem* source, TreeItem* target, bool dropAfter)
@@ -214,7 +208,7 @@ void Workspace::DropBranch(TreeItem* source, TreeItem* target, bool dropAfter)
     struct EndDrag {
         NoteTree& tree;
         ~EndDrag() { tree.setDropHighlight(nullptr); }
-    } endDrag{visibleTree};
+    } endDrag{document_.visibleTree()};
 
     if (!source || !target)
         return;
@@ -228,41 +222,33 @@ void Workspace::DropBranch(TreeItem* source, TreeItem* target, bool dropAfter)
         return;
     }
     const int newDepth = newParent ? NoteTree::depth(newParent) + 1 : 0;
-    if (newDepth + BranchHeight(visibleTree, source) >= kMaxLevels) {
+    if (newDepth + BranchHeight(document_.visibleTree(), source) >= kMaxLevels) {
         warnLimit(ui(), kTooDeepToMove);
         return;
     }
 
-    const qint32 order = mainStore.get(target->data()).siblingOrder + 5;
-    TreeItem* moved = MoveBranch(visibleTree, source, newParent);
+    NoteTree& tree = document_.visibleTree();
+    const qint32 order = document_.recordOf(tree, target).siblingOrder + 5;
+    TreeItem* moved = document_.MoveBranch(tree, source, newParent);
     if (!moved) {
         ui().message(QStringLiteral("Internal Error while trying to move selected item"),
                      QStringLiteral("Error"), Ui::Icon::None, Ui::Buttons::Ok);
         return;
     }
     SetModified(true);
-    visibleTree.deleteItem(source);
-
-    const qint32 index = moved->data();
-    if (dropAfter) {
-        NoteRecord record = mainStore.get(index);
-        record.siblingOrder = order;
-        mainStore.set(index, record);
-    }
-    // A sub-note carries its top-level ancestor's category; at the top level the
-    // branch keeps its own, re-applied to every note below it.
-    const qint32 category = mainStore.get(newParent ? newParent->data() : index).category;
-    SetBranchCategory(visibleTree, moved, category);
-    if (newParent && mainStore.get(newParent->data()).isPrivate == 1)
-        SetBranchPrivate(moved, 1, 0);
-
-    NoteRecord record = mainStore.get(index);
-    record.parentId = newParent ? mainStore.get(newParent->data()).noteId : 0;
-    mainStore.set(index, record);
 
     if (dropAfter)
-        SortChildren(visibleTree, newParent);
-    RenumberChildren(visibleTree, newParent);
+        document_.SetSiblingOrder(tree, moved, order);
+    // A sub-note carries its top-level ancestor's category; at the top level the
+    // branch keeps its own, re-applied to every note below it.
+    const qint32 category = document_.recordOf(tree, newParent ? newParent : moved).category;
+    SetBranchCategory(tree, moved, category);
+    if (newParent && document_.recordOf(tree, newParent).isPrivate == 1)
+        SetBranchPrivate(moved, 1, 0);
+
+    if (dropAfter)
+        SortChildren(document_.visibleTree(), newParent);
+    RenumberChildren(document_.visibleTree(), newParent);
 }
 
 } // namespace brenmoor

@@ -137,8 +137,8 @@ public:
     ~NoteTree() override;
 
     // The NoteStore whose indices the item data hold.
-    void setStore(NoteStore* store) { store_ = store; }
-    NoteStore* store() const { return store_; }
+    void setStore(const NoteStore* store) { store_ = store; }
+    const NoteStore* store() const { return store_; }
 
     // Structure. parent null means the top level. Items are always inserted last,
     // collapsed. Returns null (inserting nothing) for a parent of another tree.
@@ -261,7 +261,7 @@ private:
     // Moves the top-level items whose entry in chosen is set, with their branches.
     void transferTopLevel(NoteTree& destination, const std::vector<char>& chosen);
 
-    NoteStore* store_ = nullptr;
+    const NoteStore* store_ = nullptr;
     std::unique_ptr<TreeIdentity> identity_; // what this tree's items name it by
     TreeItemList top_;
     TreeItem* selected_ = nullptr;

@@ -31,13 +31,13 @@ protected:
 
     TreeItem* select(const QByteArray& title)
     {
-        TreeItem* found = test::findByTitle(ws.visibleTree, title);
+        TreeItem* found = test::findByTitle(ws.document().visibleTree(), title);
         if (found)
-            ws.visibleTree.selectItem(found);
+            ws.document().visibleTree().selectItem(found);
         return found;
     }
 
-    NoteRecord shownRecord() const { return ws.mainStore.get(ws.pane.currentIndex); }
+    NoteRecord shownRecord() const { return ws.document().mainStore().get(ws.pane.currentIndex); }
 };
 
 TEST_F(NotePaneTest, TextNoteShowsSizeAndWords)
@@ -81,13 +81,13 @@ TEST_F(NotePaneTest, EditingSplitsTitleAndTextAndMarksModified)
     ws.OnNoteTextChanged("one\r\n");
     EXPECT_EQ(shownRecord().title, "one");
     EXPECT_EQ(shownRecord().text, "\r\n");
-    EXPECT_TRUE(ws.modified);
+    EXPECT_TRUE(ws.document().isModified());
 
     // A tab in the first line shows as four spaces in the title and the tree; the
     // editor keeps it.
     ws.OnNoteTextChanged("a\tb\r\nsecond\tline");
     EXPECT_EQ(shownRecord().title, "a    b");
-    EXPECT_EQ(ws.visibleTree.selectedItem()->text(), "a    b");
+    EXPECT_EQ(ws.document().visibleTree().selectedItem()->text(), "a    b");
     EXPECT_EQ(shownRecord().text, "\r\nsecond\tline");
     EXPECT_EQ(ws.pane.noteText, "a\tb\r\nsecond\tline");
     EXPECT_EQ(ws.pane.recordSizeText, "18");
@@ -182,9 +182,9 @@ TEST_F(NotePaneTest, EmptyTreeEmptiesThePane)
 
     // Without a selection the first note is selected and shown.
     load({N(0, kFlagVisible, 0, "only", {})});
-    ws.visibleTree.selectItem(nullptr);
+    ws.document().visibleTree().selectItem(nullptr);
     ws.ShowSelectedNote();
-    EXPECT_EQ(ws.visibleTree.selectedItem(), ws.visibleTree.root());
+    EXPECT_EQ(ws.document().visibleTree().selectedItem(), ws.document().visibleTree().root());
     EXPECT_EQ(ws.pane.noteText, "only");
 }
 

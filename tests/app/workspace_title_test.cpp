@@ -10,7 +10,7 @@ namespace {
 
 class WorkspaceTitle : public ::testing::Test {
 protected:
-    WorkspaceTitle() { f.workspace.databasePath = QStringLiteral("/home/ann/palm/notes.pdb"); }
+    WorkspaceTitle() { f.workspace.document().setPath(QStringLiteral("/home/ann/palm/notes.pdb")); }
     WorkspaceFixture f;
     Workspace& w = f.workspace;
 };
@@ -26,7 +26,7 @@ TEST_F(WorkspaceTitle, ShowsPathAndModifiedMark)
     EXPECT_TRUE(marks.empty());
 
     w.SetModified(true);
-    EXPECT_TRUE(w.modified);
+    EXPECT_TRUE(w.document().isModified());
     EXPECT_EQ(w.title, QStringLiteral("Brenmoor  -  [/home/ann/palm/notes.pdb *]"));
     // A second mark rewrites nothing.
     w.SetModified(true);
@@ -38,7 +38,7 @@ TEST_F(WorkspaceTitle, ShowsPathAndModifiedMark)
     EXPECT_EQ(w.title, QStringLiteral("Brenmoor  -  [/home/ann/palm/notes.pdb *]"));
 
     w.ResetTitle();
-    EXPECT_FALSE(w.modified);
+    EXPECT_FALSE(w.document().isModified());
     EXPECT_EQ(w.title, QStringLiteral("Brenmoor  -  [/home/ann/palm/notes.pdb]"));
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_FALSE(marks.back());
@@ -68,7 +68,7 @@ TEST_P(ShortenTitle, TakesCharactersBeforeTheFileName)
     const ShortenCase& c = GetParam();
     WorkspaceFixture f;
     f.workspace.setTitleMeasure([](const QString& text) { return int(text.size()); }, c.room);
-    f.workspace.databasePath = c.path;
+    f.workspace.document().setPath(c.path);
     f.workspace.SetModified(true);
     EXPECT_EQ(f.workspace.title, c.title);
 }
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WorkspaceTitle, StaysWholeWithoutAWindowToMeasure)
 {
-    w.databasePath = QStringLiteral("/a/very/long/path/to/the/notes.pdb");
+    w.document().setPath(QStringLiteral("/a/very/long/path/to/the/notes.pdb"));
     w.ResetTitle();
     EXPECT_EQ(w.title, QStringLiteral("Brenmoor  -  [/a/very/long/path/to/the/notes.pdb]"));
     // An empty client area: no shortening either.
@@ -121,12 +121,12 @@ TEST(WorkspaceBinding, TreesIndexTheirStores)
 {
     WorkspaceFixture f;
     const Workspace& w = f.workspace;
-    EXPECT_EQ(w.visibleTree.store(), &w.mainStore);
-    EXPECT_EQ(w.holdingTree.store(), &w.mainStore);
-    EXPECT_EQ(w.privateTree.store(), &w.mainStore);
-    EXPECT_EQ(w.clipboardTree.store(), &w.clipboardStore);
-    EXPECT_FALSE(w.modified);
-    EXPECT_EQ(w.nextNoteId, 1);
+    EXPECT_EQ(w.document().visibleTree().store(), &w.document().mainStore());
+    EXPECT_EQ(w.document().holdingTree().store(), &w.document().mainStore());
+    EXPECT_EQ(w.document().privateTree().store(), &w.document().mainStore());
+    EXPECT_EQ(w.document().clipboardTree().store(), &w.document().clipboardStore());
+    EXPECT_FALSE(w.document().isModified());
+    EXPECT_EQ(w.document().nextNoteId(), 1);
 }
 
 TEST(WorkspaceBinding, SelectingANoteShowsItInThePane)
@@ -134,12 +134,12 @@ TEST(WorkspaceBinding, SelectingANoteShowsItInThePane)
     WorkspaceFixture f;
     ASSERT_TRUE(f.load({{0, 0, 0, "First", {}}, {0, 0, 0, "Second", "\r\nbody"}}));
     Workspace& w = f.workspace;
-    w.visibleTree.selectItem(w.visibleTree.childAt(nullptr, 1));
+    w.document().visibleTree().selectItem(w.document().visibleTree().childAt(nullptr, 1));
     EXPECT_EQ(w.pane.currentIndex, 1);
     EXPECT_EQ(w.pane.noteText, "Second\r\nbody");
     // While the trees are rebuilt the pane ignores the selection.
     w.treeBusy = true;
-    w.visibleTree.selectItem(w.visibleTree.root());
+    w.document().visibleTree().selectItem(w.document().visibleTree().root());
     EXPECT_EQ(w.pane.currentIndex, 1);
 }
 

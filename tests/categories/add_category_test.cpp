@@ -23,7 +23,7 @@ TEST_F(AddCategory, TakesTheFirstFreeSlotWithTheNextIdAndItsRenamedBit)
     EXPECT_EQ(cb::LastId(block()), 0x10);
     EXPECT_EQ(cb::RenamedBits(block()), 0x0006 | 0x0008);
     EXPECT_EQ(table().firstFreeCategory(), 4);
-    EXPECT_TRUE(ws.modified);
+    EXPECT_TRUE(ws.document().isModified());
     EXPECT_TRUE(f.ui.shown.empty());
     // Only the fields of the new category changed; the handheld's bytes are untouched.
     EXPECT_EQ(block().size(), before.size());
@@ -119,7 +119,7 @@ TEST_F(AddCategory, DuplicatesAreRefusedByTheCutNameAndLetterCaseCounts)
     EXPECT_FALSE(editor().AddCategory(QStringLiteral("Business")));
     EXPECT_EQ(block(), before);
     EXPECT_EQ(items(), listed);
-    EXPECT_FALSE(ws.modified);
+    EXPECT_FALSE(ws.document().isModified());
 
     EXPECT_TRUE(editor().AddCategory(QStringLiteral("business")));
     EXPECT_EQ(items().last(), "business");
@@ -200,7 +200,7 @@ TEST_F(AddCategory, WithoutACategoryBlockEveryEditIsRefused)
         EXPECT_FALSE(editor().DeleteCategory(QStringLiteral("Business")));
         EXPECT_FALSE(editor().NewCommand([] { return std::optional<QString>(QStringLiteral("New")); }));
         EXPECT_EQ(block(), appInfo);
-        EXPECT_FALSE(ws.modified);
+        EXPECT_FALSE(ws.document().isModified());
         ASSERT_EQ(f.ui.shown.size(), 4u);
         for (const auto& shown : f.ui.shown) {
             EXPECT_EQ(

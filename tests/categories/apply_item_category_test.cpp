@@ -19,13 +19,13 @@ protected:
 
 TEST_F(ApplyItemCategory, SetsTheWholeBranchAndMarksOnlyAChange)
 {
-    QObject::connect(&ws.visibleTree, &NoteTree::modelReset, [this] { ++rebuilds; });
-    ws.visibleTree.selectItem(f.find(ws.visibleTree, "Top"));
+    QObject::connect(&ws.document().visibleTree(), &NoteTree::modelReset, [this] { ++rebuilds; });
+    ws.document().visibleTree().selectItem(f.find(ws.document().visibleTree(), "Top"));
     EXPECT_FALSE(editor().ApplyItemCategory(1)); // Business already
-    EXPECT_FALSE(ws.modified);
+    EXPECT_FALSE(ws.document().isModified());
 
     EXPECT_TRUE(editor().ApplyItemCategory(2)); // Personal
-    EXPECT_TRUE(ws.modified);
+    EXPECT_TRUE(ws.document().isModified());
     EXPECT_EQ(ws.pane.categoryChoice, 2);
     for (const char* title : {"Top", "Sub", "Subsub"})
         EXPECT_EQ(categoryOf(title), 2) << title;
@@ -42,18 +42,18 @@ TEST_F(ApplyItemCategory, SetsTheWholeBranchAndMarksOnlyAChange)
 TEST_F(ApplyItemCategory, ABranchLeavesTheShownCategory)
 {
     ws.SetDisplayFilter(2); // Business
-    ws.visibleTree.selectItem(f.find(ws.visibleTree, "Other"));
+    ws.document().visibleTree().selectItem(f.find(ws.document().visibleTree(), "Other"));
     EXPECT_TRUE(editor().ApplyItemCategory(2));
-    EXPECT_EQ(Outline(ws.visibleTree), "Top+(Sub+(Subsub))");
-    EXPECT_NE(f.find(ws.holdingTree, "Other"), nullptr);
+    EXPECT_EQ(Outline(ws.document().visibleTree()), "Top+(Sub+(Subsub))");
+    EXPECT_NE(f.find(ws.document().holdingTree(), "Other"), nullptr);
 }
 
 TEST_F(ApplyItemCategory, OnlyATopLevelNoteTakesACategory)
 {
-    ws.visibleTree.selectItem(f.find(ws.visibleTree, "Sub"));
+    ws.document().visibleTree().selectItem(f.find(ws.document().visibleTree(), "Sub"));
     EXPECT_FALSE(editor().ApplyItemCategory(2));
     EXPECT_EQ(categoryOf("Sub"), 1);
-    EXPECT_FALSE(ws.modified);
+    EXPECT_FALSE(ws.document().isModified());
 }
 
 } // namespace

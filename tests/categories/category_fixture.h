@@ -26,7 +26,7 @@ protected:
     }
     CategoryEditor& editor() { return categories->editor(); }
     const CategoryTable& table() const { return ws.categories; }
-    const QByteArray& block() const { return ws.currentDatabase->appInfo; }
+    const QByteArray& block() const { return ws.document().database()->appInfo; }
 
     static QByteArrayList Texts(const std::vector<ComboEntry>& entries)
     {
@@ -46,7 +46,8 @@ protected:
     // The category of the note titled title, wherever it is (visible, holding, private).
     int categoryOf(const QByteArray& title) const
     {
-        for (const NoteTree* tree : {&ws.visibleTree, &ws.holdingTree, &ws.privateTree}) {
+        for (const NoteTree* tree :
+             {&ws.document().visibleTree(), &ws.document().holdingTree(), &ws.document().privateTree()}) {
             if (const TreeItem* item = f.find(*tree, title))
                 return f.record(item).category;
         }

@@ -69,7 +69,7 @@ TEST(LoadCategories, ShortOrMissingBlockHasNoCategories)
         EXPECT_EQ(Texts(w.displayEntries()), QByteArrayList{"ALL"}) << block.size();
         EXPECT_TRUE(w.itemCategoryEntries().empty());
         EXPECT_EQ(w.firstFreeCategory(), 16);
-        EXPECT_EQ(f.workspace.visibleTree.count(), 1);
+        EXPECT_EQ(f.workspace.document().visibleTree().count(), 1);
     }
 }
 

@@ -26,14 +26,14 @@ protected:
     {
         if (filtered) {
             ws.SetDisplayFilter(3); // "Personal"
-            ASSERT_EQ(Outline(ws.visibleTree), "Personal top");
-            ASSERT_NE(f.find(ws.holdingTree, "Business top"), nullptr);
-            ASSERT_NE(f.find(ws.holdingTree, "Business private"), nullptr);
+            ASSERT_EQ(Outline(ws.document().visibleTree()), "Personal top");
+            ASSERT_NE(f.find(ws.document().holdingTree(), "Business top"), nullptr);
+            ASSERT_NE(f.find(ws.document().holdingTree(), "Business private"), nullptr);
         } else {
             ws.privateHidden = true;
             ws.RefreshTree();
-            ASSERT_EQ(Outline(ws.visibleTree), "Business top+(Business sub),Personal top");
-            ASSERT_NE(f.find(ws.privateTree, "Business private"), nullptr);
+            ASSERT_EQ(Outline(ws.document().visibleTree()), "Business top+(Business sub),Personal top");
+            ASSERT_NE(f.find(ws.document().privateTree(), "Business private"), nullptr);
         }
     }
 };
@@ -51,7 +51,7 @@ TEST_F(RenameAndDelete, RenameKeepsSlotIdAndNotesAndMovesTheEntryToTheEnd)
     EXPECT_EQ(block().mid(2 + 16, 16), QByteArray("Work\0ess\0\0\0\0\0\0\0\0", 16));
     EXPECT_EQ(cb::RenamedBits(block()), bits);
     EXPECT_EQ(categoryOf("Business top"), 1);
-    EXPECT_TRUE(ws.modified);
+    EXPECT_TRUE(ws.document().isModified());
     EXPECT_TRUE(f.ui.shown.empty());
     EXPECT_EQ(editor().FillCategoryList(), (QStringList{"Personal", "Unfiled", "Work"}));
 }
@@ -66,7 +66,7 @@ TEST_F(RenameAndDelete, SlotZeroAndUnknownNamesAreRefused)
     EXPECT_FALSE(editor().DeleteCategory(QStringLiteral("Nicht abgelegt")));
     EXPECT_FALSE(editor().DeleteCategory(QStringLiteral("Missing")));
     EXPECT_EQ(block(), before);
-    EXPECT_FALSE(ws.modified);
+    EXPECT_FALSE(ws.document().isModified());
     ASSERT_EQ(f.ui.shown.size(), 5u);
     EXPECT_EQ(f.ui.shown[0].text, QStringLiteral("Warning\n\nThis category cannot be renamed"));
     EXPECT_EQ(f.ui.shown[0].title, QStringLiteral("Information"));
@@ -159,7 +159,7 @@ TEST_F(RenameAndDelete, RenamingTheShownCategoryKeepsShowingIt)
     ASSERT_TRUE(editor().RenameCategory(QStringLiteral("Business"), QStringLiteral("Work")));
     EXPECT_EQ(ws.displayFilterIndex, 3);
     EXPECT_EQ(display()[ws.displayFilterIndex], "Work");
-    EXPECT_EQ(Outline(ws.visibleTree), "Business top+(Business sub),Business private");
+    EXPECT_EQ(Outline(ws.document().visibleTree()), "Business top+(Business sub),Business private");
 }
 
 TEST_F(RenameAndDelete, DeleteAsksOnceAndMovesEveryNoteToUnfiled)
@@ -174,7 +174,7 @@ TEST_F(RenameAndDelete, DeleteAsksOnceAndMovesEveryNoteToUnfiled)
         EXPECT_FALSE(editor().DeleteCategory(QStringLiteral("Business")));
         EXPECT_EQ(block(), before);
         EXPECT_EQ(categoryOf("Business private"), 1);
-        EXPECT_FALSE(ws.modified);
+        EXPECT_FALSE(ws.document().isModified());
 
         f.ui.shown.clear();
         ASSERT_TRUE(editor().DeleteCategory(QStringLiteral("Business")));
@@ -193,7 +193,7 @@ TEST_F(RenameAndDelete, DeleteAsksOnceAndMovesEveryNoteToUnfiled)
         EXPECT_EQ(block().mid(2 + 16, 16), QByteArray(16, '\0'));
         EXPECT_EQ(cb::Id(block(), 1), 1);
         EXPECT_EQ(table().firstFreeCategory(), 1);
-        EXPECT_TRUE(ws.modified);
+        EXPECT_TRUE(ws.document().isModified());
         EXPECT_EQ(ws.displayFilterIndex, filtered ? 2 : 0);
         EXPECT_EQ(display()[ws.displayFilterIndex], filtered ? "Personal" : "ALL");
     }
@@ -205,7 +205,7 @@ TEST_F(RenameAndDelete, DeletingTheShownCategoryShowsTheFirstOne)
     ws.SetDisplayFilter(2); // Business
     ASSERT_TRUE(editor().DeleteCategory(QStringLiteral("Business")));
     EXPECT_EQ(ws.displayFilterIndex, 1);
-    EXPECT_EQ(Outline(ws.visibleTree), "Business top+(Business sub),Business private");
+    EXPECT_EQ(Outline(ws.document().visibleTree()), "Business top+(Business sub),Business private");
 }
 
 TEST_F(RenameAndDelete, DeletingAnEmptyCategoryAsksNothing)
@@ -258,7 +258,7 @@ TEST_F(RenameAndDelete, InconsistentListsAreRefusedWithoutChange)
         EXPECT_EQ(Texts(table().displayEntries()), Texts(c.display));
         EXPECT_EQ(block(), before);
         EXPECT_EQ(categoryOf("Business top"), 1);
-        EXPECT_FALSE(ws.modified);
+        EXPECT_FALSE(ws.document().isModified());
     }
 }
 

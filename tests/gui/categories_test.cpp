@@ -38,7 +38,10 @@ protected:
             texts << list.item(i)->text();
         return texts;
     }
-    int category(const char* title) const { return ws().mainStore.get(item(title)->data()).category; }
+    int category(const char* title) const
+    {
+        return ws().document().mainStore().get(item(title)->data()).category;
+    }
     void choose(int index)
     {
         itemCombo().setCurrentIndex(index);
@@ -68,7 +71,7 @@ TEST_F(CategoriesTest, TheItemComboSetsTheBranchCategory)
     choose(2); // Personal
     EXPECT_EQ(category("Meetings"), 2);
     EXPECT_EQ(category("Client call"), 2);
-    EXPECT_TRUE(ws().modified);
+    EXPECT_TRUE(ws().document().isModified());
     EXPECT_TRUE(window().windowTitle().endsWith(QStringLiteral(" *]")));
     EXPECT_EQ(itemCombo().currentText(), QStringLiteral("Personal"));
 
@@ -134,7 +137,7 @@ TEST_F(CategoriesTest, NewRenameAndDeleteThroughTheDialogs)
     EXPECT_EQ(category("Projects"), 0);
     EXPECT_EQ(category("Meetings"), 0);
     EXPECT_EQ(itemCombo().currentText(), QStringLiteral("Unfiled"));
-    EXPECT_TRUE(ws().modified);
+    EXPECT_TRUE(ws().document().isModified());
     ASSERT_EQ(help.size(), 2);
     EXPECT_EQ(help[0][0].toInt(), 66550);
     EXPECT_EQ(help[1][0].toInt(), 66550);
@@ -162,7 +165,7 @@ TEST_F(CategoriesTest, RenameAndDeleteNeedASelectedName)
     ASSERT_EQ(ui.shown.size(), 2u);
     for (const auto& shown : ui.shown)
         EXPECT_EQ(shown.text, QStringLiteral("Need to select a Category Name first !"));
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
 }
 
 } // namespace

@@ -61,7 +61,7 @@ protected:
     {
         if (app && app->mainWindow()) {
             // Leave without questions: the tests decide what is saved.
-            app->workspace().modified = false;
+            app->workspace().document().SetModified(false);
             app->mainWindow()->hide();
         }
         app.reset();
@@ -124,7 +124,7 @@ protected:
     {
         TreeItem* found = nullptr;
         const QByteArray wanted = ToWindows1252(QString::fromUtf8(title));
-        ws().visibleTree.forEach([&](TreeItem* at) {
+        ws().document().visibleTree().forEach([&](TreeItem* at) {
             if (at->text() == wanted) {
                 found = at;
                 return false;
@@ -134,8 +134,8 @@ protected:
         return found;
     }
     QRect itemRect(const TreeItem* at) const { return view().visualRect(view().indexOfItem(at)); }
-    void select(const char* title) const { ws().visibleTree.selectItem(item(title)); }
-    QByteArray titleOf(const TreeItem* at) const { return ws().mainStore.get(at->data()).title; }
+    void select(const char* title) const { ws().document().visibleTree().selectItem(item(title)); }
+    QByteArray titleOf(const TreeItem* at) const { return ws().document().mainStore().get(at->data()).title; }
     QString shownText() const { return editor().toPlainText(); }
 
     QTemporaryDir dir;

@@ -87,7 +87,7 @@ TEST_F(MainWindowCommandsTest, DatabaseInfoShowsTheOpenDatabaseAndItsF1OpensHelp
     ASSERT_TRUE(info->isEnabled());
     info->trigger();
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
 }
 
 TEST_F(MainWindowCommandsTest, UserSettingsStoresTheChoicesOnOk)

@@ -95,10 +95,10 @@ TEST_F(MainWindowTest, MenuCommandsReachTheTree)
     window().action(command::ExpandCurrent)->trigger();
     EXPECT_TRUE(item("Meetings")->isExpanded());
     EXPECT_TRUE(view().isExpanded(view().indexOfItem(item("Meetings"))));
-    const int before = ws().visibleTree.count();
+    const int before = ws().document().visibleTree().count();
     window().action(command::NewNote)->trigger();
-    EXPECT_EQ(ws().visibleTree.count(), before + 1);
-    EXPECT_TRUE(ws().modified);
+    EXPECT_EQ(ws().document().visibleTree().count(), before + 1);
+    EXPECT_TRUE(ws().document().isModified());
 }
 
 TEST_F(MainWindowTest, TitleShowsPathAndModifiedMark)
@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, LongPathIsShortenedInFrontOfTheFileName)
     for (int i = 0; i < 12; ++i)
         path += QStringLiteral("/a-rather-long-folder-name-%1").arg(i);
     path += QStringLiteral("/notes.pdb");
-    ws().databasePath = path;
+    ws().document().setPath(path);
     ws().SetModified(true);
     const QString title = window().windowTitle();
     EXPECT_TRUE(title.startsWith(QStringLiteral("Brenmoor  -  [/a-rather"))) << title.toStdString();

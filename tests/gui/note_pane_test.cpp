@@ -88,12 +88,12 @@ TEST_F(NotePaneTest, TypingEditsTitleAndMarksModified)
     typeAtEnd(QStringLiteral("!"));
     EXPECT_EQ(titleOf(item("A one-line note!")), QByteArray("A one-line note!"));
     EXPECT_EQ(boxText(1052), QStringLiteral("16"));
-    EXPECT_TRUE(ws().modified);
+    EXPECT_TRUE(ws().document().isModified());
     EXPECT_TRUE(window().windowTitle().endsWith(QStringLiteral(" *]")));
     // A line break starts the text, stored with "\r\n".
     QTest::keyClick(&editor(), Qt::Key_Return);
     QTest::keyClicks(&editor(), QStringLiteral("body"));
-    EXPECT_EQ(ws().mainStore.get(item("A one-line note!")->data()).text, QByteArray("\r\nbody"));
+    EXPECT_EQ(ws().document().mainStore().get(item("A one-line note!")->data()).text, QByteArray("\r\nbody"));
 }
 
 TEST_F(NotePaneTest, TypingIntoAReadOnlyNoteBeepsAndChangesNothing)
@@ -107,7 +107,7 @@ TEST_F(NotePaneTest, TypingIntoAReadOnlyNoteBeepsAndChangesNothing)
     QTest::keyClick(&editor(), Qt::Key_Backspace);
     EXPECT_EQ(ui.beeps, 3);
     EXPECT_EQ(shownText(), before);
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
     // The arrow keys still move the caret, without a beep.
     QTest::keyClick(&editor(), Qt::Key_Right);
     EXPECT_EQ(editor().textCursor().position(), 1);
@@ -144,21 +144,22 @@ TEST_F(NotePaneTest, CharactersTheHandheldCannotStoreAreReplacedAndToldOnce)
 {
     select("A one-line note");
     typeAtEnd(QStringLiteral(" \u03A9"));
-    EXPECT_EQ(titleOf(ws().visibleTree.selectedItem()), QByteArray("A one-line note ?"));
+    EXPECT_EQ(titleOf(ws().document().visibleTree().selectedItem()), QByteArray("A one-line note ?"));
     EXPECT_EQ(shownText(), QStringLiteral("A one-line note ?"));
     ASSERT_EQ(ui.shown.size(), 1u);
     type(QStringLiteral("\u0416"));
     EXPECT_EQ(ui.shown.size(), 1u);
     // Windows-1252 characters beyond ASCII go through unchanged.
     type(QStringLiteral("\u20AC\u00E9"));
-    EXPECT_EQ(titleOf(ws().visibleTree.selectedItem()), QByteArray("A one-line note ??\x80\xE9"));
+    EXPECT_EQ(titleOf(ws().document().visibleTree().selectedItem()),
+              QByteArray("A one-line note ??\x80\xE9"));
 }
 
 TEST_F(NotePaneTest, TabStaysInTheEditorAndBecomesSpacesInTheTitle)
 {
     select("A one-line note");
     editor().setPlainText(QStringLiteral("a\tb"));
-    EXPECT_EQ(titleOf(ws().visibleTree.selectedItem()), QByteArray("a    b"));
+    EXPECT_EQ(titleOf(ws().document().visibleTree().selectedItem()), QByteArray("a    b"));
     EXPECT_EQ(shownText(), QStringLiteral("a\tb"));
 }
 
@@ -167,8 +168,8 @@ TEST_F(NotePaneTest, ReadOnlyBoxProtectsTheNoteFromTyping)
     select("A one-line note");
     auto* box = static_cast<QCheckBox*>(window().control(1005));
     box->click();
-    EXPECT_EQ(ws().mainStore.get(item("A one-line note")->data()).isReadOnly, 1);
-    EXPECT_TRUE(ws().modified);
+    EXPECT_EQ(ws().document().mainStore().get(item("A one-line note")->data()).isReadOnly, 1);
+    EXPECT_TRUE(ws().document().isModified());
     typeAtEnd(QStringLiteral("x"));
     EXPECT_EQ(ui.beeps, 1);
     EXPECT_EQ(shownText(), QStringLiteral("A one-line note"));
@@ -183,13 +184,13 @@ TEST_F(NotePaneTest, PrivateBoxAsksForABranchAndCancelRestoresIt)
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].title, QStringLiteral("Enabling Private Status"));
     EXPECT_FALSE(box->isChecked());
-    EXPECT_FALSE(ws().modified);
-    EXPECT_EQ(ws().mainStore.get(item("Slides")->data()).isPrivate, 0);
+    EXPECT_FALSE(ws().document().isModified());
+    EXPECT_EQ(ws().document().mainStore().get(item("Slides")->data()).isPrivate, 0);
 
     ui.setNextAnswer(Ui::Answer::Ok);
     box->click();
-    EXPECT_EQ(ws().mainStore.get(item("Slides")->data()).isPrivate, 1);
-    EXPECT_TRUE(ws().modified);
+    EXPECT_EQ(ws().document().mainStore().get(item("Slides")->data()).isPrivate, 1);
+    EXPECT_TRUE(ws().document().isModified());
 
     // A sub-note of a private note keeps its flag.
     select("Slides");

@@ -86,7 +86,7 @@ TEST_F(NoteTreeViewTest, RenamingInPlaceChangesTitleEditorAndMark)
     ASSERT_NE(renamed, nullptr);
     EXPECT_EQ(titleOf(renamed), QByteArray("Renamed note"));
     EXPECT_EQ(shownText(), QStringLiteral("Renamed note"));
-    EXPECT_TRUE(ws().modified);
+    EXPECT_TRUE(ws().document().isModified());
 }
 
 TEST_F(NoteTreeViewTest, ARenameEndedByAnotherSelectionStaysWithItsNote)
@@ -101,7 +101,7 @@ TEST_F(NoteTreeViewTest, ARenameEndedByAnotherSelectionStaysWithItsNote)
         titleEditor()->setText(text);
     };
     const auto paneFollowsSelection = [this] {
-        TreeItem* selected = ws().visibleTree.selectedItem();
+        TreeItem* selected = ws().document().visibleTree().selectedItem();
         ASSERT_NE(selected, nullptr);
         EXPECT_EQ(ws().pane.currentIndex, selected->data());
         EXPECT_EQ(ToWindows1252(shownText().section(QLatin1Char('\n'), 0, 0)), selected->text());
@@ -139,7 +139,7 @@ TEST_F(NoteTreeViewTest, CancelledRenameChangesNothing)
     QTest::keyClick(line, Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_NE(item("A one-line note"), nullptr);
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
 }
 
 TEST_F(NoteTreeViewTest, ReadOnlyNoteIsNotRenamedInPlace)
@@ -160,13 +160,13 @@ TEST_F(NoteTreeViewTest, InsertAddsAFirstChildAndDeleteAsks)
     EXPECT_EQ(item("Meetings")->childCount(), children + 1);
 
     select("Meetings");
-    const int count = ws().visibleTree.count();
+    const int count = ws().document().visibleTree().count();
     ui.setNextAnswer(Ui::Answer::No);
     ui.setNextAnswer(Ui::Answer::No);
     QTest::keyClick(&view(), Qt::Key_Delete);
     QCoreApplication::processEvents();
     EXPECT_FALSE(ui.shown.empty());
-    EXPECT_EQ(ws().visibleTree.count(), count);
+    EXPECT_EQ(ws().document().visibleTree().count(), count);
 }
 
 TEST_F(NoteTreeViewTest, EnterTogglesTheSelectedBranch)
@@ -192,7 +192,7 @@ TEST_F(NoteTreeViewTest, CtrlWithSpaceOrAClickKeepsTheSelectionShown)
     EXPECT_TRUE(shownSelected());
     QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf("Projects"));
     EXPECT_TRUE(shownSelected());
-    EXPECT_EQ(ws().visibleTree.selectedItem(), item("Projects"));
+    EXPECT_EQ(ws().document().visibleTree().selectedItem(), item("Projects"));
 }
 
 TEST_F(NoteTreeViewTest, ExpandingInTheViewReachesTheCore)
@@ -203,7 +203,7 @@ TEST_F(NoteTreeViewTest, ExpandingInTheViewReachesTheCore)
     EXPECT_FALSE(item("Projects")->isExpanded());
     // And a click in the view selects in the core, which shows the note.
     QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::NoModifier, centreOf("Personal"));
-    EXPECT_EQ(ws().visibleTree.selectedItem(), item("Personal"));
+    EXPECT_EQ(ws().document().visibleTree().selectedItem(), item("Personal"));
     EXPECT_TRUE(shownText().startsWith(QStringLiteral("Personal")));
 }
 
@@ -211,7 +211,7 @@ TEST_F(NoteTreeViewTest, RightClickSelectsAndOpensMenu177)
 {
     QTest::mouseClick(view().viewport(), Qt::RightButton, Qt::NoModifier, centreOf("Projects"));
     EXPECT_EQ(menus, 1);
-    EXPECT_EQ(ws().visibleTree.selectedItem(), item("Projects"));
+    EXPECT_EQ(ws().document().visibleTree().selectedItem(), item("Projects"));
     EXPECT_EQ(menuAt, view().viewport()->mapToGlobal(centreOf("Projects")));
     EXPECT_EQ(menuEntries, (QStringList{"New &Note",
                                         "New &Sub Note",
@@ -242,13 +242,13 @@ TEST_F(NoteTreeViewTest, RightClickSelectsAndOpensMenu177)
     QTest::mouseClick(view().viewport(), Qt::RightButton, Qt::ControlModifier, centreOf("Personal"));
     QTest::mouseClick(view().viewport(), Qt::RightButton, Qt::ShiftModifier, centreOf("Personal"));
     EXPECT_EQ(menus, 1);
-    EXPECT_EQ(ws().visibleTree.selectedItem(), item("Projects"));
+    EXPECT_EQ(ws().document().visibleTree().selectedItem(), item("Projects"));
 
     // Empty space keeps the selection and still opens the menu.
     QTest::mouseClick(view().viewport(), Qt::RightButton, Qt::NoModifier,
                       QPoint(5, view().viewport()->height() - 3));
     EXPECT_EQ(menus, 2);
-    EXPECT_EQ(ws().visibleTree.selectedItem(), item("Projects"));
+    EXPECT_EQ(ws().document().visibleTree().selectedItem(), item("Projects"));
 }
 
 TEST_F(NoteTreeViewTest, ContextMenuCommandsRunLikeTheMainMenu)
@@ -258,7 +258,7 @@ TEST_F(NoteTreeViewTest, ContextMenuCommandsRunLikeTheMainMenu)
     choose = QStringLiteral("New &Sub Note");
     view().openContextMenu(QPoint(0, 0));
     EXPECT_EQ(item("Projects")->childCount(), children + 1);
-    EXPECT_TRUE(ws().modified);
+    EXPECT_TRUE(ws().document().isModified());
 
     choose = QStringLiteral("&Collapse All");
     view().openContextMenu(QPoint(0, 0));
@@ -301,14 +301,14 @@ TEST_F(NoteTreeViewTest, DraggingWithTheMouseMovesABranchIntoTheTarget)
     ASSERT_TRUE(view().dragging());
     EXPECT_EQ(view().dragCursor(), NoteTreeView::kIntoCursor);
     QTest::mouseMove(viewport, to);
-    EXPECT_EQ(ws().visibleTree.dropHighlight(), item("Meetings"));
+    EXPECT_EQ(ws().document().visibleTree().dropHighlight(), item("Meetings"));
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
     EXPECT_FALSE(view().dragging());
     EXPECT_EQ(view().dragCursor(), 0);
-    EXPECT_EQ(ws().visibleTree.dropHighlight(), nullptr);
+    EXPECT_EQ(ws().document().visibleTree().dropHighlight(), nullptr);
     ASSERT_NE(item("Slides"), nullptr);
     EXPECT_EQ(item("Slides")->parent(), item("Meetings"));
-    EXPECT_TRUE(ws().modified);
+    EXPECT_TRUE(ws().document().isModified());
 }
 
 TEST_F(NoteTreeViewTest, CtrlSwitchesThePointerAndDropsAfterTheTarget)
@@ -378,7 +378,7 @@ TEST_F(NoteTreeViewTest, DropIntoItsOwnBranchIsRefused)
     EXPECT_EQ(item("Projects"), projects);
     EXPECT_EQ(projects->childCount(), children);
     EXPECT_EQ(item("Slides")->parent()->parent(), projects);
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
     EXPECT_EQ(ui.beeps, 1);
 }
 

@@ -67,7 +67,10 @@ protected:
         select(title);
         QCoreApplication::processEvents();
     }
-    NoteRecord recordOf(const char* title) const { return ws().mainStore.get(item(title)->data()); }
+    NoteRecord recordOf(const char* title) const
+    {
+        return ws().document().mainStore().get(item(title)->data());
+    }
 };
 
 TEST_F(PictureCommandsTest, ImportingABitmapThroughTheMenuShowsTheNewPictureNote)
@@ -91,11 +94,11 @@ TEST_F(PictureCommandsTest, ImportingABitmapThroughTheMenuShowsTheNewPictureNote
               QStringLiteral("Bitmap Image Files (*.bmp)|*.bmp|All Files (*.*)|*.*||"));
     TreeItem* added = item("house plan.bmp");
     ASSERT_NE(added, nullptr) << "titled by the file name";
-    EXPECT_EQ(ws().visibleTree.selectedItem(), added);
-    EXPECT_EQ(ws().visibleTree.previousSibling(added), item("Welcome to Brenmoor"))
+    EXPECT_EQ(ws().document().visibleTree().selectedItem(), added);
+    EXPECT_EQ(ws().document().visibleTree().previousSibling(added), item("Welcome to Brenmoor"))
         << "right after the selection";
     EXPECT_TRUE(view().editingTitle()) << "the user types the title at once";
-    EXPECT_TRUE(ws().modified);
+    EXPECT_TRUE(ws().document().isModified());
 
     // The pane shows the picture, not the editor.
     EXPECT_TRUE(pictureView().isVisible());
@@ -129,7 +132,7 @@ TEST_F(PictureCommandsTest, ImportingABitmapThroughTheMenuShowsTheNewPictureNote
 
 TEST_F(PictureCommandsTest, ImportCancelledOrUnreadableCreatesNothing)
 {
-    const int before = ws().visibleTree.count();
+    const int before = ws().document().visibleTree().count();
     ui.setNextOpenFile(std::nullopt);
     window().action(command::ImportPicture)->trigger();
     EXPECT_TRUE(ui.shown.empty());
@@ -146,8 +149,8 @@ TEST_F(PictureCommandsTest, ImportCancelledOrUnreadableCreatesNothing)
     window().action(command::ImportPicture)->trigger();
     EXPECT_EQ(ui.shown.size(), 1u) << "the import status is shown";
 
-    EXPECT_EQ(ws().visibleTree.count(), before);
-    EXPECT_FALSE(ws().modified);
+    EXPECT_EQ(ws().document().visibleTree().count(), before);
+    EXPECT_FALSE(ws().document().isModified());
 }
 
 TEST_F(PictureCommandsTest, ExportWritesTheSelectedPictureNote)
@@ -162,7 +165,7 @@ TEST_F(PictureCommandsTest, ExportWritesTheSelectedPictureNote)
     });
     window().action(command::Export)->trigger();
     EXPECT_EQ(readFile(target), BuildPictureBmp(recordOf("Sketch of the house")));
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
 }
 
 TEST_F(PictureCommandsTest, AnEditedPictureReplacesTheNotesPicture)
@@ -180,7 +183,7 @@ TEST_F(PictureCommandsTest, AnEditedPictureReplacesTheNotesPicture)
 
     QTest::mouseDClick(&pictureView(), Qt::LeftButton, Qt::NoModifier, {20, 20});
     EXPECT_TRUE(QFile::exists(ranMarker()));
-    EXPECT_TRUE(ws().modified);
+    EXPECT_TRUE(ws().document().isModified());
     EXPECT_EQ(pictureView().image().size(), QSize(320, 250));
     EXPECT_EQ(pictureView().image().pixelColor(300, 200), QColor(Qt::black));
     EXPECT_EQ(boxText(1061), QStringLiteral("320 x 250"));
@@ -198,7 +201,7 @@ TEST_F(PictureCommandsTest, AnEditorThatChangesNothingLeavesTheNoteAlone)
     pictureView().setFocus();
     QTest::keyClick(&pictureView(), Qt::Key_Insert);
     EXPECT_TRUE(QFile::exists(ranMarker()));
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
     EXPECT_EQ(recordOf("Sketch of the house").pictureData, picture);
     EXPECT_EQ(pictureView().image(), shown);
 }

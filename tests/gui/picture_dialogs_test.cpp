@@ -210,7 +210,7 @@ protected:
             note->pictureData = picture;
         }
         ASSERT_TRUE(f.load({map, fixed}));
-        f.workspace.databasePath = file(QStringLiteral("notes.pdb"));
+        f.workspace.document().setPath(file(QStringLiteral("notes.pdb")));
         f.workspace.SetModified(false);
 
         window.resize(400, 200);
@@ -229,7 +229,7 @@ protected:
     }
     void select(const char* title)
     {
-        f.workspace.visibleTree.selectItem(f.find(f.workspace.visibleTree, title));
+        f.workspace.document().visibleTree().selectItem(f.find(f.workspace.document().visibleTree(), title));
         f.workspace.ShowSelectedNote();
         showPane();
     }
@@ -280,7 +280,7 @@ TEST_F(PictureCommands, AnEditedPictureComesBackIntoTheView)
 
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, {20, 20});
     EXPECT_EQ(lastResult, ExternalEditResult::Reloaded);
-    EXPECT_TRUE(f.workspace.modified);
+    EXPECT_TRUE(f.workspace.document().isModified());
     EXPECT_EQ(view->image().size(), QSize(320, 250));
     EXPECT_EQ(view->image().pixelColor(200, 200), QColor(Qt::black));
     EXPECT_TRUE(horizontal->isEnabled()) << "the bars follow the new size";
@@ -295,8 +295,8 @@ TEST_F(PictureCommands, AnEditorThatChangesNothingLeavesNoteAndViewAlone)
     QTest::keyClick(view, Qt::Key_Insert);
     EXPECT_TRUE(QFile::exists(ranMarker()));
     EXPECT_EQ(lastResult, ExternalEditResult::Unchanged);
-    EXPECT_FALSE(f.workspace.modified);
-    EXPECT_EQ(f.record(f.find(f.workspace.visibleTree, "Map")).pictureData, picture);
+    EXPECT_FALSE(f.workspace.document().isModified());
+    EXPECT_EQ(f.record(f.find(f.workspace.document().visibleTree(), "Map")).pictureData, picture);
     EXPECT_EQ(view->image().size(), QSize(160, 125));
     EXPECT_EQ(view->image().pixelColor(0, 0), QColor(Qt::black));
 }
@@ -310,7 +310,7 @@ TEST_F(PictureCommands, DoubleClickingAReadOnlyPictureStartsNoEditor)
     ASSERT_EQ(f.ui.shown.size(), 1u);
     EXPECT_EQ(f.ui.shown[0].text, QStringLiteral("This Picture is ReadOnly and cannot be edited!"));
     EXPECT_FALSE(QFile::exists(ranMarker()));
-    EXPECT_FALSE(f.workspace.modified);
+    EXPECT_FALSE(f.workspace.document().isModified());
 }
 
 TEST_F(PictureCommands, ExportWritesTheSelectedPictureAndReportsAFailure)
@@ -318,7 +318,7 @@ TEST_F(PictureCommands, ExportWritesTheSelectedPictureAndReportsAFailure)
     select("Map");
     WhenShown<ExportPictureDialog>([](ExportPictureDialog& dialog) { dialog.exportButton()->click(); });
     EXPECT_TRUE(ExportSelectedPicture(f.workspace, &window));
-    const NoteRecord& map = f.record(f.find(f.workspace.visibleTree, "Map"));
+    const NoteRecord& map = f.record(f.find(f.workspace.document().visibleTree(), "Map"));
     EXPECT_EQ(test::readFile(file(QStringLiteral("Export001.bmp"))), BuildPictureBmp(map));
 
     // The next export offers the next name; cancelling writes nothing.

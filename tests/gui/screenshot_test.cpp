@@ -40,7 +40,7 @@ TEST_F(Screenshot, MainWindowOnTheDemoDatabase)
         GTEST_SKIP() << "set BRENMOOR_SCREENSHOT to the file to write";
     setPlacement(40, 40, 800, 500, 400);
     ASSERT_TRUE(startOnDemo());
-    ws().visibleTree.expand(item("Meetings"));
+    ws().document().visibleTree().expand(item("Meetings"));
     const QByteArray note = qgetenv("BRENMOOR_SCREENSHOT_NOTE");
     select(note.isEmpty() ? "Welcome to Brenmoor" : note.constData());
     QTest::qWait(200);

@@ -24,7 +24,7 @@ TEST_F(StartupTest, ValidPreviousDatabaseOpensWithoutDialog)
     EXPECT_TRUE(window().isVisible());
     EXPECT_NE(item("Welcome to Brenmoor"), nullptr);
     // The first note is selected and shown.
-    EXPECT_EQ(ws().visibleTree.selectedItem(), item("Welcome to Brenmoor"));
+    EXPECT_EQ(ws().document().visibleTree().selectedItem(), item("Welcome to Brenmoor"));
     EXPECT_TRUE(shownText().startsWith(QStringLiteral("Welcome to Brenmoor\n")));
     EXPECT_TRUE(ui.shown.empty());
 }
@@ -44,7 +44,7 @@ TEST_F(StartupTest, MissingPreviousDatabaseFallsBackToTheDialog)
     ASSERT_TRUE(start());
     EXPECT_EQ(dialogRuns, 1);
     EXPECT_EQ(previous(), demoPath);
-    EXPECT_EQ(ws().databasePath, demoPath);
+    EXPECT_EQ(ws().document().path(), demoPath);
 }
 
 TEST_F(StartupTest, ChosenFileTheContainerCannotOpenEndsTheStart)
@@ -65,7 +65,7 @@ TEST_F(StartupTest, CommandLineDatabaseOpensDirectlyAndBecomesPrevious)
     setPrevious(QStringLiteral("/somewhere/else.pdb"));
     ASSERT_TRUE(start({demoPath}));
     EXPECT_EQ(dialogRuns, 0);
-    EXPECT_EQ(ws().databasePath, QFileInfo(demoPath).absoluteFilePath());
+    EXPECT_EQ(ws().document().path(), QFileInfo(demoPath).absoluteFilePath());
     EXPECT_EQ(previous(), QFileInfo(demoPath).absoluteFilePath());
 }
 
@@ -77,7 +77,7 @@ TEST_F(StartupTest, CommandLineNotADatabaseIsRefusedAndThePreviousOneOpens)
     ASSERT_TRUE(start({junk}));
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("Error\nNot a valid Corvell database file"));
-    EXPECT_EQ(ws().databasePath, demoPath);
+    EXPECT_EQ(ws().document().path(), demoPath);
 }
 
 // --- The Open Database dialog ---
@@ -166,7 +166,7 @@ TEST_F(StartupTest, ExitOfAModifiedDatabaseAsksAndCancelKeepsRunning)
     EXPECT_EQ(ui.shown[0].icon, Ui::Icon::Warning);
     EXPECT_EQ(ui.shown[0].buttons, Ui::Buttons::YesNoCancel);
     EXPECT_TRUE(window().isVisible());
-    EXPECT_TRUE(ws().modified);
+    EXPECT_TRUE(ws().document().isModified());
 
     // The close box asks the same question.
     ui.setNextAnswer(Ui::Answer::Cancel);
@@ -179,7 +179,7 @@ TEST_F(StartupTest, ATitleStillBeingEditedIsKeptAndAskedAbout)
 {
     ASSERT_TRUE(startOnDemo());
     window().activateWindow();
-    ws().visibleTree.selectItem(ws().visibleTree.root());
+    ws().document().visibleTree().selectItem(ws().document().visibleTree().root());
     window().treeView()->setFocus();
     QTest::keyClick(window().treeView(), Qt::Key_Space);
     auto* line = window().treeView()->viewport()->findChild<QLineEdit*>();
@@ -191,7 +191,7 @@ TEST_F(StartupTest, ATitleStillBeingEditedIsKeptAndAskedAbout)
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_TRUE(ui.shown[0].text.startsWith(QStringLiteral(" This database has been modified!")));
     EXPECT_FALSE(window().treeView()->editingTitle());
-    EXPECT_EQ(ws().mainStore.get(ws().visibleTree.root()->data()).title,
+    EXPECT_EQ(ws().document().mainStore().get(ws().document().visibleTree().root()->data()).title,
               QByteArray("Renamed before quitting"));
 
     // "&Save" takes a title being edited as well.
@@ -202,7 +202,7 @@ TEST_F(StartupTest, ATitleStillBeingEditedIsKeptAndAskedAbout)
     ASSERT_NE(line, nullptr);
     line->setText(QStringLiteral("Saved title"));
     window().runCommand(command::Save);
-    EXPECT_FALSE(ws().modified);
+    EXPECT_FALSE(ws().document().isModified());
     EXPECT_NE(readFile(demoPath).indexOf("Saved title"), -1);
 }
 
@@ -211,7 +211,7 @@ TEST_F(StartupTest, ExitWithNoClosesWithoutSavingAndStoresThePlacement)
     ASSERT_TRUE(startOnDemo());
     const QByteArray before = readFile(demoPath);
     ws().NewNote();
-    ASSERT_TRUE(ws().modified);
+    ASSERT_TRUE(ws().document().isModified());
     ui.setNextAnswer(Ui::Answer::No);
     EXPECT_TRUE(window().ExitCommand());
     EXPECT_FALSE(window().isVisible());
@@ -236,12 +236,12 @@ TEST_F(StartupTest, ExitWhoseSaveFailsKeepsTheProgramRunning)
     ASSERT_TRUE(startOnDemo());
     ws().NewNote();
     // A database whose folder has gone: the save cannot write, whoever runs the test.
-    ws().databasePath = dir.filePath(QStringLiteral("gone/demo.pdb"));
+    ws().document().setPath(dir.filePath(QStringLiteral("gone/demo.pdb")));
     ui.setNextAnswer(Ui::Answer::Yes);
     EXPECT_FALSE(window().ExitCommand());
     EXPECT_GE(ui.shown.size(), 2u); // the question and the save's own error
     EXPECT_TRUE(window().isVisible());
-    EXPECT_TRUE(ws().modified);
+    EXPECT_TRUE(ws().document().isModified());
 }
 
 TEST_F(StartupTest, OpenAsksAboutChangesThenLoadsTheChosenDatabase)
@@ -256,10 +256,10 @@ TEST_F(StartupTest, OpenAsksAboutChangesThenLoadsTheChosenDatabase)
     ASSERT_GE(ui.shown.size(), 1u);
     EXPECT_TRUE(
         ui.shown[0].text.endsWith(QStringLiteral("Do you wish to save it now before loading another?")));
-    EXPECT_EQ(ws().databasePath, fresh);
+    EXPECT_EQ(ws().document().path(), fresh);
     EXPECT_EQ(previous(), fresh);
-    EXPECT_FALSE(ws().modified);
-    EXPECT_TRUE(ws().visibleTree.isEmpty());
+    EXPECT_FALSE(ws().document().isModified());
+    EXPECT_TRUE(ws().document().visibleTree().isEmpty());
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Brenmoor  -  [%1]").arg(fresh));
     EXPECT_EQ(ws().displayFilterIndex, 0);
     // An empty tree leaves only the group boxes of the pane.
@@ -272,13 +272,13 @@ TEST_F(StartupTest, OpenCancelledInTheDialogKeepsTheDatabaseAndItsMark)
 {
     ASSERT_TRUE(startOnDemo());
     ws().NewNote();
-    const int notes = ws().visibleTree.count();
+    const int notes = ws().document().visibleTree().count();
     ui.setNextAnswer(Ui::Answer::No);
     window().OpenCommand();
     EXPECT_EQ(dialogRuns, 1);
-    EXPECT_EQ(ws().databasePath, demoPath);
-    EXPECT_TRUE(ws().modified);
-    EXPECT_EQ(ws().visibleTree.count(), notes);
+    EXPECT_EQ(ws().document().path(), demoPath);
+    EXPECT_TRUE(ws().document().isModified());
+    EXPECT_EQ(ws().document().visibleTree().count(), notes);
     EXPECT_TRUE(window().windowTitle().endsWith(QStringLiteral(" *]")));
 }
 
@@ -289,7 +289,7 @@ TEST_F(StartupTest, OpenWithCancelAtTheQuestionDoesNothing)
     ui.setNextAnswer(Ui::Answer::Cancel);
     window().OpenCommand();
     EXPECT_EQ(dialogRuns, 0);
-    EXPECT_TRUE(ws().modified);
+    EXPECT_TRUE(ws().document().isModified());
 }
 
 } // namespace

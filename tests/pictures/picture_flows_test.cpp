@@ -114,7 +114,7 @@ protected:
         f.workspace.SetModified(false);
     }
     QString file(const QString& name) const { return dir.filePath(name); }
-    TreeItem* find(const char* title) { return f.find(f.workspace.visibleTree, title); }
+    TreeItem* find(const char* title) { return f.find(f.workspace.document().visibleTree(), title); }
 
     test::WorkspaceFixture f;
     ScriptedPictureUi pictureUi;
@@ -154,17 +154,18 @@ TEST_F(PictureFlows, ImportAfterASubNoteUnderTheSameParent)
     ASSERT_TRUE(test::writeFile(path, Bitmap(100, 80, kStripes)));
     f.ui.setNextOpenFile(path);
     TreeItem* child = find("Child");
-    f.workspace.visibleTree.selectItem(child);
+    f.workspace.document().visibleTree().selectItem(child);
     const int before = f.workspace.noteCount();
-    const int nextIndex = f.workspace.nextIndex;
-    const qint32 nextNoteId = f.workspace.nextNoteId;
+    const int nextIndex = f.workspace.document().nextIndex();
+    const qint32 nextNoteId = f.workspace.document().nextNoteId();
 
     TreeItem* item = ImportPicture(f.workspace, pictureUi);
     ASSERT_NE(item, nullptr);
     ASSERT_EQ(pictureUi.asked.size(), 1u);
     EXPECT_EQ(pictureUi.asked[0].width, 100);
     EXPECT_EQ(pictureUi.asked[0].height, 80);
-    EXPECT_EQ(test::Outline(f.workspace.visibleTree), QByteArray("Top+(Child,my map.bmp),Map,Fixed"));
+    EXPECT_EQ(test::Outline(f.workspace.document().visibleTree()),
+              QByteArray("Top+(Child,my map.bmp),Map,Fixed"));
     EXPECT_EQ(f.ui.fileChoices.at(0).filter,
               QStringLiteral("Bitmap Image Files (*.bmp)|*.bmp|All Files (*.*)|*.*||"));
 
@@ -183,17 +184,17 @@ TEST_F(PictureFlows, ImportAfterASubNoteUnderTheSameParent)
     EXPECT_EQ(item->data(), nextIndex);
     EXPECT_EQ(item->image(), 2);
     EXPECT_EQ(item->selectedImage(), 3);
-    EXPECT_EQ(f.workspace.nextIndex, nextIndex + 1);
+    EXPECT_EQ(f.workspace.document().nextIndex(), nextIndex + 1);
     EXPECT_EQ(f.workspace.noteCount(), before + 1);
     EXPECT_GT(note.siblingOrder, f.record(child).siblingOrder);
 
     // Selected, shown in the pane, title being edited, database modified.
-    EXPECT_EQ(f.workspace.visibleTree.selectedItem(), item);
+    EXPECT_EQ(f.workspace.document().visibleTree().selectedItem(), item);
     EXPECT_EQ(f.workspace.pane.state, NotePane::State::Picture);
     EXPECT_EQ(f.workspace.pane.imageSizeText, QStringLiteral("160 x 125"));
     ASSERT_EQ(pictureUi.editedLabels.size(), 1u);
     EXPECT_EQ(pictureUi.editedLabels[0], item);
-    EXPECT_TRUE(f.workspace.modified);
+    EXPECT_TRUE(f.workspace.document().isModified());
 
     // The picture: stripes of four columns, 100 wide, 80 high; white beyond.
     const QByteArray rows = UnpackPicture(note.pictureData, 160, 125, false);
@@ -216,7 +217,7 @@ TEST_F(PictureFlows, ImportTakesTheDisplayFiltersCategoryAndLandsFirstWithoutAnA
     ASSERT_EQ(importer.Convert(800, 500), 1);
     TreeItem* item = AddImportedPicture(f.workspace, *importer.GetPictureInfo(), nullptr);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(f.workspace.visibleTree.topLevelItem(0), item);
+    EXPECT_EQ(f.workspace.document().visibleTree().topLevelItem(0), item);
     EXPECT_EQ(f.record(item).parentId, 0);
     EXPECT_EQ(f.record(item).pictureWidth, 800);
 
@@ -238,8 +239,8 @@ TEST_F(PictureFlows, ImportTakesTheDisplayFiltersCategoryAndLandsFirstWithoutAnA
 
 TEST_F(PictureFlows, ImportStopsOnCancelAndReportsBadBitmaps)
 {
-    const NoteStore before = f.workspace.mainStore;
-    const QByteArray outline = test::Outline(f.workspace.visibleTree);
+    const NoteStore before = f.workspace.document().mainStore();
+    const QByteArray outline = test::Outline(f.workspace.document().visibleTree());
 
     f.ui.setNextOpenFile(std::nullopt); // Cancel in the file dialog
     EXPECT_EQ(ImportPicture(f.workspace, pictureUi), nullptr);
@@ -271,9 +272,9 @@ TEST_F(PictureFlows, ImportStopsOnCancelAndReportsBadBitmaps)
     EXPECT_EQ(f.ui.shown[1].text, QStringLiteral("Bitmap is not a valid monochrome image"));
     EXPECT_EQ(f.ui.shown[1].title, QStringLiteral("Error"));
 
-    EXPECT_EQ(test::Outline(f.workspace.visibleTree), outline);
-    EXPECT_EQ(f.workspace.mainStore.size(), before.size());
-    EXPECT_FALSE(f.workspace.modified);
+    EXPECT_EQ(test::Outline(f.workspace.document().visibleTree()), outline);
+    EXPECT_EQ(f.workspace.document().mainStore().size(), before.size());
+    EXPECT_FALSE(f.workspace.document().isModified());
     EXPECT_TRUE(pictureUi.editedLabels.empty());
 }
 
@@ -310,7 +311,7 @@ protected:
         EXPECT_EQ(text.left(newline), QByteArray("1")) << "the path is one argument";
         return QFile::decodeName(text.mid(newline + 1));
     }
-    void select(const char* title) { f.workspace.visibleTree.selectItem(find(title)); }
+    void select(const char* title) { f.workspace.document().visibleTree().selectItem(find(title)); }
 
     std::optional<ScopedEnv> tempEnv;
     QString log;
@@ -334,13 +335,13 @@ TEST_F(ExternalEdit, AChangedFileReplacesThePicture)
     EXPECT_GT(pictureUi.waits, 0) << "the GUI may paint while the editor runs";
     EXPECT_EQ(pictureUi.raised, 1);
 
-    const NoteRecord& note = f.workspace.mainStore.at(index);
+    const NoteRecord& note = f.workspace.document().mainStore().at(index);
     EXPECT_EQ(note.pictureWidth, 320);
     EXPECT_EQ(note.pictureHeight, 250);
     EXPECT_EQ(note.title, QByteArray("Map"));
     const QByteArray rows = UnpackPicture(note.pictureData, 320, 250, false);
     EXPECT_EQ(quint8(rows[0]), 0x0F);
-    EXPECT_TRUE(f.workspace.modified);
+    EXPECT_TRUE(f.workspace.document().isModified());
     EXPECT_EQ(f.workspace.pane.imageSizeText, QStringLiteral("320 x 250"));
 }
 
@@ -355,7 +356,7 @@ TEST_F(ExternalEdit, TheEditorSeesTheNotesPictureAndAnUnchangedFileChangesNothin
     EXPECT_EQ(test::readFile(copy), BuildPictureBmp(before));
     EXPECT_FALSE(QFile::exists(editedPath()));
     EXPECT_EQ(f.record(find("Map")).pictureData, originalPicture);
-    EXPECT_FALSE(f.workspace.modified);
+    EXPECT_FALSE(f.workspace.document().isModified());
     EXPECT_EQ(pictureUi.raised, 1);
     EXPECT_TRUE(f.ui.shown.empty());
 }
@@ -372,7 +373,7 @@ TEST_F(ExternalEdit, AnEditToASizeOutsideTheTablesKeepsTheOldPicture)
     EXPECT_EQ(f.ui.shown[0].text, QStringLiteral("Invalid image size requested"));
     EXPECT_EQ(f.record(find("Map")).pictureData, originalPicture);
     EXPECT_EQ(f.record(find("Map")).pictureWidth, 160);
-    EXPECT_FALSE(f.workspace.modified);
+    EXPECT_FALSE(f.workspace.document().isModified());
     EXPECT_FALSE(QFile::exists(editedPath()));
 }
 
@@ -399,14 +400,14 @@ TEST_F(ExternalEdit, AnEditorThatCannotStartLeavesNoTemporaryFile)
     select("Map");
     EXPECT_EQ(EditPictureExternally(f.workspace, pictureUi), ExternalEditResult::StartFailed);
     EXPECT_TRUE(QDir(file(QStringLiteral("tmp dir"))).isEmpty());
-    EXPECT_FALSE(f.workspace.modified);
+    EXPECT_FALSE(f.workspace.document().isModified());
 
     // A damaged picture that cannot be written as a bitmap starts no editor either.
     editor("");
-    const int index = find("Map")->data();
-    NoteRecord damaged = f.workspace.mainStore.get(index);
+    TreeItem* map = find("Map");
+    NoteRecord damaged = f.workspace.document().mainStore().get(map->data());
     damaged.pictureWidth = 0;
-    ASSERT_TRUE(f.workspace.mainStore.set(index, damaged));
+    f.workspace.document().ReplaceRecord(f.workspace.document().visibleTree(), map, damaged);
     EXPECT_EQ(EditPictureExternally(f.workspace, pictureUi), ExternalEditResult::WriteFailed);
     EXPECT_FALSE(QFile::exists(log)) << "no editor ran";
     EXPECT_TRUE(QDir(file(QStringLiteral("tmp dir"))).isEmpty());
@@ -494,18 +495,18 @@ TEST_F(PictureFlows, ReloadReplacesTheSelectedNotesPicture)
     ASSERT_EQ(WritePictureBmp(replacement, path), 1);
 
     EXPECT_FALSE(ReloadEditedPicture(f.workspace, QString()));
-    f.workspace.visibleTree.selectItem(find("Map"));
+    f.workspace.document().visibleTree().selectItem(find("Map"));
     ASSERT_TRUE(ReloadEditedPicture(f.workspace, path));
     const NoteRecord& note = f.record(find("Map"));
     EXPECT_EQ(note.pictureData, replacement.pictureData);
     EXPECT_EQ(note.pictureWidth, 480);
     EXPECT_EQ(note.title, QByteArray("Map"));
-    EXPECT_TRUE(f.workspace.modified);
+    EXPECT_TRUE(f.workspace.document().isModified());
 
     f.workspace.SetModified(false);
     EXPECT_FALSE(ReloadEditedPicture(f.workspace, file(QStringLiteral("missing.bmp"))));
     EXPECT_EQ(f.ui.shown.back().text, QStringLiteral("File not found"));
-    EXPECT_FALSE(f.workspace.modified);
+    EXPECT_FALSE(f.workspace.document().isModified());
 }
 
 } // namespace
@@ -517,7 +518,7 @@ namespace {
 TEST_F(PictureFlows, ExportDialogRules)
 {
     // The database lives in a folder of its own for this test.
-    f.workspace.databasePath = file(QStringLiteral("notes.pdb"));
+    f.workspace.document().setPath(file(QStringLiteral("notes.pdb")));
     EXPECT_EQ(DefaultPictureExportName(f.workspace), file(QStringLiteral("Export001.bmp")));
     ASSERT_TRUE(test::writeFile(file(QStringLiteral("Export001.bmp")), "x"));
     EXPECT_EQ(DefaultPictureExportName(f.workspace), file(QStringLiteral("Export002.bmp")));
@@ -535,11 +536,11 @@ TEST_F(PictureFlows, ExportDialogRules)
     EXPECT_TRUE(CheckExportFileName(f.ui, QStringLiteral("x.bmp")));
     EXPECT_EQ(f.ui.shown.size(), 1u);
 
-    f.workspace.visibleTree.selectItem(find("Map"));
+    f.workspace.document().visibleTree().selectItem(find("Map"));
     const QString out = file(QStringLiteral("Export002.bmp"));
     EXPECT_EQ(ExportSelectedPicture(f.workspace, out), 1);
     EXPECT_EQ(test::readFile(out), BuildPictureBmp(f.record(find("Map"))));
-    f.workspace.visibleTree.selectItem(find("Top"));
+    f.workspace.document().visibleTree().selectItem(find("Top"));
     EXPECT_EQ(ExportSelectedPicture(f.workspace, file(QStringLiteral("text.bmp"))), 0);
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("text.bmp"))));
 }

@@ -48,17 +48,17 @@ TEST_P(LoadDepths, NumbersSiblingsAndLinksParentsInFileOrder)
     WorkspaceFixture f;
     ASSERT_TRUE(f.load(NotesAtDepths(c.depths)));
     Workspace& w = f.workspace;
-    ASSERT_EQ(w.nextIndex, int(c.depths.size()));
-    EXPECT_EQ(w.nextNoteId, int(c.depths.size()) + 1);
+    ASSERT_EQ(w.document().nextIndex(), int(c.depths.size()));
+    EXPECT_EQ(w.document().nextNoteId(), int(c.depths.size()) + 1);
     for (size_t i = 0; i < c.depths.size(); ++i) {
-        const NoteRecord& note = w.mainStore.at(int(i));
+        const NoteRecord& note = w.document().mainStore().at(int(i));
         EXPECT_EQ(note.inUse, 1);
         EXPECT_EQ(note.noteId, int(i + 1));
         EXPECT_EQ(note.siblingOrder, c.siblingOrders[i]) << "note " << i + 1;
         EXPECT_EQ(note.parentId, c.parentIds[i]) << "note " << i + 1;
     }
-    EXPECT_EQ(Outline(w.visibleTree), c.outline);
-    EXPECT_TRUE(w.holdingTree.isEmpty());
+    EXPECT_EQ(Outline(w.document().visibleTree()), c.outline);
+    EXPECT_TRUE(w.document().holdingTree().isEmpty());
     EXPECT_FALSE(w.loadRepairedDepths);
     EXPECT_TRUE(f.ui.shown.empty());
 }
@@ -80,8 +80,8 @@ TEST(LoadDatabase, SubNotesTakeTheTopLevelCategoryAndKeepTheirFlags)
         {0, kFlagVisible, 1, "Other", {}},
     }));
     const Workspace& w = f.workspace;
-    const NoteRecord& top = w.mainStore.at(0);
-    const NoteRecord& sub = w.mainStore.at(1);
+    const NoteRecord& top = w.document().mainStore().at(0);
+    const NoteRecord& sub = w.document().mainStore().at(1);
     EXPECT_EQ(top.category, 2);
     EXPECT_EQ(top.title, "Top");
     EXPECT_EQ(top.text, "\r\nbody\r\nmore");
@@ -89,9 +89,9 @@ TEST(LoadDatabase, SubNotesTakeTheTopLevelCategoryAndKeepTheirFlags)
     EXPECT_EQ(sub.category, 2);
     EXPECT_EQ(sub.isPrivate, 1);
     EXPECT_EQ(sub.isReadOnly, 1);
-    EXPECT_EQ(w.mainStore.at(2).category, 1);
+    EXPECT_EQ(w.document().mainStore().at(2).category, 1);
     // 0x40 has no effect: the note is neither expanded nor anything else.
-    EXPECT_EQ(Outline(w.visibleTree), "Top(Sub),Other");
+    EXPECT_EQ(Outline(w.document().visibleTree()), "Top(Sub),Other");
 }
 
 TEST(LoadDatabase, RestoresExpandedStatesEvenBelowCollapsedParents)
@@ -103,7 +103,7 @@ TEST(LoadDatabase, RestoresExpandedStatesEvenBelowCollapsedParents)
         {2, kFlagExpanded, 0, "Inner", {}},
         {3, 0, 0, "Leaf", {}},
     }));
-    const NoteTree& tree = f.workspace.visibleTree;
+    const NoteTree& tree = f.workspace.document().visibleTree();
     EXPECT_EQ(Outline(tree), "Open+(Closed(Inner+(Leaf)))");
     // Expanded, but out of sight until its parent opens.
     EXPECT_FALSE(tree.isVisible(f.find(tree, "Inner")));
@@ -119,7 +119,7 @@ TEST(LoadDatabase, PictureNoteGetsItsBytesAndImages)
     form.pictureData = picture;
     WorkspaceFixture f;
     ASSERT_TRUE(f.load({form, {0, 0, 0, "Text", {}}}));
-    const NoteRecord& note = f.workspace.mainStore.at(0);
+    const NoteRecord& note = f.workspace.document().mainStore().at(0);
     EXPECT_EQ(note.isPicture, 1);
     EXPECT_TRUE(note.text.isEmpty());
     EXPECT_EQ(note.title, "Sketch");
@@ -127,10 +127,10 @@ TEST(LoadDatabase, PictureNoteGetsItsBytesAndImages)
     EXPECT_EQ(note.pictureHeight, 125);
     EXPECT_EQ(note.pictureData, picture);
     EXPECT_EQ(note.pictureSize(), EncodeSpec(form).size() - 6 - 7);
-    const TreeItem* item = f.workspace.visibleTree.root();
+    const TreeItem* item = f.workspace.document().visibleTree().root();
     EXPECT_EQ(item->image(), 2);
     EXPECT_EQ(item->selectedImage(), 3);
-    EXPECT_EQ(f.workspace.visibleTree.childAt(nullptr, 1)->image(), 0);
+    EXPECT_EQ(f.workspace.document().visibleTree().childAt(nullptr, 1)->image(), 0);
 }
 
 TEST(LoadDatabase, ReportsProgressAndShowsTheFirstNote)
@@ -147,11 +147,11 @@ TEST(LoadDatabase, ReportsProgressAndShowsTheFirstNote)
     EXPECT_EQ(f.progress.steps, 3);
 
     const Workspace& w = f.workspace;
-    EXPECT_FALSE(w.modified);
+    EXPECT_FALSE(w.document().isModified());
     EXPECT_FALSE(w.treeBusy);
     EXPECT_EQ(w.displayFilterIndex, 0);
     EXPECT_EQ(w.title, QStringLiteral("Brenmoor  -  [/data/My Notes.pdb]"));
-    EXPECT_EQ(w.visibleTree.selectedItem(), w.visibleTree.root());
+    EXPECT_EQ(w.document().visibleTree().selectedItem(), w.document().visibleTree().root());
     EXPECT_EQ(w.pane.state, NotePane::State::Text);
     EXPECT_EQ(w.pane.currentIndex, 0);
 }
@@ -164,13 +164,13 @@ TEST(LoadDatabase, EmptyDatabaseLeavesEverythingEmpty)
     const Workspace& w = f.workspace;
     EXPECT_EQ(f.progress.rangeLow, 0);
     EXPECT_EQ(f.progress.rangeHigh, 0);
-    EXPECT_EQ(w.nextIndex, 0);
-    EXPECT_EQ(w.nextNoteId, 1);
-    EXPECT_TRUE(w.visibleTree.isEmpty());
-    EXPECT_TRUE(w.holdingTree.isEmpty());
-    EXPECT_TRUE(w.privateTree.isEmpty());
+    EXPECT_EQ(w.document().nextIndex(), 0);
+    EXPECT_EQ(w.document().nextNoteId(), 1);
+    EXPECT_TRUE(w.document().visibleTree().isEmpty());
+    EXPECT_TRUE(w.document().holdingTree().isEmpty());
+    EXPECT_TRUE(w.document().privateTree().isEmpty());
     EXPECT_EQ(w.pane.state, NotePane::State::Empty);
-    EXPECT_FALSE(w.modified);
+    EXPECT_FALSE(w.document().isModified());
     EXPECT_TRUE(f.ui.shown.empty());
 }
 
@@ -180,11 +180,11 @@ TEST(LoadDatabase, ReloadingASmallerDatabaseLeavesNoItemBeyondTheStoredNotes)
     ASSERT_TRUE(f.load(NotesAtDepths({0, 1, 1, 0, 1, 2})));
     ASSERT_TRUE(f.load(NotesAtDepths({0, 1})));
     const Workspace& w = f.workspace;
-    EXPECT_EQ(w.nextIndex, 2);
-    EXPECT_EQ(w.nextNoteId, 3);
-    EXPECT_EQ(w.visibleTree.count(), 2);
-    w.visibleTree.forEach([&](TreeItem* item) {
-        EXPECT_LT(item->data(), w.nextIndex);
+    EXPECT_EQ(w.document().nextIndex(), 2);
+    EXPECT_EQ(w.document().nextNoteId(), 3);
+    EXPECT_EQ(w.document().visibleTree().count(), 2);
+    w.document().visibleTree().forEach([&](TreeItem* item) {
+        EXPECT_LT(item->data(), w.document().nextIndex());
         return true;
     });
 }
@@ -210,19 +210,20 @@ TEST_P(LoadRepairsDepths, PlacesEveryRecordAndTellsOnce)
     ASSERT_TRUE(f.load(NotesAtDepths(c.storedDepths)));
     const Workspace& w = f.workspace;
     EXPECT_TRUE(w.loadRepairedDepths);
-    EXPECT_EQ(w.visibleTree.count(), int(c.storedDepths.size()));
-    EXPECT_EQ(Outline(w.visibleTree), c.outline);
+    EXPECT_EQ(w.document().visibleTree().count(), int(c.storedDepths.size()));
+    EXPECT_EQ(Outline(w.document().visibleTree()), c.outline);
     // parentIds agree with the tree the records were placed in.
-    w.visibleTree.forEach([&](TreeItem* item) {
-        const qint32 expected = item->parent() ? w.mainStore.at(item->parent()->data()).noteId : 0;
-        EXPECT_EQ(w.mainStore.at(item->data()).parentId, expected) << item->text().constData();
+    w.document().visibleTree().forEach([&](TreeItem* item) {
+        const qint32 expected =
+            item->parent() ? w.document().mainStore().at(item->parent()->data()).noteId : 0;
+        EXPECT_EQ(w.document().mainStore().at(item->data()).parentId, expected) << item->text().constData();
         return true;
     });
     ASSERT_EQ(f.ui.shown.size(), 1u);
     EXPECT_EQ(f.ui.shown[0].title, QStringLiteral("Brenmoor"));
     EXPECT_EQ(f.ui.shown[0].icon, Ui::Icon::Information);
     EXPECT_EQ(f.ui.shown[0].buttons, Ui::Buttons::Ok);
-    EXPECT_FALSE(w.modified);
+    EXPECT_FALSE(w.document().isModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, LoadRepairsDepths,
@@ -244,7 +245,7 @@ TEST(LoadDatabase, DepthsBeyondNineteenStayAtNineteen)
     depths.push_back(21);
     WorkspaceFixture f;
     ASSERT_TRUE(f.load(NotesAtDepths(depths)));
-    const NoteTree& tree = f.workspace.visibleTree;
+    const NoteTree& tree = f.workspace.document().visibleTree();
     EXPECT_EQ(tree.count(), 22);
     const TreeItem* deepest = f.find(tree, "N20");
     ASSERT_NE(deepest, nullptr);
@@ -266,11 +267,11 @@ TEST(LoadDatabase, MoreThanTenThousandNotesLoadWhole)
     WorkspaceFixture f;
     ASSERT_TRUE(f.load(notes));
     const Workspace& w = f.workspace;
-    EXPECT_EQ(w.nextIndex, kNotes);
-    EXPECT_EQ(w.visibleTree.count(), kNotes);
-    EXPECT_EQ(w.visibleTree.topLevelCount(), (kNotes + 2) / 3);
+    EXPECT_EQ(w.document().nextIndex(), kNotes);
+    EXPECT_EQ(w.document().visibleTree().count(), kNotes);
+    EXPECT_EQ(w.document().visibleTree().topLevelCount(), (kNotes + 2) / 3);
     int expanded = 0;
-    w.visibleTree.forEach([&](TreeItem* item) {
+    w.document().visibleTree().forEach([&](TreeItem* item) {
         expanded += item->isExpanded() ? 1 : 0;
         return true;
     });
@@ -288,16 +289,16 @@ TEST(LoadDatabase, ShortRecordsLoadWithoutCrashing)
     WorkspaceFixture f;
     ASSERT_TRUE(LoadBytes(f.workspace, BuildRawDatabase(records, {}, TemplateAppInfo())));
     const Workspace& w = f.workspace;
-    EXPECT_EQ(w.nextIndex, 4);
-    EXPECT_EQ(w.visibleTree.count(), 4);
-    EXPECT_EQ(w.mainStore.at(3).title, "Last");
+    EXPECT_EQ(w.document().nextIndex(), 4);
+    EXPECT_EQ(w.document().visibleTree().count(), 4);
+    EXPECT_EQ(w.document().mainStore().at(3).title, "Last");
     // The short picture record loads as the decoder reads it.
     const DecodedRecord decoded = DecodeRecord(records[2].constData(), int(records[2].size()));
     EXPECT_TRUE(decoded.truncatedPicture);
-    EXPECT_EQ(w.mainStore.at(2).isPicture, decoded.isPicture ? 1 : 0);
-    EXPECT_EQ(w.mainStore.at(2).title, decoded.title);
-    EXPECT_EQ(w.mainStore.at(2).text, decoded.text);
-    EXPECT_EQ(w.mainStore.at(2).pictureData, decoded.pictureData);
+    EXPECT_EQ(w.document().mainStore().at(2).isPicture, decoded.isPicture ? 1 : 0);
+    EXPECT_EQ(w.document().mainStore().at(2).title, decoded.title);
+    EXPECT_EQ(w.document().mainStore().at(2).text, decoded.text);
+    EXPECT_EQ(w.document().mainStore().at(2).pictureData, decoded.pictureData);
 }
 
 TEST(LoadDatabase, ResourceDatabaseLoadsNothing)
@@ -307,10 +308,10 @@ TEST(LoadDatabase, ResourceDatabaseLoadsNothing)
     auto pdb = OpenPdbFromBytes(bytes, "/r.pdb");
     ASSERT_TRUE(pdb);
     pdb->resource = true; // records of a resource database cannot be read as notes
-    f.workspace.currentDatabase.reset(std::move(pdb));
+    f.workspace.document().database().reset(std::move(pdb));
     f.workspace.LoadCurrentDatabase();
-    EXPECT_EQ(f.workspace.nextIndex, 0);
-    EXPECT_TRUE(f.workspace.visibleTree.isEmpty());
+    EXPECT_EQ(f.workspace.document().nextIndex(), 0);
+    EXPECT_TRUE(f.workspace.document().visibleTree().isEmpty());
     EXPECT_EQ(f.progress.rangeHigh, 2);
     EXPECT_EQ(f.workspace.pane.state, NotePane::State::Empty);
 }

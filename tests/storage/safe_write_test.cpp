@@ -31,8 +31,8 @@ QStringList FilesIn(const QTemporaryDir& dir)
 QStringList Outline(const Workspace& ws)
 {
     QStringList lines;
-    ws.visibleTree.forEach([&](TreeItem* item) {
-        const NoteRecord& note = ws.mainStore.at(item->data());
+    ws.document().visibleTree().forEach([&](TreeItem* item) {
+        const NoteRecord& note = ws.document().mainStore().at(item->data());
         lines << QStringLiteral("%1|%2|%3|%4|%5|%6")
                      .arg(NoteTree::depth(item))
                      .arg(QString::fromLatin1(note.title), QString::fromLatin1(note.text))
@@ -167,8 +167,8 @@ TEST_F(SaveUnderLimitTest, SaveKeepsTheFileTheMarkAndTellsTheReasonOnce)
             SCOPED_TRACE(testing::Message() << original.size() << " bytes under a limit of " << limitBytes);
             const QString path = dir.filePath(QStringLiteral("notes%1.pdb").arg(database.notes));
             ASSERT_TRUE(test::writeFile(path, original));
-            ASSERT_EQ(ws.currentDatabase.OpenCurrentDatabase(path), 1);
-            ws.databasePath = path;
+            ASSERT_EQ(ws.document().database().OpenCurrentDatabase(path), 1);
+            ws.document().setPath(path);
             ws.LoadCurrentDatabase();
             ws.SetModified(true);
             const QStringList notes = Outline(ws);
@@ -183,7 +183,7 @@ TEST_F(SaveUnderLimitTest, SaveKeepsTheFileTheMarkAndTellsTheReasonOnce)
             EXPECT_FALSE(saved);
             EXPECT_EQ(test::readFile(path), original);
             EXPECT_EQ(FilesIn(dir), QStringList{QFileInfo(path).fileName()});
-            EXPECT_TRUE(ws.modified);
+            EXPECT_TRUE(ws.document().isModified());
             EXPECT_TRUE(ws.title.contains(" *"));
             EXPECT_EQ(Outline(ws), notes);
             ASSERT_EQ(ui.shown.size(), 1u);

@@ -67,8 +67,8 @@ QByteArray WithHeaderDates(QByteArray bytes)
 QStringList Outline(const Workspace& ws)
 {
     QStringList lines;
-    ws.visibleTree.forEach([&](TreeItem* item) {
-        const NoteRecord& note = ws.mainStore.at(item->data());
+    ws.document().visibleTree().forEach([&](TreeItem* item) {
+        const NoteRecord& note = ws.document().mainStore().at(item->data());
         lines << QStringLiteral("%1|%2|%3|p%4 r%5 c%6 pic%7 %8x%9 %10|e%11")
                      .arg(NoteTree::depth(item))
                      .arg(QString::fromLatin1(note.title), QString::fromLatin1(note.text))
@@ -103,23 +103,23 @@ protected:
     }
     void loadFile(const QString& path)
     {
-        ASSERT_EQ(ws.currentDatabase.OpenCurrentDatabase(path), 1);
-        ws.databasePath = path;
+        ASSERT_EQ(ws.document().database().OpenCurrentDatabase(path), 1);
+        ws.document().setPath(path);
         ws.LoadCurrentDatabase();
     }
 
     // Selects the visible note with that title.
     TreeItem* select(const QByteArray& title)
     {
-        TreeItem* found = test::findByTitle(ws.visibleTree, title);
+        TreeItem* found = test::findByTitle(ws.document().visibleTree(), title);
         if (found)
-            ws.visibleTree.selectItem(found);
+            ws.document().visibleTree().selectItem(found);
         return found;
     }
 
     QByteArray selectedTitle() const
     {
-        const TreeItem* item = ws.visibleTree.selectedItem();
+        const TreeItem* item = ws.document().visibleTree().selectedItem();
         return item ? item->text() : QByteArray("<none>");
     }
 
@@ -136,16 +136,16 @@ TEST_F(SaveDatabaseTest, DatabaseWrittenByUsSavesByteIdentical)
     ws.SetModified(true);
     ASSERT_TRUE(ws.SaveDatabase(path));
     EXPECT_EQ(test::readFile(path), original);
-    EXPECT_FALSE(ws.modified);
+    EXPECT_FALSE(ws.document().isModified());
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_EQ(Outline(ws), before);
 
     // The open database now describes the file as written.
-    EXPECT_TRUE(ws.currentDatabase->writing);
-    EXPECT_EQ(ws.currentDatabase->path, path);
-    EXPECT_EQ(ws.currentDatabase->entryCount, 8);
-    ASSERT_EQ(ws.currentDatabase->entries.size(), 8u);
-    EXPECT_EQ(ws.currentDatabase->entries[1].attributes, kAttrPrivate | 1);
+    EXPECT_TRUE(ws.document().database()->writing);
+    EXPECT_EQ(ws.document().database()->path, path);
+    EXPECT_EQ(ws.document().database()->entryCount, 8);
+    ASSERT_EQ(ws.document().database()->entries.size(), 8u);
+    EXPECT_EQ(ws.document().database()->entries[1].attributes, kAttrPrivate | 1);
 }
 
 TEST_F(SaveDatabaseTest, GeneratedDatabaseKeepsEveryNoteThroughSaves)
@@ -180,7 +180,7 @@ TEST_F(SaveDatabaseTest, EmptyTemplateGetsPalmDatesAndNothingElseChanges)
         qToBigEndian<quint32>(stored + kPalmEpochOffset, expected.data() + offset);
     }
     EXPECT_EQ(saved, expected);
-    EXPECT_EQ(ws.currentDatabase->entryCount, 0);
+    EXPECT_EQ(ws.document().database()->entryCount, 0);
     EXPECT_EQ(qFromBigEndian<quint32>(saved.constData() + 36), 0x34E0DF3Cu + kPalmEpochOffset);
 }
 
@@ -214,7 +214,7 @@ TEST_F(SaveDatabaseTest, SizesLeaveOutCarriageReturnsAndOffsetsFollowSizes)
     EXPECT_EQ(saved->entries[0].size, 5 + 3); // "A\nB\nC" and flags, depth, terminator
     EXPECT_EQ(saved->entries[1].size, 3 + Picture160x125().size() + 7);
     EXPECT_EQ(saved->entries[2].size, 8 + 3);
-    const auto& entries = ws.currentDatabase->entries;
+    const auto& entries = ws.document().database()->entries;
     EXPECT_EQ(entries[1].offset, entries[0].offset + entries[0].size);
     EXPECT_EQ(entries[2].offset, entries[1].offset + entries[1].size);
     EXPECT_EQ(QFileInfo(path).size(), entries[2].offset + entries[2].size);
@@ -230,12 +230,10 @@ TEST_F(SaveDatabaseTest, FlagsAndAttributesFollowTreeAndRecords)
                        N(2, kFlagExpanded, 1, Text("Expanded grandchild"), {}),
                    }));
     // A sub-note takes its top-level note's category on loading; give it its own again.
-    TreeItem* child = ws.visibleTree.firstChild(ws.visibleTree.root());
+    TreeItem* child = ws.document().visibleTree().firstChild(ws.document().visibleTree().root());
     ASSERT_TRUE(child);
-    NoteRecord record = ws.mainStore.get(child->data());
-    EXPECT_EQ(record.category, 1);
-    record.category = 3;
-    ws.mainStore.set(child->data(), record);
+    EXPECT_EQ(ws.document().mainStore().get(child->data()).category, 1);
+    ws.document().SetCategory(ws.document().visibleTree(), child, 3);
 
     ASSERT_TRUE(ws.SaveDatabase(path));
     const auto saved = openSaved(path);
@@ -277,7 +275,7 @@ TEST_F(SaveDatabaseTest, HiddenPrivateNotesAndFilterAreWrittenAndViewComesBack)
     ASSERT_TRUE(select("Business 2"));
     const QStringList shown = Outline(ws);
     ASSERT_EQ(shown.size(), 3); // Business 1, Plain under business, Business 2
-    const int hiddenBranches = ws.privateTree.topLevelCount();
+    const int hiddenBranches = ws.document().privateTree().topLevelCount();
     ASSERT_EQ(hiddenBranches, 2);
 
     ws.SetModified(true);
@@ -285,7 +283,7 @@ TEST_F(SaveDatabaseTest, HiddenPrivateNotesAndFilterAreWrittenAndViewComesBack)
 
     EXPECT_EQ(ws.displayFilterIndex, businessEntry);
     EXPECT_TRUE(ws.privateHidden);
-    EXPECT_EQ(ws.privateTree.topLevelCount(), hiddenBranches);
+    EXPECT_EQ(ws.document().privateTree().topLevelCount(), hiddenBranches);
     EXPECT_EQ(Outline(ws), shown);
     EXPECT_EQ(selectedTitle(), "Business 2");
     EXPECT_FALSE(ws.treeBusy);
@@ -295,7 +293,7 @@ TEST_F(SaveDatabaseTest, HiddenPrivateNotesAndFilterAreWrittenAndViewComesBack)
     EXPECT_EQ(saved->entryCount, 6);
 
     // Without a selection the first top-level note is selected afterwards.
-    ws.visibleTree.selectItem(nullptr);
+    ws.document().visibleTree().selectItem(nullptr);
     ASSERT_TRUE(ws.SaveDatabase(path));
     EXPECT_EQ(ws.displayFilterIndex, businessEntry);
     EXPECT_EQ(selectedTitle(), "Business 1");
@@ -324,7 +322,7 @@ TEST_F(SaveDatabaseTest, FailedWritesAreReportedAndChangeNothing)
         {header + 15, "Error occurred\n\nCould not write picture data to file", "Information"},
     };
     const QStringList notes = Outline(ws);
-    const auto entriesBefore = ws.currentDatabase->entries.size();
+    const auto entriesBefore = ws.document().database()->entries.size();
     ws.SetModified(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failAfter);
@@ -344,10 +342,10 @@ TEST_F(SaveDatabaseTest, FailedWritesAreReportedAndChangeNothing)
         EXPECT_EQ(ui.shown[0].icon, Ui::Icon::Error);
         EXPECT_EQ(Outline(ws), notes);
         EXPECT_EQ(selectedTitle(), "Text");
-        EXPECT_TRUE(ws.modified);
+        EXPECT_TRUE(ws.document().isModified());
         EXPECT_FALSE(ws.treeBusy);
-        EXPECT_FALSE(ws.currentDatabase->writing);
-        EXPECT_EQ(ws.currentDatabase->entries.size(), entriesBefore);
+        EXPECT_FALSE(ws.document().database()->writing);
+        EXPECT_EQ(ws.document().database()->entries.size(), entriesBefore);
     }
 }
 
@@ -379,9 +377,9 @@ TEST_F(SaveDatabaseTest, UnwritableTargetLeavesOriginalAndNotes)
         EXPECT_EQ(test::readFile(inLocked), original);
         EXPECT_EQ(ui.shown.size(), 2u);
     }
-    EXPECT_TRUE(ws.modified);
+    EXPECT_TRUE(ws.document().isModified());
     EXPECT_EQ(Outline(ws), notes);
-    EXPECT_EQ(ws.currentDatabase->path, path);
+    EXPECT_EQ(ws.document().database()->path, path);
     EXPECT_EQ(test::readFile(path), original);
 }
 
@@ -412,7 +410,7 @@ TEST_F(SaveDatabaseTest, DiskFullMidwayKeepsOriginalFile)
     EXPECT_EQ(ui.shown[0].icon, Ui::Icon::Error);
     EXPECT_EQ(test::readFile(path), original);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"full.pdb"}); // no temporary left
-    EXPECT_TRUE(ws.modified);
+    EXPECT_TRUE(ws.document().isModified());
     EXPECT_EQ(Outline(ws), notes);
 }
 
@@ -425,10 +423,9 @@ TEST_F(SaveDatabaseTest, NotesBeyondTheFormatAreRefusedBeforeWriting)
         SCOPED_TRACE(length);
         ui.shown.clear();
         loadFile(path, original);
-        TreeItem* item = ws.visibleTree.root();
-        NoteRecord record = ws.mainStore.get(item->data());
-        record.text = "\r\n" + QByteArray(length - 5, 'x'); // "Long" and the line feed
-        ws.mainStore.set(item->data(), record);
+        TreeItem* item = ws.document().visibleTree().root();
+        // "Long" and the line feed
+        ws.document().SetText(ws.document().visibleTree(), item, "\r\n" + QByteArray(length - 5, 'x'));
         ws.SetModified(true);
 
         const bool saved = ws.SaveDatabase(path);
@@ -441,9 +438,9 @@ TEST_F(SaveDatabaseTest, NotesBeyondTheFormatAreRefusedBeforeWriting)
             ASSERT_EQ(ui.shown.size(), 1u);
             EXPECT_TRUE(ui.shown[0].text.contains("\"Long\""));
             EXPECT_TRUE(ui.shown[0].text.contains("65533"));
-            EXPECT_TRUE(ws.modified);
+            EXPECT_TRUE(ws.document().isModified());
             EXPECT_EQ(test::readFile(path), original);
-            EXPECT_EQ(ws.mainStore.get(item->data()).text.size(), length - 3);
+            EXPECT_EQ(ws.document().mainStore().get(item->data()).text.size(), length - 3);
         }
     }
 }
@@ -459,17 +456,16 @@ TEST_F(SaveDatabaseTest, MoreRecordsThanTheHeaderCountsAreRefused)
         note.inUse = 1;
         note.title = "n";
         note.siblingOrder = 16 * (i + 1);
-        note.noteId = ws.nextNoteId++;
-        ws.mainStore.setWithGrowth(ws.nextIndex, note);
-        ws.visibleTree.insertItem(nullptr, note.title, 0, 1, ws.nextIndex++);
+        note.noteId = ws.document().nextNoteId();
+        ws.document().RestoreNote(ws.document().visibleTree(), nullptr, note);
     }
     ws.SetModified(true);
     EXPECT_FALSE(ws.SaveDatabase(path));
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_TRUE(ui.shown[0].text.contains("65535"));
     EXPECT_EQ(test::readFile(path), original);
-    EXPECT_TRUE(ws.modified);
-    EXPECT_EQ(ws.visibleTree.topLevelCount(), 65536);
+    EXPECT_TRUE(ws.document().isModified());
+    EXPECT_EQ(ws.document().visibleTree().topLevelCount(), 65536);
 }
 
 TEST_F(SaveDatabaseTest, SavingThroughSymbolicLinkWritesTheFileItNames)
@@ -479,15 +475,13 @@ TEST_F(SaveDatabaseTest, SavingThroughSymbolicLinkWritesTheFileItNames)
     ASSERT_TRUE(test::writeFile(real, test::BuildNotesDatabase(MixedOutline())));
     ASSERT_TRUE(QFile::link("real.pdb", link)); // relative, as links often are
     loadFile(link);
-    NoteRecord record = ws.mainStore.get(ws.visibleTree.root()->data());
-    record.text = "\r\nchanged";
-    ws.mainStore.set(ws.visibleTree.root()->data(), record);
+    ws.document().SetText(ws.document().visibleTree(), ws.document().visibleTree().root(), "\r\nchanged");
 
     ASSERT_TRUE(ws.SaveDatabase(link));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     const QByteArray written = test::readFile(real);
     EXPECT_TRUE(written.contains("\nchanged"));
-    EXPECT_EQ(ws.currentDatabase->path, link);
+    EXPECT_EQ(ws.document().database()->path, link);
 }
 
 TEST_F(SaveDatabaseTest, SavingKeepsTheFilePermissions)
@@ -523,8 +517,8 @@ TEST(SaveAsTest, ChangesPathTitleAndSettingBeforeWriting)
     const QString newPath = dir.filePath("new.pdb");
     const QByteArray original = WithHeaderDates(test::BuildNotesDatabase(MixedOutline()));
     ASSERT_TRUE(test::writeFile(oldPath, original));
-    ASSERT_EQ(ws.currentDatabase.OpenCurrentDatabase(oldPath), 1);
-    ws.databasePath = oldPath;
+    ASSERT_EQ(ws.document().database().OpenCurrentDatabase(oldPath), 1);
+    ws.document().setPath(oldPath);
     ws.LoadCurrentDatabase();
     ws.SetModified(true);
 
@@ -547,24 +541,24 @@ TEST(SaveAsTest, ChangesPathTitleAndSettingBeforeWriting)
     EXPECT_EQ(titleAtWrite, newTitle);
     EXPECT_EQ(settingAtWrite, newPath);
     EXPECT_EQ(ws.title, newTitle);
-    EXPECT_EQ(ws.databasePath, newPath);
-    EXPECT_FALSE(ws.modified);
+    EXPECT_EQ(ws.document().path(), newPath);
+    EXPECT_FALSE(ws.document().isModified());
     EXPECT_EQ(test::readFile(newPath), original); // header and app info of the open database
     EXPECT_EQ(test::readFile(oldPath), original);
 
     // Cancel changes nothing.
     ws.SetModified(true);
     EXPECT_FALSE(ws.SaveAs());
-    EXPECT_EQ(ws.databasePath, newPath);
-    EXPECT_TRUE(ws.modified);
+    EXPECT_EQ(ws.document().path(), newPath);
+    EXPECT_TRUE(ws.document().isModified());
 
     // A failed Save As puts the path, the setting and the modified mark back.
     progress.onOpen = nullptr;
     ui.setNextSaveFile(dir.filePath("missing/x.pdb"));
     EXPECT_FALSE(ws.SaveAs());
-    EXPECT_EQ(ws.databasePath, newPath);
+    EXPECT_EQ(ws.document().path(), newPath);
     EXPECT_EQ(profile.readString("General Settings", "Previous Database File", {}), newPath);
-    EXPECT_TRUE(ws.modified);
+    EXPECT_TRUE(ws.document().isModified());
     EXPECT_EQ(ws.title, "Brenmoor  -  [" + QDir::toNativeSeparators(newPath) + " *]");
 }
 

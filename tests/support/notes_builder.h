@@ -121,8 +121,8 @@ inline bool LoadBytes(Workspace& workspace, const QByteArray& bytes, const QStri
     auto pdb = OpenPdbFromBytes(bytes, path);
     if (!pdb)
         return false;
-    workspace.currentDatabase.reset(std::move(pdb));
-    workspace.databasePath = path;
+    workspace.document().database().reset(std::move(pdb));
+    workspace.document().setPath(path);
     workspace.LoadCurrentDatabase();
     return true;
 }
@@ -140,7 +140,10 @@ struct WorkspaceFixture {
     }
     // The first item of tree whose title is title, or null.
     TreeItem* find(const NoteTree& tree, const QByteArray& title) const { return findByTitle(tree, title); }
-    const NoteRecord& record(const TreeItem* item) const { return workspace.mainStore.at(item->data()); }
+    const NoteRecord& record(const TreeItem* item) const
+    {
+        return workspace.document().mainStore().at(item->data());
+    }
 };
 
 // A tree as text: titles in order, an expanded item marked "+", children in

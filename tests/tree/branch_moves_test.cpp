@@ -12,12 +12,11 @@ TEST_F(BranchMoves, MoveBranchRecreatesTheBranchCollapsedWithTheSameData)
     const int indexA = a->data();
     const int indexA1 = item("A1")->data();
     const NoteRecord before = record("A");
+    const qint32 idB = record("B").noteId;
 
-    TreeItem* moved = ws.MoveBranch(ws.visibleTree, a, item("B"));
+    TreeItem* moved = ws.document().MoveBranch(ws.document().visibleTree(), a, item("B"));
     ASSERT_NE(moved, nullptr);
-    // The old item stays, childless, for the caller to delete.
-    EXPECT_EQ(shape(ws.visibleTree), "A B(A(A1(A11) A2))");
-    EXPECT_FALSE(a->hasChildren());
+    EXPECT_EQ(shape(ws.document().visibleTree()), "B(A(A1(A11) A2))");
     EXPECT_EQ(moved->data(), indexA);
     EXPECT_FALSE(moved->isExpanded());
     TreeItem* movedA1 = moved->child(0);
@@ -27,49 +26,45 @@ TEST_F(BranchMoves, MoveBranchRecreatesTheBranchCollapsedWithTheSameData)
     EXPECT_EQ(movedA1->selectedImage(), 3);
     EXPECT_EQ(moved->image(), 0);
     EXPECT_EQ(moved->selectedImage(), 1);
-    // No record changes.
-    EXPECT_EQ(ws.mainStore.get(indexA).parentId, before.parentId);
-    EXPECT_EQ(ws.mainStore.get(indexA).siblingOrder, before.siblingOrder);
+    // The moved note hangs below its new parent; nothing else of the records changes.
+    EXPECT_EQ(ws.document().mainStore().get(indexA).parentId, idB);
+    EXPECT_EQ(ws.document().mainStore().get(indexA1).parentId, before.noteId);
+    EXPECT_EQ(ws.document().mainStore().get(indexA).siblingOrder, before.siblingOrder);
 }
 
 TEST_F(BranchMoves, MoveBranchRefusesAMoveIntoItsOwnBranch)
 {
     build({{"A", {{"A1", {"A11"}}}}});
-    EXPECT_EQ(ws.MoveBranch(ws.visibleTree, item("A"), item("A11")), nullptr);
-    EXPECT_EQ(ws.MoveBranch(ws.visibleTree, item("A"), item("A")), nullptr);
-    EXPECT_EQ(shape(ws.visibleTree), "A(A1(A11))");
+    EXPECT_EQ(ws.document().MoveBranch(ws.document().visibleTree(), item("A"), item("A11")), nullptr);
+    EXPECT_EQ(ws.document().MoveBranch(ws.document().visibleTree(), item("A"), item("A")), nullptr);
+    EXPECT_EQ(shape(ws.document().visibleTree()), "A(A1(A11))");
 }
 
 TEST_F(BranchMoves, PlaceItemSortsByOrderAndRenumbers)
 {
     build({"A", "B", "C", "D"});
     ws.PlaceItem(item("D"), record("A").siblingOrder + 5);
-    EXPECT_EQ(shape(ws.visibleTree), "A D B C");
-    EXPECT_EQ(orders(ws.visibleTree, nullptr), (std::vector<int>{16, 32, 48, 64}));
+    EXPECT_EQ(shape(ws.document().visibleTree()), "A D B C");
+    EXPECT_EQ(orders(ws.document().visibleTree(), nullptr), (std::vector<int>{16, 32, 48, 64}));
 
     ws.PlaceItem(item("C"), 5);
-    EXPECT_EQ(shape(ws.visibleTree), "C A D B");
-    EXPECT_EQ(orders(ws.visibleTree, nullptr), (std::vector<int>{16, 32, 48, 64}));
+    EXPECT_EQ(shape(ws.document().visibleTree()), "C A D B");
+    EXPECT_EQ(orders(ws.document().visibleTree(), nullptr), (std::vector<int>{16, 32, 48, 64}));
 
     ws.PlaceItem(nullptr, 5); // nothing
-    EXPECT_EQ(shape(ws.visibleTree), "C A D B");
+    EXPECT_EQ(shape(ws.document().visibleTree()), "C A D B");
 }
 
 TEST_F(BranchMoves, SortIsStableAndRenumberWritesEveryChild)
 {
     build({{"P", {"X", "Y", "Z"}}});
-    for (const char* title : {"X", "Y", "Z"}) {
-        NoteRecord r = record(title);
-        r.siblingOrder = 40;
-        ws.mainStore.set(item(title)->data(), r);
-    }
-    NoteRecord y = record("Y");
-    y.siblingOrder = 10;
-    ws.mainStore.set(item("Y")->data(), y);
-    ws.SortChildren(ws.visibleTree, item("P"));
-    EXPECT_EQ(shape(ws.visibleTree), "P(Y X Z)");
-    ws.RenumberChildren(ws.visibleTree, item("P"));
-    EXPECT_EQ(orders(ws.visibleTree, item("P")), (std::vector<int>{16, 32, 48}));
+    for (const char* title : {"X", "Y", "Z"})
+        ws.document().SetSiblingOrder(ws.document().visibleTree(), item(title), 40);
+    ws.document().SetSiblingOrder(ws.document().visibleTree(), item("Y"), 10);
+    ws.SortChildren(ws.document().visibleTree(), item("P"));
+    EXPECT_EQ(shape(ws.document().visibleTree()), "P(Y X Z)");
+    ws.RenumberChildren(ws.document().visibleTree(), item("P"));
+    EXPECT_EQ(orders(ws.document().visibleTree(), item("P")), (std::vector<int>{16, 32, 48}));
 
     EXPECT_EQ(ws.CompareSiblingOrder(item("Y")->data(), item("X")->data()), -1);
     EXPECT_EQ(ws.CompareSiblingOrder(item("Z")->data(), item("X")->data()), 1);
@@ -79,16 +74,17 @@ TEST_F(BranchMoves, SortIsStableAndRenumberWritesEveryChild)
 TEST_F(BranchMoves, FindByNoteIdSearchesEveryLevel)
 {
     build({{"A", {{"A1", {"A11"}}}}, {"B", {"B1"}}});
-    EXPECT_EQ(ws.FindByNoteId(ws.visibleTree, record("A11").noteId, nullptr), item("A11"));
-    EXPECT_EQ(ws.FindByNoteId(ws.visibleTree, record("B").noteId, nullptr), item("B"));
-    EXPECT_EQ(ws.FindByNoteId(ws.visibleTree, record("A").noteId, item("B")), nullptr); // B's chain only
-    EXPECT_EQ(ws.FindByNoteId(ws.visibleTree, 999, nullptr), nullptr);
+    EXPECT_EQ(ws.FindByNoteId(ws.document().visibleTree(), record("A11").noteId, nullptr), item("A11"));
+    EXPECT_EQ(ws.FindByNoteId(ws.document().visibleTree(), record("B").noteId, nullptr), item("B"));
+    EXPECT_EQ(ws.FindByNoteId(ws.document().visibleTree(), record("A").noteId, item("B")),
+              nullptr); // B's chain only
+    EXPECT_EQ(ws.FindByNoteId(ws.document().visibleTree(), 999, nullptr), nullptr);
 }
 
 TEST_F(BranchMoves, SetBranchCategoryReachesTheWholeBranchOnly)
 {
     build({{"A", {{"A1", {"A11"}}}}, "B"});
-    ws.SetBranchCategory(ws.visibleTree, item("A"), 5);
+    ws.SetBranchCategory(ws.document().visibleTree(), item("A"), 5);
     for (const char* title : {"A", "A1", "A11"})
         EXPECT_EQ(record(title).category, 5) << title;
     EXPECT_EQ(record("B").category, 0);
@@ -137,15 +133,15 @@ TEST_F(BranchMoves, SetBranchPrivateWorksInPrivateTree)
 TEST_F(BranchMoves, BranchHeightAndNoteCount)
 {
     build({chain(4), "B"});
-    EXPECT_EQ(ws.BranchHeight(ws.visibleTree, item("L0")), 3);
-    EXPECT_EQ(ws.BranchHeight(ws.visibleTree, item("L2")), 1);
-    EXPECT_EQ(ws.BranchHeight(ws.visibleTree, item("B")), 0);
+    EXPECT_EQ(ws.BranchHeight(ws.document().visibleTree(), item("L0")), 3);
+    EXPECT_EQ(ws.BranchHeight(ws.document().visibleTree(), item("L2")), 1);
+    EXPECT_EQ(ws.BranchHeight(ws.document().visibleTree(), item("B")), 0);
     EXPECT_EQ(ws.noteCount(), 5);
 
-    ws.WalkBranch(ws.visibleTree, item("B"), WalkAction::Delete, 0, true);
+    ws.WalkBranch(ws.document().visibleTree(), item("B"), WalkAction::Delete, 0, true);
     EXPECT_EQ(ws.noteCount(), 4);
     // Notes parked in the clipboard's store are not notes of the database.
-    build({"C"}, &ws.clipboardTree);
+    build({"C"}, &ws.document().clipboardTree());
     EXPECT_EQ(ws.noteCount(), 4);
 }
 

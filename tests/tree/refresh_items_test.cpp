@@ -14,36 +14,36 @@ TEST(RefreshItems, TextsAndImagesComeFromTheStoreAfterEveryRefresh)
     // Categories: A and C Unfiled (display entry 1), B Business (entry 2).
     ASSERT_TRUE(f.load({{0, kFlagExpanded, 0, "A"}, {1, 0, 0, "A1"}, {0, 0, 1, "B"}, {0, 0, 0, "C"}}));
     Workspace& w = f.workspace;
-    TreeItem* a1 = f.find(w.visibleTree, "A1");
-    TreeItem* b = f.find(w.visibleTree, "B");
+    TreeItem* a1 = f.find(w.document().visibleTree(), "A1");
+    TreeItem* b = f.find(w.document().visibleTree(), "B");
     ASSERT_TRUE(a1 && b);
 
-    // The store changes behind the items' backs.
-    NoteRecord sub = w.mainStore.get(a1->data());
+    NoteRecord sub = w.document().mainStore().get(a1->data());
     sub.title = "A1 renamed";
     sub.isPicture = 1;
-    w.mainStore.set(a1->data(), sub);
-    NoteRecord business = w.mainStore.get(b->data());
+    w.document().ReplaceRecord(w.document().visibleTree(), a1, sub);
+    NoteRecord business = w.document().mainStore().get(b->data());
     business.title = "B renamed";
-    w.mainStore.set(b->data(), business);
+    w.document().ReplaceRecord(w.document().visibleTree(), b, business);
 
     w.displayFilterIndex = 1;
     w.RefreshTree();
-    EXPECT_EQ(Outline(w.visibleTree), "A+(A1 renamed),C");
-    const TreeItem* shown = f.find(w.visibleTree, "A1 renamed");
+    EXPECT_EQ(Outline(w.document().visibleTree()), "A+(A1 renamed),C");
+    const TreeItem* shown = f.find(w.document().visibleTree(), "A1 renamed");
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->image(), 2);
     EXPECT_EQ(shown->selectedImage(), 3);
     // A branch the filter keeps out is gathered as it is ...
-    EXPECT_EQ(Outline(w.holdingTree), "B renamed");
+    EXPECT_EQ(Outline(w.document().holdingTree()), "B renamed");
 
     // ... and comes back from the store again when it is dealt out.
     business.title = "B again";
-    w.mainStore.set(b->data(), business);
+    w.document().ReplaceRecord(w.document().holdingTree(), f.find(w.document().holdingTree(), "B renamed"),
+                               business);
     w.displayFilterIndex = 0;
     w.RefreshTree();
-    EXPECT_EQ(Outline(w.visibleTree), "A+(A1 renamed),B again,C");
-    EXPECT_TRUE(w.holdingTree.isEmpty());
+    EXPECT_EQ(Outline(w.document().visibleTree()), "A+(A1 renamed),B again,C");
+    EXPECT_TRUE(w.document().holdingTree().isEmpty());
 }
 
 } // namespace

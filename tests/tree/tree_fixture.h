@@ -69,7 +69,7 @@ protected:
     // default), numbering siblings 16, 32, ... like a load. Returns the first item.
     TreeItem* build(const std::vector<Outline>& top, NoteTree* tree = nullptr)
     {
-        NoteTree& target = tree ? *tree : ws.visibleTree;
+        NoteTree& target = tree ? *tree : ws.document().visibleTree();
         TreeItem* first = nullptr;
         int order = 16 * (target.topLevelCount() + 1);
         for (const Outline& node : top) {
@@ -84,7 +84,7 @@ protected:
     // Adds a hidden private branch to privateTree hanging below the given note.
     TreeItem* hideBelow(const char* parentTitle, const Outline& node)
     {
-        return add(ws.privateTree, nullptr, record(parentTitle).noteId, node, 16);
+        return add(ws.document().privateTree(), nullptr, record(parentTitle).noteId, node, 16);
     }
 
     // Adds node (with its sub-notes) as the last child of parent in tree.
@@ -100,13 +100,14 @@ protected:
             record.pictureData = QByteArray(8, '\x55');
         record.category = node.category;
         record.siblingOrder = order;
-        record.noteId = ws.nextNoteId++;
+        record.noteId = ws.document().nextNoteId();
         record.parentId = parentId;
-        int& nextSlot = tree.store() == &ws.mainStore ? ws.nextIndex : ws.nextClipboardIndex;
-        const int index = nextSlot++;
-        tree.store()->setWithGrowth(index, record);
-        TreeItem* item =
-            tree.insertItem(parent, record.title, node.isPicture ? 2 : 0, node.isPicture ? 3 : 1, index);
+        // The record count is the one openDatabase gave, however the outline was built.
+        PdbFile* file = ws.document().database().get();
+        const int count = file ? file->entryCount : 0;
+        TreeItem* item = ws.document().RestoreNote(tree, parent, record);
+        if (file)
+            file->entryCount = count;
         int childOrder = 16;
         for (const Outline& child : node.children) {
             add(tree, item, record.noteId, child, childOrder);
@@ -131,14 +132,15 @@ protected:
     {
         auto file = std::make_unique<PdbFile>();
         file->entryCount = recordCount;
-        ws.currentDatabase.reset(std::move(file));
+        ws.document().database().reset(std::move(file));
     }
-    int recordCount() const { return ws.currentDatabase ? ws.currentDatabase->entryCount : -1; }
+    int recordCount() const { return ws.document().database() ? ws.document().database()->entryCount : -1; }
 
     // The (first) item titled so, searched in every main tree.
     TreeItem* item(const char* title) const
     {
-        for (const NoteTree* tree : {&ws.visibleTree, &ws.holdingTree, &ws.privateTree}) {
+        for (const NoteTree* tree :
+             {&ws.document().visibleTree(), &ws.document().holdingTree(), &ws.document().privateTree()}) {
             if (TreeItem* found = findByTitle(*tree, title))
                 return found;
         }
@@ -146,7 +148,10 @@ protected:
         return nullptr;
     }
     NoteRecord record(const char* title) const { return record(item(title)); }
-    NoteRecord record(const TreeItem* of) const { return of ? ws.mainStore.get(of->data()) : NoteRecord(); }
+    NoteRecord record(const TreeItem* of) const
+    {
+        return of ? ws.document().mainStore().get(of->data()) : NoteRecord();
+    }
 
     // The tree's shape as "A(A1 A2) B": titles, sub-notes in parentheses.
     static std::string shape(const NoteTree& tree) { return shapeOf(tree, nullptr); }

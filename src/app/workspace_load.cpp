@@ -1,0 +1,53 @@
+// Loading the open database into the main store and holdingTree, and the sequence
+// the main window runs around it.
+
+#include "app/workspace.h"
+#include "storage/stored_notes.h"
+
+#include <QDir>
+
+#include <utility>
+
+namespace brenmoor {
+
+void Workspace::LoadDatabase()
+{
+    const PdbFile* pdb = document_.database().get();
+    const int entryCount = pdb ? qMax(0, pdb->entryCount) : 0;
+
+    progress_.open(QStringLiteral("Loading database\n") + QDir::toNativeSeparators(document_.path()));
+    progress_.setRange(0, entryCount);
+    progress_.setStep(1);
+    progress_.setPosition(0);
+    ReadNotesResult read = pdb ? ReadStoredNotes(*pdb, progress_) : ReadNotesResult();
+    loadRepairedDepths = read.repairedDepths;
+    document_.AdoptStoredNotes(std::move(read.notes));
+    progress_.close();
+}
+
+void Workspace::LoadCurrentDatabase()
+{
+    privateHidden = false;
+    treeBusy = true;
+    ResetTitle();
+    displayFilterIndex = 0;
+
+    LoadDatabase();
+    LoadCategories();
+    // Told after the combo entries exist, so that a view can select "ALL".
+    Q_EMIT displayFilterChanged(displayFilterIndex);
+    DistributeAfterLoad();
+
+    treeBusy = false;
+    ShowFirstNote();
+
+    if (loadRepairedDepths) {
+        ui_.message(QStringLiteral("Some notes of this database were stored at a level their place in the "
+                                   "outline cannot have.\nThey have been placed under the nearest possible "
+                                   "parent note."),
+                    QStringLiteral("Brenmoor"), Ui::Icon::Information, Ui::Buttons::Ok);
+    }
+    // The after-load hiding of private notes follows here once privacy is in.
+}
+
+} // namespace brenmoor

@@ -1,0 +1,227 @@
+// Saving: every note of the open database, taken depth-first from the visible tree
+// with everything shown, written behind the container header. The bytes go through
+// the safe writer, so the target only ever holds the old database or the complete new
+// one, and a write the system refuses is reported with its reason.
+
+#include "app/user_settings.h"
+#include "app/workspace.h"
+#include "common/message_format.h"
+#include "storage/notes_format.h"
+#include "storage/safe_write.h"
+#include "storage/stored_notes.h"
+#include "storage/windows1252.h"
+
+#include <QDir>
+
+namespace brenmoor {
+
+namespace {
+
+const QString kProgramName = QStringLiteral("Brenmoor");
+
+// Depth-first walk of the visible tree. A note is shown in the outline when it is
+// top-level or every ancestor is expanded; the shown flag is handed down for that.
+void PlanBranch(const NoteTree& tree, const TreeItem* first, int depth, bool shown, const NoteStore& store,
+                std::vector<NoteToWrite>& plan)
+{
+    for (const TreeItem* item = first; item; item = tree.nextSibling(item)) {
+        quint8 flags = 0;
+        const TreeItem* parent = item->parent();
+        if (depth == 0 || (parent && parent->isExpanded() && shown))
+            flags |= kFlagVisible;
+        if (item->isExpanded())
+            flags |= kFlagExpanded;
+        plan.push_back({&store.at(item->data()), depth, flags});
+        if (item->hasChildren())
+            PlanBranch(tree, tree.firstChild(item), depth + 1, shown && item->isExpanded(), store, plan);
+    }
+}
+
+QString CouldNotSave(const QString& path, const QString& reason)
+{
+    return FormatMessage(u"The database could not be saved to\n%1!s!\n\n%2!s!",
+                         {QDir::toNativeSeparators(path), reason});
+}
+
+} // namespace
+
+void Workspace::RememberView()
+{
+    rememberedFilter_ = displayFilterIndex;
+    rememberedHasNote_ = false;
+    rememberedNoteId_ = 0;
+    if (const TreeItem* selected = document_.visibleTree().selectedItem()) {
+        rememberedNoteId_ = document_.mainStore().get(selected->data()).noteId;
+        rememberedHasNote_ = true;
+    }
+}
+
+void Workspace::RestoreView()
+{
+    displayFilterIndex = rememberedFilter_;
+    Q_EMIT displayFilterChanged(displayFilterIndex);
+    RefreshTree();
+    TreeItem* item =
+        rememberedHasNote_ ? FindByNoteId(document_.visibleTree(), rememberedNoteId_, nullptr) : nullptr;
+    if (!item)
+        item = document_.visibleTree().root();
+    if (item)
+        document_.visibleTree().selectItem(item); // the selection change shows the note
+}
+
+bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* written)
+{
+    if (!document_.database())
+        return false;
+
+    ui().setBusy(true);
+    progress().open(QStringLiteral("Preparing record index\nPlease wait...."));
+    progress().setStep(1);
+    progress().setPosition(0);
+    RememberView();
+
+    // Everything on show, so that the visible tree holds every note.
+    const bool wasPrivateHidden = privateHidden;
+    treeBusy = true;
+    displayFilterIndex = 0;
+    privateHidden = false;
+    Q_EMIT displayFilterChanged(displayFilterIndex);
+    RefreshTree();
+    privateHidden = wasPrivateHidden;
+
+    // The container as it will be written; the open database takes it over only once
+    // the file is safely in place.
+    PdbFile pending = *document_.database().get();
+    pending.path = path;
+    pending.writing = true;
+    pending.errorFlag = false;
+
+    std::vector<NoteToWrite> plan;
+    plan.reserve(size_t(document_.visibleTree().count()));
+    PlanBranch(document_.visibleTree(), document_.visibleTree().root(), 0, true, document_.mainStore(), plan);
+
+    const auto finish = [&](bool ok) {
+        progress().close();
+        RestoreView();
+        treeBusy = false;
+        ui().setBusy(false);
+        return ok;
+    };
+    const auto fail = [&](const QString& text, const QString& title) {
+        ui().message(text, title, Ui::Icon::Error, Ui::Buttons::Ok);
+        return finish(false);
+    };
+    const auto failWithReason = [&](const QString& reason) {
+        return fail(CouldNotSave(path, reason), kProgramName);
+    };
+    // A record that could not be written: the message of old, followed by the reason
+    // the system gave, so that the user learns what to do about it.
+    const auto failWriting = [&](const char* text, const QString& reason) {
+        QString shown = QString::fromLatin1(text);
+        if (!reason.isEmpty() && reason != QLatin1String("Unknown error"))
+            shown += QStringLiteral("\n\n") + reason;
+        return fail(shown, QStringLiteral("Information"));
+    };
+
+    // A note the format cannot hold refuses the save before a byte is written.
+    WriteNotesResult result = LayOutStoredNotes(pending, plan);
+    if (result.error == WriteNotesError::TooManyNotes) {
+        return failWithReason(FormatMessage(u"It holds %1!d! notes; a database file can hold at most %2!d!.",
+                                            {result.noteCount, kMaxRecords}));
+    }
+    if (result.error == WriteNotesError::NoteTooLong) {
+        return failWithReason(
+            FormatMessage(u"The note \"%1!s!\" has %2!d! characters; a note can hold at most %3!d!.\n"
+                          u"Shorten it and save again.",
+                          {FromWindows1252(result.noteTitle), result.characters, MaxRecordTextCharacters()}));
+    }
+
+    progress().setRange(0, pending.entryCount);
+    progress().setText(QStringLiteral("Saving database\n") + QDir::toNativeSeparators(path));
+
+    result = WriteStoredNotes(out, pending, plan, progress());
+    switch (result.error) {
+    case WriteNotesError::None:
+    case WriteNotesError::TooManyNotes:
+    case WriteNotesError::NoteTooLong:
+        break;
+    case WriteNotesError::HeaderFailed:
+        return failWithReason(result.detail);
+    case WriteNotesError::RecordFailed:
+        return failWriting("Error occurred\n\nCould not write record to file", result.detail);
+    case WriteNotesError::PictureSizeFailed:
+        return failWriting("Error occurred\n\nCould not picture length record to file", result.detail);
+    case WriteNotesError::PictureFailed:
+        return failWriting("Error occurred\n\nCould not write picture data to file", result.detail);
+    }
+
+    if (written)
+        *written = std::move(pending);
+    return finish(true);
+}
+
+bool Workspace::SaveDatabase(const QString& path)
+{
+    if (!document_.database())
+        return false;
+
+    SafeFileWriter file(path);
+    if (!file.open()) {
+        ui().message(CouldNotSave(path, file.errorString()), kProgramName, Ui::Icon::Error, Ui::Buttons::Ok);
+        return false;
+    }
+
+    PdbFile written;
+    if (!WriteDatabaseTo(file.device(), path, &written)) {
+        file.cancel();
+        return false;
+    }
+    if (!file.commit()) {
+        ui().message(CouldNotSave(path, file.errorString()), kProgramName, Ui::Icon::Error, Ui::Buttons::Ok);
+        return false;
+    }
+
+    PdbFile& current = *document_.database().get();
+    current.path = path;
+    current.writing = true;
+    current.entries = std::move(written.entries);
+    current.entryCount = written.entryCount;
+    SetModified(false);
+    return true;
+}
+
+bool Workspace::Save()
+{
+    return SaveDatabase(document_.path());
+}
+
+bool Workspace::SaveAs()
+{
+    Ui::FileChoice choice;
+    choice.initialPath = document_.path();
+    choice.defaultExtension = QStringLiteral("pdb");
+    choice.filter = QStringLiteral("Pilot Database Files (*.pdb)|*.pdb|All Files (*.*)|*.*||");
+    choice.confirmOverwrite = true;
+    const std::optional<QString> chosen = ui().chooseSaveFile(choice);
+    if (!chosen)
+        return false;
+
+    const QString previousPath = document_.path();
+    const QString previousSetting = ReadPreviousDatabase(profile());
+    const bool wasModified = document_.isModified();
+
+    document_.setPath(*chosen);
+    WritePreviousDatabase(profile(), document_.path());
+    ResetTitle();
+    if (SaveDatabase(document_.path()))
+        return true;
+
+    // Nothing was written: go back to the database the user had, unsaved changes and all.
+    document_.setPath(previousPath);
+    WritePreviousDatabase(profile(), previousSetting);
+    ResetTitle();
+    SetModified(wasModified);
+    return false;
+}
+
+} // namespace brenmoor

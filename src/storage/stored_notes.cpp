@@ -1,0 +1,207 @@
+// Reading a database's records into the plain list of notes, and writing the list
+// back behind the container header.
+
+#include "storage/stored_notes.h"
+
+#include "common/ports.h"
+#include "storage/line_breaks.h"
+#include "storage/notes_format.h"
+
+#include <QIODevice>
+#include <QtEndian>
+
+#include <cstring>
+#include <utility>
+
+namespace brenmoor {
+
+namespace {
+
+constexpr int kLevels = kMaxDepth + 1;
+// Flags, depth, text and terminator must fit the handheld's 64 KiB record buffer.
+constexpr int kMaxRecordTextChars = kMaxRecordTextBytes - 3;
+
+int PlaceableDepth(int storedDepth, bool firstRecord, int previousDepth)
+{
+    const int deepest = firstRecord ? 0 : qMin(previousDepth + 1, kLevels - 1);
+    return qBound(0, storedDepth, deepest);
+}
+
+int CountWithoutCarriageReturns(const QByteArray& bytes)
+{
+    return int(bytes.size() - CountCarriageReturns(bytes.constData(), bytes.constData() + bytes.size()));
+}
+
+// Characters of the record's text part, carriage returns left out.
+int TextCharacters(const NoteRecord& note)
+{
+    if (note.isPicture != 0)
+        return CountWithoutCarriageReturns(note.title);
+    return CountWithoutCarriageReturns(note.title) + CountWithoutCarriageReturns(note.text);
+}
+
+// Size of the record: flags, depth, text, terminator, and a picture's size fields and bytes.
+qint32 RecordSize(const NoteRecord& note, int textCharacters)
+{
+    return note.isPicture != 0 ? textCharacters + 7 + note.pictureSize() : textCharacters + 3;
+}
+
+// Appends text to the record buffer without its carriage returns, a run at a time.
+void AppendWithoutCarriageReturns(std::vector<char>& buffer, const QByteArray& text)
+{
+    const char* run = text.constData();
+    const char* const end = run + text.size();
+    while (run < end) {
+        const void* found = std::memchr(run, '\r', size_t(end - run));
+        const char* stop = found ? static_cast<const char*>(found) : end;
+        buffer.insert(buffer.end(), run, stop);
+        run = stop + 1;
+    }
+}
+
+// Flags, depth, text and terminator of a record, as the handheld stores them.
+void AssembleRecordHead(std::vector<char>& buffer, const NoteRecord& note, quint8 flags, int depth)
+{
+    buffer.clear();
+    buffer.push_back(char(flags));
+    buffer.push_back(char(depth));
+    AppendWithoutCarriageReturns(buffer, note.title);
+    if (note.isPicture == 0)
+        AppendWithoutCarriageReturns(buffer, note.text);
+    buffer.push_back('\0');
+}
+
+bool WriteAll(QIODevice& out, const char* data, qint64 size)
+{
+    return size == 0 || out.write(data, size) == size;
+}
+
+quint8 FlagsToWrite(const NoteToWrite& note)
+{
+    quint8 flags = note.flags & (kFlagExpanded | kFlagVisible);
+    if (note.record->isReadOnly == 1)
+        flags |= kFlagReadOnly;
+    if (note.record->isPicture != 0)
+        flags |= kFlagPicture;
+    return flags;
+}
+
+WriteNotesResult Failure(WriteNotesError error, const QString& detail = QString())
+{
+    WriteNotesResult result;
+    result.error = error;
+    result.detail = detail;
+    return result;
+}
+
+} // namespace
+
+int MaxRecordTextCharacters()
+{
+    return kMaxRecordTextChars;
+}
+
+ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
+{
+    ReadNotesResult result;
+    const int entryCount = qMax(0, pdb.entryCount);
+    result.notes.reserve(size_t(entryCount));
+    int previousDepth = 0;
+    for (int i = 0; i < entryCount; ++i) {
+        RecordView view;
+        // Straight from the file image: the decoding below is the one copy of the bytes.
+        if (PeekPdbRecord(pdb, i, view) != 0) {
+            // Only a resource database has records that cannot be read as notes;
+            // there is nothing to place for them.
+            progress.stepIt();
+            continue;
+        }
+        DecodedRecord decoded =
+            (view.data && view.size > 0) ? DecodeRecord(view.data, view.size) : DecodedRecord{};
+
+        StoredNote note;
+        note.depth = PlaceableDepth(decoded.depth, result.notes.empty(), previousDepth);
+        if (note.depth != decoded.depth)
+            result.repairedDepths = true;
+        previousDepth = note.depth;
+        note.expanded = (decoded.flags & kFlagExpanded) != 0;
+
+        NoteRecord& record = note.record;
+        record.title = std::move(decoded.title);
+        record.isPrivate = (quint32(view.flags) & kAttrPrivate) ? 1 : 0;
+        record.isReadOnly = decoded.isReadOnly ? 1 : 0;
+        record.isPicture = decoded.isPicture ? 1 : 0;
+        record.category = view.category;
+        if (record.isPicture == 1) {
+            record.pictureWidth = decoded.pictureWidth;
+            record.pictureHeight = decoded.pictureHeight;
+            record.pictureData = std::move(decoded.pictureData);
+        } else {
+            record.text = std::move(decoded.text);
+        }
+        result.notes.push_back(std::move(note));
+        progress.stepIt();
+    }
+    return result;
+}
+
+WriteNotesResult LayOutStoredNotes(PdbFile& pending, const std::vector<NoteToWrite>& notes)
+{
+    if (notes.size() > size_t(kMaxRecords)) {
+        WriteNotesResult result = Failure(WriteNotesError::TooManyNotes);
+        result.noteCount = int(notes.size());
+        return result;
+    }
+    pending.entries.assign(notes.size(), PdbEntry{});
+    qint32 offset = 0;
+    for (size_t n = 0; n < notes.size(); ++n) {
+        const NoteRecord& note = *notes[n].record;
+        const int characters = TextCharacters(note);
+        if (characters > kMaxRecordTextChars) {
+            WriteNotesResult result = Failure(WriteNotesError::NoteTooLong);
+            result.noteTitle = note.title;
+            result.characters = characters;
+            return result;
+        }
+        PdbEntry& entry = pending.entries[n];
+        entry.size = RecordSize(note, characters);
+        entry.attributes = RecordAttributes(note);
+        entry.offset = offset;
+        offset += entry.size;
+    }
+    pending.entryCount = int(notes.size());
+    return WriteNotesResult();
+}
+
+WriteNotesResult WriteStoredNotes(QIODevice& out, PdbFile& pending, const std::vector<NoteToWrite>& notes,
+                                  ProgressSink& progress)
+{
+    if (WritePdbHeader(pending, out) != 0) {
+        WriteNotesResult result = Failure(WriteNotesError::HeaderFailed);
+        result.detail = out.errorString();
+        return result;
+    }
+
+    // Records in the order of the layout, through one reused record buffer.
+    std::vector<char> buffer;
+    buffer.reserve(size_t(kMaxRecordTextBytes));
+    for (const NoteToWrite& planned : notes) {
+        progress.stepIt();
+        const NoteRecord& note = *planned.record;
+        AssembleRecordHead(buffer, note, FlagsToWrite(planned), planned.depth);
+        if (!WriteAll(out, buffer.data(), qint64(buffer.size())))
+            return Failure(WriteNotesError::RecordFailed, out.errorString());
+        if (note.isPicture != 0) {
+            char sizes[4];
+            qToBigEndian<quint16>(quint16(note.pictureWidth), sizes);
+            qToBigEndian<quint16>(quint16(note.pictureHeight), sizes + 2);
+            if (!WriteAll(out, sizes, 4))
+                return Failure(WriteNotesError::PictureSizeFailed, out.errorString());
+            if (!WriteAll(out, note.pictureData.constData(), note.pictureSize()))
+                return Failure(WriteNotesError::PictureFailed, out.errorString());
+        }
+    }
+    return WriteNotesResult();
+}
+
+} // namespace brenmoor

@@ -1,0 +1,84 @@
+#pragma once
+
+// The notes of a database file as a plain list in file order: what reading a file
+// gives and what writing one takes. The outline (ids, parents, sibling order, tree
+// items) is built from it and flattened into it by the document; this side knows the
+// records and the container only.
+
+#include "storage/note_record.h"
+#include "storage/pdb_file.h"
+
+#include <QString>
+
+#include <vector>
+
+class QIODevice;
+
+namespace brenmoor {
+
+class ProgressSink;
+
+// One note as the file holds it. Of the record, title, text, flags, category and the
+// picture are set.
+struct StoredNote {
+    NoteRecord record;
+    int depth = 0;
+    bool expanded = false;
+};
+
+struct ReadNotesResult {
+    std::vector<StoredNote> notes;
+    // Some records claimed a depth the outline cannot have at their place; they were
+    // placed under the nearest possible parent.
+    bool repairedDepths = false;
+};
+
+// Decodes every record of the database, in file order, stepping progress once per
+// record. Records written elsewhere may claim a depth that has no parent in the
+// outline so far: such a record goes under the deepest ancestor it can have (never
+// above the top level, never more than one level below the record before it, never
+// below the deepest level).
+ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress);
+
+// One note of a save, in file order: its record, depth and the flags byte's expanded
+// and visible bits (the picture and read-only bits come from the record).
+struct NoteToWrite {
+    const NoteRecord* record = nullptr;
+    int depth = 0;
+    quint8 flags = 0;
+};
+
+// Why writing the notes failed.
+enum class WriteNotesError {
+    None,
+    TooManyNotes, // more records than the header's 16-bit count holds
+    NoteTooLong,  // a note's text does not fit a record
+    HeaderFailed, // the device refused the header (detail: its error)
+    RecordFailed, // the device refused a record's text
+    PictureSizeFailed,
+    PictureFailed,
+};
+
+struct WriteNotesResult {
+    WriteNotesError error = WriteNotesError::None;
+    QString detail;       // the device's error text for HeaderFailed
+    int noteCount = 0;    // TooManyNotes: the notes to write
+    QByteArray noteTitle; // NoteTooLong: the note's title
+    int characters = 0;   // NoteTooLong: its characters
+    bool ok() const { return error == WriteNotesError::None; }
+};
+
+// The most records a save can write, and the most characters of a note's title and text.
+constexpr int kMaxRecords = 65535;
+int MaxRecordTextCharacters();
+
+// Sets pending's entries and entry count for the notes (sizes, offsets, attributes),
+// checking every note against the format's limits before a byte is written.
+WriteNotesResult LayOutStoredNotes(PdbFile& pending, const std::vector<NoteToWrite>& notes);
+// Writes the container of pending (header, record list, application and sort
+// information) followed by the notes' records to out, as LayOutStoredNotes laid them
+// out; progress steps once before each record.
+WriteNotesResult WriteStoredNotes(QIODevice& out, PdbFile& pending, const std::vector<NoteToWrite>& notes,
+                                  ProgressSink& progress);
+
+} // namespace brenmoor
