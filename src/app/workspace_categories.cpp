@@ -4,22 +4,13 @@
 
 namespace brenmoor {
 
-WorkspaceCategories::WorkspaceCategories(Workspace& workspace)
-    : WorkspaceCategories(workspace, workspace.ui())
+WorkspaceCategories::WorkspaceCategories(Workspace& workspace) : WorkspaceCategories(workspace, workspace.ui())
 {
 }
 
 WorkspaceCategories::WorkspaceCategories(Workspace& workspace, Ui& ui)
-    : workspace_(workspace), editor_(workspace.categories, workspace.document().database(),
-                                     {workspace.document().visibleTree(), workspace.document().holdingTree(),
-                                      workspace.document().privateTree()},
-                                     ui, *this)
+    : workspace_(workspace), editor_(workspace.categories, workspace.document(), ui, *this)
 {
-}
-
-void WorkspaceCategories::SetModified()
-{
-    workspace_.SetModified(true);
 }
 
 int WorkspaceCategories::displayFilterIndex() const
@@ -42,6 +33,7 @@ void WorkspaceCategories::RefreshTree()
 
 void WorkspaceCategories::SetBranchCategory(NoteTree& tree, TreeItem* item, int slot)
 {
+    // The tree operation sets every note of the branch through the document's mutator.
     workspace_.SetBranchCategory(tree, item, slot);
 }
 

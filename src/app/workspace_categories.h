@@ -1,8 +1,8 @@
 #pragma once
 
-// The category editor bound to a Workspace: its category table, open database and
-// trees, with the Workspace as the editor's host (modified mark, Display filter, the
-// note pane's category choice, branch categories).
+// The category editor bound to a Workspace: its category table and notes document,
+// with the Workspace as the editor's host (Display filter, the note pane's category
+// choice, branch categories).
 
 #include "categories/category_editor.h"
 #include "categories/category_host.h"
@@ -20,7 +20,6 @@ public:
 
     CategoryEditor& editor() { return editor_; }
 
-    void SetModified() override;
     int displayFilterIndex() const override;
     void setDisplayFilterIndex(int index) override;
     void RefreshTree() override;

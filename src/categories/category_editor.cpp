@@ -5,10 +5,9 @@
 #include "categories/category_names.h"
 #include "categories/category_table.h"
 #include "common/ports.h"
-#include "storage/note_store.h"
 #include "storage/pdb_file.h"
 #include "storage/windows1252.h"
-#include "tree/note_tree.h"
+#include "tree/notes_document.h"
 
 #include <algorithm>
 
@@ -25,10 +24,10 @@ void Tell(Ui& ui, const QString& text, const QString& title, Ui::Icon icon)
     ui.message(text, title, icon, Ui::Buttons::Ok);
 }
 
-// The category slot of a top-level note (0 for an item the store does not hold).
-int CategoryOf(const NoteTree& tree, const TreeItem* item)
+// The category slot of a note (0 for an item the store does not hold).
+int CategoryOf(const NotesDocument& document, const NoteTree& tree, const TreeItem* item)
 {
-    const NoteStore* store = tree.store();
+    const NoteStore* store = document.storeOf(tree);
     if (!store || !item || item->data() < 0 || item->data() >= store->size())
         return 0;
     return store->at(item->data()).category;
@@ -36,15 +35,14 @@ int CategoryOf(const NoteTree& tree, const TreeItem* item)
 
 } // namespace
 
-CategoryEditor::CategoryEditor(CategoryTable& table, CurrentDatabase& database, CategoryTrees trees, Ui& ui,
-                               CategoryHost& host)
-    : table_(table), database_(database), trees_(trees), ui_(ui), host_(host)
+CategoryEditor::CategoryEditor(CategoryTable& table, NotesDocument& document, Ui& ui, CategoryHost& host)
+    : table_(table), document_(document), ui_(ui), host_(host)
 {
 }
 
 QByteArray* CategoryEditor::block() const
 {
-    PdbFile* pdb = database_.get();
+    PdbFile* pdb = document_.database().get();
     if (!pdb || !block::Holds(pdb->appInfo))
         return nullptr;
     return &pdb->appInfo;
@@ -128,7 +126,7 @@ bool CategoryEditor::AddCategory(const QString& name)
     block::SetRenamed(appInfo, slot);
     block::SetName(appInfo, slot, cut);
     table_.setFirstFreeCategory(block::LowestFreeSlot(appInfo));
-    host_.SetModified();
+    document_.SetModified(true);
     return true;
 }
 
@@ -195,7 +193,7 @@ bool CategoryEditor::RenameCategory(const QString& oldName, const QString& newNa
         moveNotes(slot, targetEntry ? targetEntry->slot : 0);
         newDisplayIndex = target + 1;
     }
-    host_.SetModified();
+    document_.SetModified(true);
 
     if (displayIndex == index + 1) {
         host_.setDisplayFilterIndex(newDisplayIndex);
@@ -249,7 +247,7 @@ bool CategoryEditor::DeleteCategory(const QString& name)
     }
     block::ClearName(*block(), slot);
     table_.setFirstFreeCategory(slot);
-    host_.SetModified();
+    document_.SetModified(true);
     moveNotes(slot, 0);
 
     if (displayIndex == index + 1) {
@@ -271,15 +269,15 @@ bool CategoryEditor::ApplyItemCategory(int choice)
         choice = 0;
     host_.setCategoryChoice(choice);
     const auto& entry = items[size_t(choice)].entry;
-    TreeItem* item = trees_.visible.selectedItem();
+    TreeItem* item = document_.visibleTree().selectedItem();
     // A category belongs to a whole branch: only a top-level note takes one.
     if (!entry || !item || item->parent())
         return false;
     const int slot = entry->slot;
-    const bool changes = CategoryOf(trees_.visible, item) != slot;
+    const bool changes = CategoryOf(document_, document_.visibleTree(), item) != slot;
     if (changes)
-        host_.SetModified();
-    host_.SetBranchCategory(trees_.visible, item, slot);
+        document_.SetModified(true);
+    host_.SetBranchCategory(document_.visibleTree(), item, slot);
     // A branch that left the shown category disappears from view.
     if (host_.displayFilterIndex() != 0)
         host_.RefreshTree();
@@ -344,9 +342,9 @@ bool CategoryEditor::DeleteCommand(const QString& selected, const ConfirmDelete&
 
 bool CategoryEditor::hasTopLevelNote(int slot) const
 {
-    for (NoteTree* tree : {&trees_.visible, &trees_.hidden, &trees_.holding}) {
+    for (NoteTree* tree : {&document_.visibleTree(), &document_.privateTree(), &document_.holdingTree()}) {
         for (int row = 0; row < tree->topLevelCount(); ++row) {
-            if (CategoryOf(*tree, tree->topLevelItem(row)) == slot)
+            if (CategoryOf(document_, *tree, tree->topLevelItem(row)) == slot)
                 return true;
         }
     }
@@ -355,10 +353,10 @@ bool CategoryEditor::hasTopLevelNote(int slot) const
 
 void CategoryEditor::moveNotes(int fromSlot, int toSlot)
 {
-    for (NoteTree* tree : {&trees_.visible, &trees_.hidden, &trees_.holding}) {
+    for (NoteTree* tree : {&document_.visibleTree(), &document_.privateTree(), &document_.holdingTree()}) {
         for (int row = 0; row < tree->topLevelCount(); ++row) {
             TreeItem* item = tree->topLevelItem(row);
-            if (CategoryOf(*tree, item) == fromSlot)
+            if (CategoryOf(document_, *tree, item) == fromSlot)
                 host_.SetBranchCategory(*tree, item, toSlot);
         }
     }
@@ -374,10 +372,10 @@ void CategoryEditor::followRemovedEntry(int displayIndex, int removedItemIndex)
 
 void CategoryEditor::syncCategoryChoice()
 {
-    const TreeItem* item = trees_.visible.selectedItem();
+    const TreeItem* item = document_.visibleTree().selectedItem();
     if (!item)
         return;
-    host_.setCategoryChoice(table_.itemIndexOfSlot(CategoryOf(trees_.visible, item)));
+    host_.setCategoryChoice(table_.itemIndexOfSlot(CategoryOf(document_, document_.visibleTree(), item)));
 }
 
 } // namespace brenmoor

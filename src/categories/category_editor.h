@@ -1,9 +1,10 @@
 #pragma once
 
 // The category editor: creating, renaming (or merging) and deleting categories in the
-// open database's category block, kept in step with the category table's two lists,
-// and applying the item-category choice to the selected branch. Deleting or merging a
-// category reaches the notes of the visible, holding and private trees alike.
+// category block of the document's open database, kept in step with the category
+// table's two lists, and applying the item-category choice to the selected branch.
+// Deleting or merging a category reaches the notes of the visible, holding and private
+// trees alike.
 //
 // Every refusal is told to the user through the Ui port and leaves the block, the
 // lists and the notes as they were; the operations return whether they changed
@@ -20,24 +21,14 @@ namespace brenmoor {
 
 class CategoryHost;
 class CategoryTable;
-class CurrentDatabase;
-class NoteTree;
-class TreeItem;
+class NotesDocument;
 class Ui;
-
-// The trees whose notes a category change reaches.
-struct CategoryTrees {
-    NoteTree& visible;
-    NoteTree& holding;
-    NoteTree& hidden; // the private notes hidden behind the password
-};
 
 class CategoryEditor {
 public:
     static constexpr int kHelpContext = 0x10000 + 1014; // the "Edit &Categories" button
 
-    CategoryEditor(CategoryTable& table, CurrentDatabase& database, CategoryTrees trees, Ui& ui,
-                   CategoryHost& host);
+    CategoryEditor(CategoryTable& table, NotesDocument& document, Ui& ui, CategoryHost& host);
 
     // Whether the open database has a category block; tells the user when it has none.
     bool CheckBlock();
@@ -80,8 +71,7 @@ private:
     void syncCategoryChoice();
 
     CategoryTable& table_;
-    CurrentDatabase& database_;
-    CategoryTrees trees_;
+    NotesDocument& document_;
     Ui& ui_;
     CategoryHost& host_;
 };

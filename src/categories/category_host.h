@@ -1,9 +1,9 @@
 #pragma once
 
-// What the category editor asks of the window it edits for, beyond the category
-// table, the open database and the trees: the modified mark, the Display filter, the
-// note pane's category choice and the change of a branch's category (which the
-// document carries out, so that every note change passes through it).
+// What the category editor asks of the window it edits for, beyond the category table
+// and the document: the Display filter, the note pane's category choice and the change
+// of a branch's category (the tree operation that sets it note by note through the
+// document's category mutator).
 
 namespace brenmoor {
 
@@ -14,8 +14,6 @@ class CategoryHost {
 public:
     virtual ~CategoryHost() = default;
 
-    // Marks the database as modified.
-    virtual void SetModified() = 0;
     // The Display combo's current entry; setting it does not refresh the trees.
     virtual int displayFilterIndex() const = 0;
     virtual void setDisplayFilterIndex(int index) = 0;
