@@ -76,6 +76,7 @@ void Workspace::ShowSelectedNote()
         pane.pictureBits.clear();
         pane.pictureWidth = 0;
         pane.pictureHeight = 0;
+        pane.pictureNotice.clear();
         Q_EMIT paneChanged();
         return;
     }
@@ -94,8 +95,16 @@ void Workspace::ShowSelectedNote()
     if (record.isPicture == 1) {
         pane.state = NotePane::State::Picture;
         pane.pictureBits = UnpackForDisplay(record);
-        pane.pictureWidth = record.pictureWidth;
-        pane.pictureHeight = record.pictureHeight;
+        pane.pictureWidth = ShownPictureWidth(record);
+        pane.pictureHeight = ShownPictureHeight(record);
+        // A damaged record's claim is shown in part; the record itself stays as it is.
+        pane.pictureNotice =
+            IsPictureClipped(record)
+                ? FormatMessage(
+                      u"Damaged picture: only the top left %1!d! x %2!d! of the %3!d! x %4!d! "
+                      u"pixels it claims are shown.",
+                      {pane.pictureWidth, pane.pictureHeight, record.pictureWidth, record.pictureHeight})
+                : QString();
         pane.recordSizeText = FormatMessage(
             u"%1!d!", {int(record.title.size() + record.text.size()) + record.pictureSize() + 7});
         pane.noteLength = 0;
@@ -105,6 +114,7 @@ void Workspace::ShowSelectedNote()
         pane.pictureBits.clear();
         pane.pictureWidth = 0;
         pane.pictureHeight = 0;
+        pane.pictureNotice.clear();
         UpdateNoteStatistics(record);
     }
     Q_EMIT paneChanged();

@@ -60,8 +60,10 @@ struct NotePane {
     bool categoryEnabled = false;  // item-category combo and "Edit &Categories"
     // The picture shown, unpacked in display polarity (bit 0 is black).
     QByteArray pictureBits;
-    qint32 pictureWidth = 0;
+    qint32 pictureWidth = 0;  // as shown: at most the largest picture the format allows
     qint32 pictureHeight = 0;
+    // A line for the pane when the record claims a larger picture than is shown.
+    QString pictureNotice;
 };
 
 class Workspace : public QObject {

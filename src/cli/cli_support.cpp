@@ -106,11 +106,17 @@ std::unique_ptr<PdbFile> OpenDatabase(const QString& path, bool needNotes, int* 
     *status = kExitFailed;
     // The container reports the faults of a file's contents; that the file cannot be
     // read at all is ours to say.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        // A device or a pipe could be read forever, or block the open itself.
+        PrintError(QStringLiteral("%1: can't open: %2\n")
+                       .arg(path, info.isDir() ? QStringLiteral("is a folder")
+                                               : QStringLiteral("not a regular file")));
+        return nullptr;
+    }
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        PrintError(
-            QStringLiteral("%1: can't open: %2\n")
-                .arg(path, QFileInfo(path).isDir() ? QStringLiteral("is a folder") : file.errorString()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        PrintError(QStringLiteral("%1: can't open: %2\n").arg(path, file.errorString()));
         return nullptr;
     }
     file.close();

@@ -86,6 +86,7 @@ void MainWindow::applyPaneVisibility()
         show({1050, 1056, 1058, 1061, 1053, 1052, 1004, 1005, 1008, 1014, 1044}, true);
         show({1049, 1003, 1051, 1054, 1055}, false);
         pictureView_->SetPicture(pane.pictureWidth, pane.pictureHeight, pane.pictureBits);
+        pictureView_->setNotice(pane.pictureNotice);
         break;
     case NotePane::State::Empty:
         show({1049, 1003, 1050, 1051, 1054, 1055, 1056, 1058, 1061, 1053, 1052, 1004, 1005, 1008, 1014},

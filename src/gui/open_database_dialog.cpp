@@ -5,6 +5,7 @@
 #include "storage/notes_format.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +15,13 @@ namespace brenmoor {
 bool OpenOrCreateCheck(Ui& ui, const QString& path)
 {
     QFile file(path);
+    // A folder, a device or a pipe is no database (and a pipe would block the open).
+    const QFileInfo info(path);
+    if (!path.isEmpty() && info.exists() && !info.isFile()) {
+        ui.message(QStringLiteral("Error\nNot a valid Corvell database file"), QStringLiteral("Error"),
+                   Ui::Icon::Error, Ui::Buttons::Ok);
+        return false;
+    }
     if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
         file.close();
         if (ValidateNotesDatabase(path) == 0)

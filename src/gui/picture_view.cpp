@@ -129,15 +129,23 @@ void PictureView::SetPicture(int width, int height, const QByteArray& rows)
         }
     }
     image_ = std::move(image);
-    pixmap_ = image_.isNull() ? QPixmap() : QPixmap::fromImage(image_);
     setUpScrolling();
+    update();
+}
+
+void PictureView::setNotice(const QString& notice)
+{
+    if (notice == notice_)
+        return;
+    notice_ = notice;
+    setToolTip(notice_);
     update();
 }
 
 void PictureView::ClearPicture()
 {
     image_ = QImage();
-    pixmap_ = QPixmap();
+    setNotice(QString());
     scroll_.ClearPicture();
     showBars(true);
     hide();
@@ -200,15 +208,24 @@ void PictureView::paintEvent(QPaintEvent* event)
     const QRect inner = contentsRect();
     painter.setClipRect(inner);
     QRect drawn;
-    if (!pixmap_.isNull()) {
-        const QRect source = QRect(scrollX(), scrollY(), scroll_.viewWidth(), scroll_.viewHeight())
-                                 .intersected(pixmap_.rect());
+    if (!image_.isNull()) {
+        const QRect source =
+            QRect(scrollX(), scrollY(), scroll_.viewWidth(), scroll_.viewHeight()).intersected(image_.rect());
         drawn = QRect(inner.topLeft(), source.size());
-        painter.drawPixmap(drawn.topLeft(), pixmap_, source);
+        painter.drawImage(drawn.topLeft(), image_, source);
     }
     // Beyond the picture the window colour shows where the picture ends.
     for (const QRect& rest : QRegion(inner).subtracted(QRegion(drawn)))
         painter.fillRect(rest, palette().color(QPalette::Window));
+    if (!notice_.isEmpty()) {
+        const int margin = 3;
+        QRect line = inner;
+        line.setHeight(fontMetrics().height() + 2 * margin);
+        painter.fillRect(line, palette().color(QPalette::ToolTipBase));
+        painter.setPen(palette().color(QPalette::ToolTipText));
+        painter.drawText(line.adjusted(margin, 0, -margin, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         fontMetrics().elidedText(notice_, Qt::ElideRight, line.width() - 2 * margin));
+    }
 }
 
 void PictureView::resizeEvent(QResizeEvent* event)

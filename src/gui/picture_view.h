@@ -10,7 +10,6 @@
 
 #include <QFrame>
 #include <QImage>
-#include <QPixmap>
 #include <QPointer>
 
 class QScrollBar;
@@ -32,6 +31,10 @@ public:
     void SetPicture(int width, int height, const QByteArray& rows);
     // Releases the picture and hides the view and its bars.
     void ClearPicture();
+    // A line shown across the top of the view (empty: none), e.g. that a damaged
+    // record's picture is shown only in part.
+    void setNotice(const QString& notice);
+    const QString& notice() const { return notice_; }
 
     void SetScrollX(int position);
     void SetScrollY(int position);
@@ -63,8 +66,10 @@ private:
     // The bars' widgets show the bar states; visible only with a picture.
     void showBars(bool setVisibility);
 
-    QImage image_;   // Format_Mono, made once per picture
-    QPixmap pixmap_; // the same in the screen's format, so painting only copies
+    // Format_Mono, made once per picture and drawn directly: no screen-format copy, so
+    // a picture costs one bit per pixel.
+    QImage image_;
+    QString notice_;
     PictureScroll scroll_;
     QPointer<QScrollBar> horizontal_;
     QPointer<QScrollBar> vertical_;

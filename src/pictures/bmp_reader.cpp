@@ -1,6 +1,7 @@
 #include "pictures/bmp_reader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 
 #include <algorithm>
@@ -95,7 +96,9 @@ int BmpReader::Load(const QString& path)
 {
     forgetLastLoad();
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    // Only a regular file: a device could be read forever, and a pipe blocks the open.
+    const QFileInfo info(path);
+    if (path.isEmpty() || (info.exists() && !info.isFile()) || !file.open(QIODevice::ReadOnly))
         return fail(kImportFileNotFound);
     return Load(file);
 }

@@ -228,11 +228,39 @@ QByteArray PackPicture(const QByteArray& rows)
     return PackPicture(rows.constData(), rows.size());
 }
 
+int ShownPictureWidth(const NoteRecord& record)
+{
+    return std::min<int>(record.pictureWidth, kMaxPictureWidth);
+}
+
+int ShownPictureHeight(const NoteRecord& record)
+{
+    return std::min<int>(record.pictureHeight, kMaxPictureHeight);
+}
+
+bool IsPictureClipped(const NoteRecord& record)
+{
+    return record.pictureWidth > kMaxPictureWidth || record.pictureHeight > kMaxPictureHeight;
+}
+
 QByteArray UnpackForDisplay(const NoteRecord& record)
 {
     if (record.isPicture != 1)
         return {};
-    return UnpackPicture(record.pictureData, record.pictureWidth, record.pictureHeight, true);
+    const int height = ShownPictureHeight(record);
+    // The rows shown, at the record's full width (at most 8 KiB each); the stream's
+    // bytes beyond them are never stored.
+    QByteArray rows = UnpackPicture(record.pictureData, record.pictureWidth, height, true);
+    if (!IsPictureClipped(record) || rows.isEmpty())
+        return rows;
+    const qsizetype fullRow = PictureRowBytes(record.pictureWidth);
+    const qsizetype shownRow = PictureRowBytes(ShownPictureWidth(record));
+    if (shownRow == fullRow)
+        return rows;
+    QByteArray shown(shownRow * height, Qt::Uninitialized);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(shown.data() + y * shownRow, rows.constData() + y * fullRow, size_t(shownRow));
+    return shown;
 }
 
 } // namespace brenmoor

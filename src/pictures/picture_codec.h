@@ -22,6 +22,11 @@ namespace brenmoor {
 inline constexpr std::array<int, 5> PictureWidths{160, 320, 480, 640, 800};
 inline constexpr std::array<int, 4> PictureHeights{125, 250, 375, 500};
 
+// The largest picture the format allows. A damaged record may claim up to 65535 by
+// 65535 pixels (537 MB unpacked); the program unpacks and shows at most this much.
+inline constexpr int kMaxPictureWidth = 800;
+inline constexpr int kMaxPictureHeight = 500;
+
 bool IsPictureWidth(int width);
 bool IsPictureHeight(int height);
 
@@ -44,9 +49,17 @@ QByteArray UnpackPicture(const QByteArray& packed, int width, int height, bool i
 QByteArray PackPicture(const char* rows, qsizetype byteCount);
 QByteArray PackPicture(const QByteArray& rows);
 
-// The pane's picture branch: the record's picture unpacked in display polarity,
-// PictureRowBytes(pictureWidth) * pictureHeight bytes. Empty for a note that is not a
-// picture or has no valid size.
+// The size a picture is unpacked and shown at: its own, clipped to the largest picture
+// the format allows (the top left part of a larger claim).
+int ShownPictureWidth(const NoteRecord& record);
+int ShownPictureHeight(const NoteRecord& record);
+// Whether the record claims more than the shown size.
+bool IsPictureClipped(const NoteRecord& record);
+
+// The pane's picture branch: the record's picture unpacked in display polarity, at
+// the shown size: PictureRowBytes(ShownPictureWidth) * ShownPictureHeight bytes. Only
+// the rows shown are decoded, so a damaged claim costs no more than a valid picture.
+// Empty for a note that is not a picture or has no valid size.
 QByteArray UnpackForDisplay(const NoteRecord& record);
 
 } // namespace brenmoor

@@ -39,7 +39,9 @@ QByteArray BuildPictureBmp(const NoteRecord& record)
         return {};
     const int width = record.pictureWidth;
     const int height = record.pictureHeight;
-    if (UnpackedPictureBytes(width, height) < 0)
+    // A claim beyond the largest picture the format allows is a damaged record: it is
+    // shown clipped, but never written out as if it were a picture of that size.
+    if (UnpackedPictureBytes(width, height) < 0 || IsPictureClipped(record))
         return {};
     const int rowBytes = PictureRowBytes(width);
     const int pad = (4 - rowBytes % 4) % 4;

@@ -18,7 +18,7 @@ class Workspace;
 constexpr int kBmpHeaderBytes = 62;
 
 // The whole bitmap file of a picture note; empty when the record is not a picture
-// note or has no valid size.
+// note or has no valid size (below 1, or beyond the largest picture the format allows).
 QByteArray BuildPictureBmp(const NoteRecord& record);
 
 // Writes BuildPictureBmp to path through the safe writer, so a failure never leaves a

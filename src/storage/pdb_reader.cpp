@@ -1,10 +1,9 @@
 // Opening a database: the whole file is read once, then every structure is taken
 // out of the image, checked against its bounds so that no later access can leave it.
 
+#include "storage/bounded_read.h"
 #include "storage/byte_order.h"
 #include "storage/pdb_file.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -152,19 +151,11 @@ std::unique_ptr<PdbFile> OpenPdbFromBytes(const QByteArray& bytes, const QString
 
 std::unique_ptr<PdbFile> OpenPdb(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Report(path, "can't open file", nullptr);
-        return nullptr;
-    }
-    if (file.size() > kMaxFileSize) {
-        Report(path, "file too large", nullptr);
-        return nullptr;
-    }
-    const qint64 expected = file.size();
-    const QByteArray image = file.readAll();
-    if (image.size() != expected || file.error() != QFileDevice::NoError) {
-        Report(path, "can't read header", nullptr);
+    // Only a regular file is read, and never more than the format can address.
+    QByteArray image;
+    const BoundedRead read = ReadBoundedFile(path, kMaxFileSize, &image);
+    if (read != BoundedRead::Ok) {
+        Report(path, BoundedReadText(read), nullptr);
         return nullptr;
     }
     return OpenPdbFromBytes(image, path, nullptr);

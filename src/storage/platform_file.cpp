@@ -7,6 +7,8 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +54,23 @@ void CopyOwnerAndGroup(int handle, const QString& originalPath)
         return;
     if (original.st_gid != replacement.st_gid)
         (void)::fchown(handle, uid_t(-1), original.st_gid);
+#endif
+}
+
+bool IsRegularFileHandle(int handle)
+{
+    if (handle < 0)
+        return true;
+#ifdef Q_OS_WIN
+    struct _stat64 info {};
+    if (::_fstat64(handle, &info) != 0)
+        return false;
+    return (info.st_mode & _S_IFMT) == _S_IFREG;
+#else
+    struct stat info {};
+    if (::fstat(handle, &info) != 0)
+        return false;
+    return S_ISREG(info.st_mode);
 #endif
 }
 

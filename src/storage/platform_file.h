@@ -1,8 +1,9 @@
 #pragma once
 
 // The few file operations Qt does not offer portably: forcing written bytes to the
-// disk and giving a replacement file the owner and group of the file it replaces.
-// Everything system-specific of the writers lives behind these two functions.
+// disk, giving a replacement file the owner and group of the file it replaces, and
+// telling a regular file from a device or a pipe by its open handle. Every system
+// call of the readers and writers lives behind these functions.
 
 #include <QString>
 
@@ -18,5 +19,10 @@ bool SyncHandleToDisk(int handle, QString* reason);
 // (a user may not hand a file to someone else). Does nothing on Windows, where a
 // replaced file's owner comes from its folder.
 void CopyOwnerAndGroup(int handle, const QString& originalPath);
+
+// Whether the open handle is a regular file (not a device, pipe, socket or folder).
+// True where the system cannot tell (a Qt file on Windows has no C run-time handle;
+// the caller checks the path too).
+bool IsRegularFileHandle(int handle);
 
 } // namespace brenmoor
