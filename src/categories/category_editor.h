@@ -26,8 +26,6 @@ class Ui;
 
 class CategoryEditor {
 public:
-    static constexpr int kHelpContext = 0x10000 + 1014; // the "Edit &Categories" button
-
     CategoryEditor(CategoryTable& table, NotesDocument& document, Ui& ui, CategoryHost& host);
 
     // Whether the open database has a category block; tells the user when it has none.
