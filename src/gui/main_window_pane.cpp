@@ -104,9 +104,8 @@ void MainWindow::applyPaneVisibility()
 
 void MainWindow::updateCategoryControls()
 {
-    // Categories belong to top-level notes. Changing a note's category and editing the
-    // table come with the categories; until their handlers exist the combo and the
-    // button only show.
+    // Categories belong to top-level notes; the combo and the button work through the
+    // handlers the categories install (main_window_categories.cpp).
     const bool enabled = workspace().pane.categoryEnabled;
     categoryCombo_->setEnabled(enabled && handlers_.count(1008));
     controls_.at(1014)->setEnabled(enabled && handlers_.count(1014));
