@@ -124,7 +124,7 @@ void BM_RefreshForFilterChange(benchmark::State& state)
             qFatal("no category to filter on");
         filter = filter % (entries - 1) + 1;
         const double seconds = Seconds([&] {
-            ws.displayFilterIndex = filter;
+            ws.display().filterIndex = filter;
             ws.RefreshTree();
         });
         refresh += seconds;

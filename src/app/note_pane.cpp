@@ -58,7 +58,7 @@ int Workspace::UpdateNoteStatistics(const NoteRecord& record)
 
 void Workspace::ShowSelectedNote()
 {
-    if (treeBusy)
+    if (display_.treeBusy)
         return;
 
     TreeItem* item = document_.visibleTree().selectedItem();

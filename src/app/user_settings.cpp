@@ -31,6 +31,16 @@ void WriteOptions(Profile& profile, int installOption, int skipCheck, int hidePr
     profile.writeInt(kOptionsSection, kHidePrivateNotesKey, hidePrivateNotes);
 }
 
+bool ReadKeepBackup(const Profile& profile)
+{
+    return profile.readInt(kOptionsSection, kKeepBackupKey, 1) != 0;
+}
+
+void WriteKeepBackup(Profile& profile, bool keep)
+{
+    profile.writeInt(kOptionsSection, kKeepBackupKey, keep ? 1 : 0);
+}
+
 QString ReadPreviousDatabase(const Profile& profile)
 {
     return profile.readString(kGeneralSection, kPreviousDatabaseKey, QString());
@@ -99,6 +109,7 @@ UserSettingsForm OpenUserSettings(const Profile& profile, const FileExists& exis
         IsInstallOption(options.installOption) ? options.installOption : int(kInstallNeverAsk);
     form.hidePrivateNotes = options.hidePrivateNotes != 0;
     form.skipCheck = options.skipCheck != 0;
+    form.keepBackup = ReadKeepBackup(profile);
 
     QString path = ReadImageEditor(profile);
     if (IsStubImageEditor(path))
@@ -115,6 +126,7 @@ UserSettingsForm OpenUserSettings(const Profile& profile, const FileExists& exis
 void AcceptUserSettings(const UserSettingsForm& form, Profile& profile, Ui& ui, const FileExists& exists)
 {
     WriteOptions(profile, form.installOption, form.skipCheck ? 1 : 0, form.hidePrivateNotes ? 1 : 0);
+    WriteKeepBackup(profile, form.keepBackup);
     QString path = form.editorPath.trimmed();
     if (path.isEmpty() || exists(path)) {
         if (IsStubImageEditor(path)) {
@@ -127,20 +139,6 @@ void AcceptUserSettings(const UserSettingsForm& form, Profile& profile, Ui& ui, 
         ui.message(QStringLiteral("Error : Image Editor pathname not found"), QStringLiteral("Error"),
                    Ui::Icon::Warning, Ui::Buttons::Ok);
     }
-}
-
-Ui::FileChoice ImageEditorFileChoice()
-{
-    Ui::FileChoice choice;
-#ifdef Q_OS_WIN
-    choice.defaultExtension = QStringLiteral("exe");
-    choice.filter = QStringLiteral("Programs|*.exe;*.com;*.bat|All Files|*.*||");
-#else
-    // Programs here carry no extension: a filter by extension would hide them all.
-    choice.filter = QStringLiteral("All Files|*||");
-#endif
-    choice.mustExist = true;
-    return choice;
 }
 
 std::optional<QString> BrowseImageEditor(Ui& ui)

@@ -7,6 +7,7 @@
 
 #include "common/ports.h"
 #include "common/settings_keys.h"
+#include "pictures/image_editor_settings.h"
 
 #include <QString>
 
@@ -14,7 +15,6 @@
 #include <optional>
 
 namespace brenmoor {
-
 
 // "Install Option": the id of the dialog's radio button that stands for it.
 enum InstallOption : int {
@@ -34,6 +34,10 @@ struct UserOptions {
 // The three options as stored (an unknown install option is returned as it is).
 UserOptions ReadOptions(const Profile& profile);
 void WriteOptions(Profile& profile, int installOption, int skipCheck, int hidePrivateNotes);
+
+// "Keep Backup": whether a save keeps the file it replaces as NAME.bak (default on).
+bool ReadKeepBackup(const Profile& profile);
+void WriteKeepBackup(Profile& profile, bool keep);
 
 QString ReadPreviousDatabase(const Profile& profile);
 void WritePreviousDatabase(Profile& profile, const QString& path);
@@ -73,6 +77,7 @@ struct UserSettingsForm {
     bool hidePrivateNotes = true;         // 1132
     bool skipCheck = false;               // 1134
     QString editorPath;                   // 1137
+    bool keepBackup = true;               // "Keep a backup of the previous file"
 };
 
 // The members when the dialog opens: the stored options (an unknown install option
@@ -86,8 +91,6 @@ UserSettingsForm OpenUserSettings(const Profile& profile, const FileExists& exis
 void AcceptUserSettings(const UserSettingsForm& form, Profile& profile, Ui& ui,
                         const FileExists& exists = FileExistsOnDisk);
 
-// The file dialog of "&Browse...".
-Ui::FileChoice ImageEditorFileChoice();
 // "&Browse...": the new text of the editor path, or nullopt when it stays as it was
 // (cancelled, or the stub program chosen, which is refused with a message).
 std::optional<QString> BrowseImageEditor(Ui& ui);

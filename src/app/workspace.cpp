@@ -14,15 +14,20 @@ const char kModifiedMark[] = " *";
 } // namespace
 
 Workspace::Workspace(Ui& ui, Profile& profile, ProgressSink& progress, QObject* parent)
-    : QObject(parent), ui_(ui), profile_(profile), progress_(progress)
+    : QObject(parent), treeCommands_(document_, display_, *this),
+      displayRefresh_(document_, display_, treeCommands_, *this), ui_(ui), profile_(profile),
+      progress_(progress)
 {
+    connect(&treeCommands_, &TreeCommands::focusNoteEditor, this, &Workspace::focusNoteEditor);
+    connect(&treeCommands_, &TreeCommands::fatalError, this, &Workspace::fatalError);
+    connect(&displayRefresh_, &DisplayRefresh::displayFilterChanged, this, &Workspace::displayFilterChanged);
     connect(&document_, &NotesDocument::modifiedChanged, this, [this](bool modified) {
         if (!resettingTitle_)
             RefreshTitle();
         Q_EMIT modifiedChanged(modified);
     });
 
-    // The note pane follows the visible tree's selection (it ignores it while treeBusy).
+    // The note pane follows the visible tree's selection (it ignores it while the trees are busy).
     connect(&document_.visibleTree(), &NoteTree::selectionChanged, this, &Workspace::ShowSelectedNote);
 }
 
@@ -35,6 +40,11 @@ Workspace::~Workspace()
 void Workspace::LoadCategories()
 {
     categories.Load(document_.database().get());
+}
+
+int Workspace::filterCategory() const
+{
+    return categories.displaySlot(display_.filterIndex);
 }
 
 void Workspace::SetModified(bool value)

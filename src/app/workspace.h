@@ -6,12 +6,17 @@
 // changes notes is an operation here; the GUI binds widgets to it and the CLI and
 // tests drive it directly.
 
+#include "app/disk_change_watch.h"
 #include "categories/category_table.h"
 #include "common/ports.h"
 #include "storage/note_store.h"
 #include "storage/pdb_file.h"
+#include "tree/core_context.h"
+#include "tree/display_refresh.h"
+#include "tree/display_state.h"
 #include "tree/note_tree.h"
 #include "tree/notes_document.h"
+#include "tree/tree_commands.h"
 
 #include <QObject>
 #include <QString>
@@ -21,28 +26,6 @@
 #include <vector>
 
 namespace brenmoor {
-
-// Counts returned by a branch walk.
-struct WalkCounts {
-    int items = 0;
-    int readOnly = 0;
-    int privateCount = 0;
-    int hidden = 0;
-};
-
-enum class WalkAction {
-    Expand,
-    Collapse,
-    Delete,
-    MarkPrivate,
-    ClearPrivate,
-    SetCategory,
-    Count,
-    CountFlags,
-    CountPrivate,
-    CountHiddenChildren,
-    DeleteHiddenChildren,
-};
 
 // The note pane's members and state (what the pane's controls show).
 struct NotePane {
@@ -66,7 +49,7 @@ struct NotePane {
     QString pictureNotice;
 };
 
-class Workspace : public QObject {
+class Workspace : public QObject, public CoreContext {
     Q_OBJECT
 public:
     static constexpr int kMaxNoteLength = 28672;
@@ -76,22 +59,26 @@ public:
     Workspace(Ui& ui, Profile& profile, ProgressSink& progress, QObject* parent = nullptr);
     ~Workspace() override;
 
-    Ui& ui() const { return ui_; }
-    Profile& profile() const { return profile_; }
+    Ui& ui() const override { return ui_; }
+    Profile& profile() const override { return profile_; }
     ProgressSink& progress() const { return progress_; }
 
     // The notes, trees, counters and open database; every change of a note goes
     // through its mutators.
-    NotesDocument& document() { return document_; }
-    const NotesDocument& document() const { return document_; }
+    NotesDocument& document() override { return document_; }
+    const NotesDocument& document() const override { return document_; }
+    // What the trees show; the commands over the trees and the Display filter.
+    DisplayState& display() override { return display_; }
+    const DisplayState& display() const override { return display_; }
+    TreeCommands& treeCommands() override { return treeCommands_; }
+    DisplayRefresh& displayRefresh() { return displayRefresh_; }
+    int filterCategory() const override;
+    void showSelectedNote() override { ShowSelectedNote(); }
+    // The open file as it was read or last written, to notice changes by others.
+    DiskChangeWatch& diskWatch() { return diskWatch_; }
 
     // --- Pane, filter and category state ---
-    bool treeBusy = false;
-    bool privateHidden = false;
-    int displayFilterIndex = 0;  // current entry of the Display combo
     CategoryTable categories;  // the entries of the Display and item-category combos
-    CurrentDatabase currentDatabase;
-    QString databasePath;
     QString title;
     NotePane pane;
     bool loadRepairedDepths = false;  // the last load had to re-hang misplaced records
@@ -108,44 +95,37 @@ public:
     // --- Loading ---
     void LoadDatabase();
     void LoadCategories();
-    void DistributeAfterLoad();
-    void ShowFirstNote();
     // The whole sequence after opening currentDatabase: reset title, load,
     // categories, distribute, show the first note. Tells the user once about
     // records that had to be placed under another parent.
     void LoadCurrentDatabase();
 
-    // --- Tree operations ---
-    WalkCounts WalkBranch(NoteTree& tree, TreeItem* first, WalkAction action, int value, bool single);
-    void RenumberChildren(NoteTree& tree, TreeItem* parent);
-    TreeItem* FindByNoteId(NoteTree& tree, qint32 noteId, TreeItem* start);
-    int CompareSiblingOrder(qint32 indexA, qint32 indexB) const;
-    void SortChildren(NoteTree& tree, TreeItem* parent);
-    void SetBranchCategory(NoteTree& tree, TreeItem* item, int slot);
-    void SetBranchPrivate(TreeItem* item, int value, int ask);
-    void PlaceItem(TreeItem* item, qint32 order);
-    TreeItem* AddNote(TreeItem* parent, qint32 anchorOrder);
-    void NewNote();
-    void NewSubNote();
-    void NewSuperNote();
-    void DeleteBranch(bool ask, bool includeHidden);
-    void DeleteBranchCommand();  // "&Delete Branch"
-    void ExpandAll();
-    void ExpandCurrent();
-    void CollapseAll();
-    void CollapseCurrent();
-    // The end of a drag: S onto (or, with dropAfter, after) T.
-    void DropBranch(TreeItem* source, TreeItem* target, bool dropAfter);
-
-    // --- Display filter and refresh ---
-    void RefreshTree();
-    TreeItem* MoveBranchAcross(NoteTree& source, NoteTree& destination, TreeItem* item, TreeItem* parent,
-                               std::vector<TreeItem*>& expanded);
-    TreeItem* ReattachBranch(TreeItem* item, std::vector<TreeItem*>& expanded);
-    TreeItem* SplitBranch(TreeItem* item, TreeItem* visibleParent, TreeItem* privateParent,
-                          std::vector<TreeItem*>& visibleList, std::vector<TreeItem*>& privateList);
-    // Choosing an entry of the Display combo.
-    void SetDisplayFilter(int index);
+    // --- Tree commands and the Display filter (see TreeCommands, DisplayRefresh) ---
+    void NewNote() { treeCommands_.NewNote(); }
+    void NewSubNote() { treeCommands_.NewSubNote(); }
+    void NewSuperNote() { treeCommands_.NewSuperNote(); }
+    void DeleteBranch(bool ask, bool includeHidden) { treeCommands_.DeleteBranch(ask, includeHidden); }
+    void DeleteBranch(NoteTree& tree, bool ask, bool includeHidden)
+    {
+        treeCommands_.DeleteBranch(tree, ask, includeHidden);
+    }
+    void DeleteBranchCommand() { treeCommands_.DeleteBranchCommand(); }
+    void ExpandAll() { treeCommands_.ExpandAll(); }
+    void ExpandCurrent() { treeCommands_.ExpandCurrent(); }
+    void CollapseAll() { treeCommands_.CollapseAll(); }
+    void CollapseCurrent() { treeCommands_.CollapseCurrent(); }
+    void DropBranch(TreeItem* source, TreeItem* target, bool dropAfter)
+    {
+        treeCommands_.DropBranch(source, target, dropAfter);
+    }
+    void SetBranchPrivate(TreeItem* item, int value, int ask)
+    {
+        treeCommands_.SetBranchPrivate(item, value, ask);
+    }
+    void RefreshTree() { displayRefresh_.RefreshTree(); }
+    void SetDisplayFilter(int index) { displayRefresh_.SetDisplayFilter(index); }
+    void DistributeAfterLoad() { displayRefresh_.DistributeAfterLoad(); }
+    void ShowFirstNote() { displayRefresh_.ShowFirstNote(); }
 
     // --- Saving ---
     // Writes the database to path safely. Returns true on success (modified cleared).
@@ -161,8 +141,6 @@ public:
     // The editor's whole text (Windows-1252) after the user changed it.
     void OnNoteTextChanged(const QByteArray& editorText);
 
-    // Depth of the deepest note in the branch of item (0 for item alone).
-    int BranchHeight(const NoteTree& tree, const TreeItem* item) const;
     // Number of notes in the database (record count kept while editing).
     int noteCount() const { return document_.noteCount(); }
 
@@ -173,11 +151,6 @@ public:
     // container as written (path, entries, entry count) for the caller to adopt once
     // the bytes are safely stored; the open database itself is left as it was.
     bool WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* written = nullptr);
-
-    // --- tree operation helpers ---
-    // DeleteBranch on the selected item of any tree bound to a store (the TreeClipboard
-    // is emptied this way); only the visible tree refreshes the note pane afterwards.
-    void DeleteBranch(NoteTree& tree, bool ask, bool includeHidden);
 
 Q_SIGNALS:
     void titleChanged(const QString& title);
@@ -192,6 +165,10 @@ Q_SIGNALS:
 
 private:
     NotesDocument document_;
+    DisplayState display_;
+    TreeCommands treeCommands_;
+    DisplayRefresh displayRefresh_;
+    DiskChangeWatch diskWatch_;
     bool resettingTitle_ = false;
     Ui& ui_;
     Profile& profile_;

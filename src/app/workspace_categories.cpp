@@ -4,7 +4,8 @@
 
 namespace brenmoor {
 
-WorkspaceCategories::WorkspaceCategories(Workspace& workspace) : WorkspaceCategories(workspace, workspace.ui())
+WorkspaceCategories::WorkspaceCategories(Workspace& workspace)
+    : WorkspaceCategories(workspace, workspace.ui())
 {
 }
 
@@ -15,14 +16,14 @@ WorkspaceCategories::WorkspaceCategories(Workspace& workspace, Ui& ui)
 
 int WorkspaceCategories::displayFilterIndex() const
 {
-    return workspace_.displayFilterIndex;
+    return workspace_.display().filterIndex;
 }
 
 void WorkspaceCategories::setDisplayFilterIndex(int index)
 {
-    if (index == workspace_.displayFilterIndex)
+    if (index == workspace_.display().filterIndex)
         return;
-    workspace_.displayFilterIndex = index;
+    workspace_.display().filterIndex = index;
     Q_EMIT workspace_.displayFilterChanged(index);
 }
 
@@ -34,7 +35,7 @@ void WorkspaceCategories::RefreshTree()
 void WorkspaceCategories::SetBranchCategory(NoteTree& tree, TreeItem* item, int slot)
 {
     // The tree operation sets every note of the branch through the document's mutator.
-    workspace_.SetBranchCategory(tree, item, slot);
+    workspace_.treeCommands().SetBranchCategory(tree, item, slot);
 }
 
 void WorkspaceCategories::setCategoryChoice(int index)

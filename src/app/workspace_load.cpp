@@ -27,18 +27,21 @@ void Workspace::LoadDatabase()
 
 void Workspace::LoadCurrentDatabase()
 {
-    privateHidden = false;
-    treeBusy = true;
+    display_.privateHidden = false;
+    display_.treeBusy = true;
     ResetTitle();
-    displayFilterIndex = 0;
+    display_.filterIndex = 0;
 
     LoadDatabase();
+    // The bytes just read, so that a change by another program shows before a save.
+    if (const PdbFile* pdb = document_.database().get())
+        diskWatch_.Remember(document_.path(), StampOfBytes(document_.path(), pdb->image));
     LoadCategories();
     // Told after the combo entries exist, so that a view can select "ALL".
-    Q_EMIT displayFilterChanged(displayFilterIndex);
+    Q_EMIT displayFilterChanged(display_.filterIndex);
     DistributeAfterLoad();
 
-    treeBusy = false;
+    display_.treeBusy = false;
     ShowFirstNote();
 
     if (loadRepairedDepths) {

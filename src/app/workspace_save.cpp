@@ -47,7 +47,7 @@ QString CouldNotSave(const QString& path, const QString& reason)
 
 void Workspace::RememberView()
 {
-    rememberedFilter_ = displayFilterIndex;
+    rememberedFilter_ = display_.filterIndex;
     rememberedHasNote_ = false;
     rememberedNoteId_ = 0;
     if (const TreeItem* selected = document_.visibleTree().selectedItem()) {
@@ -58,11 +58,12 @@ void Workspace::RememberView()
 
 void Workspace::RestoreView()
 {
-    displayFilterIndex = rememberedFilter_;
-    Q_EMIT displayFilterChanged(displayFilterIndex);
+    display_.filterIndex = rememberedFilter_;
+    Q_EMIT displayFilterChanged(display_.filterIndex);
     RefreshTree();
-    TreeItem* item =
-        rememberedHasNote_ ? FindByNoteId(document_.visibleTree(), rememberedNoteId_, nullptr) : nullptr;
+    TreeItem* item = rememberedHasNote_
+                         ? treeCommands_.FindByNoteId(document_.visibleTree(), rememberedNoteId_, nullptr)
+                         : nullptr;
     if (!item)
         item = document_.visibleTree().root();
     if (item)
@@ -81,13 +82,13 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
     RememberView();
 
     // Everything on show, so that the visible tree holds every note.
-    const bool wasPrivateHidden = privateHidden;
-    treeBusy = true;
-    displayFilterIndex = 0;
-    privateHidden = false;
-    Q_EMIT displayFilterChanged(displayFilterIndex);
+    const bool wasPrivateHidden = display_.privateHidden;
+    display_.treeBusy = true;
+    display_.filterIndex = 0;
+    display_.privateHidden = false;
+    Q_EMIT displayFilterChanged(display_.filterIndex);
     RefreshTree();
-    privateHidden = wasPrivateHidden;
+    display_.privateHidden = wasPrivateHidden;
 
     // The container as it will be written; the open database takes it over only once
     // the file is safely in place.
@@ -103,7 +104,7 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
     const auto finish = [&](bool ok) {
         progress().close();
         RestoreView();
-        treeBusy = false;
+        display_.treeBusy = false;
         ui().setBusy(false);
         return ok;
     };
@@ -164,6 +165,16 @@ bool Workspace::SaveDatabase(const QString& path)
 {
     if (!document_.database())
         return false;
+    // Another program may have written the file since it was opened or saved.
+    switch (diskWatch_.AskBeforeReplacing(path, ui())) {
+    case DiskChangeWatch::Choice::SaveElsewhere:
+        return SaveAs();
+    case DiskChangeWatch::Choice::Cancel:
+        return false;
+    case DiskChangeWatch::Choice::Unchanged:
+    case DiskChangeWatch::Choice::Overwrite:
+        break;
+    }
 
     SafeFileWriter file(path);
     if (!file.open()) {
@@ -176,7 +187,8 @@ bool Workspace::SaveDatabase(const QString& path)
         file.cancel();
         return false;
     }
-    if (!file.commit()) {
+    // The file replaced is kept as NAME.bak when the user wants it.
+    if (!file.commit({ReadKeepBackup(profile())})) {
         ui().message(CouldNotSave(path, file.errorString()), kProgramName, Ui::Icon::Error, Ui::Buttons::Ok);
         return false;
     }
@@ -186,6 +198,7 @@ bool Workspace::SaveDatabase(const QString& path)
     current.writing = true;
     current.entries = std::move(written.entries);
     current.entryCount = written.entryCount;
+    diskWatch_.Remember(path, StampOfFile(path));
     SetModified(false);
     return true;
 }

@@ -46,7 +46,8 @@ int SetNoteCategory(Workspace& ws, CategoryEditor& editor, const QString& noteId
 {
     bool ok = false;
     const qint32 noteId = noteIdText.toInt(&ok);
-    TreeItem* item = ok ? ws.FindByNoteId(ws.document().visibleTree(), noteId, nullptr) : nullptr;
+    TreeItem* item =
+        ok ? ws.treeCommands().FindByNoteId(ws.document().visibleTree(), noteId, nullptr) : nullptr;
     if (!item) {
         PrintError(QStringLiteral("brenmoor-cli category: no note with ID '%1'\n").arg(noteIdText));
         return kExitFailed;

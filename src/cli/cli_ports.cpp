@@ -58,6 +58,8 @@ CliWorkspace::CliWorkspace() : workspace_(ui_, profile_, progress_)
 {
     // Private notes stay in view after loading: a headless run has no password dialog.
     profile_.writeInt(settings::kOptionsSection, settings::kHidePrivateNotesKey, 0);
+    // A command replaces its file without leaving a backup beside it.
+    profile_.writeInt(settings::kOptionsSection, settings::kKeepBackupKey, 0);
 }
 
 int CliWorkspace::load(const QString& path)
@@ -69,8 +71,8 @@ int CliWorkspace::load(const QString& path)
     workspace_.document().database().reset(std::move(pdb));
     workspace_.document().setPath(path);
     workspace_.LoadCurrentDatabase();
-    if (workspace_.privateHidden) {
-        workspace_.privateHidden = false;
+    if (workspace_.display().privateHidden) {
+        workspace_.display().privateHidden = false;
         workspace_.RefreshTree();
     }
     return kExitOk;

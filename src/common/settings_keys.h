@@ -18,6 +18,7 @@ inline const QString kOptionsSection = QStringLiteral("Options");
 inline const QString kInstallOptionKey = QStringLiteral("Install Option");
 inline const QString kSkipCheckKey = QStringLiteral("Skip Check For PalmPilot");
 inline const QString kHidePrivateNotesKey = QStringLiteral("Hide Private Notes");
+inline const QString kKeepBackupKey = QStringLiteral("Keep Backup"); // 1: a save keeps NAME.bak
 inline const QString kImageEditorKey = QStringLiteral("Image Editor");
 
 inline const QString kWindowSection = QStringLiteral("Window");

@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 
 #include <set>
@@ -103,7 +104,7 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
 
     connect(noteEdit_, &QPlainTextEdit::textChanged, this, &MainWindow::onEditorTextChanged);
     connect(displayCombo_, &QComboBox::activated, this, [this](int index) {
-        if (index != workspace().displayFilterIndex)
+        if (index != workspace().display().filterIndex)
             workspace().SetDisplayFilter(index);
     });
     connect(categoryCombo_, &QComboBox::activated, this, [this](int) {
@@ -447,9 +448,9 @@ void MainWindow::OpenCommand()
         return;
     CloseDatabase(false);
     Workspace& ws = workspace();
-    ws.privateHidden = false;
-    ws.treeBusy = true;
-    ws.displayFilterIndex = 0;
+    ws.display().privateHidden = false;
+    ws.display().treeBusy = true;
+    ws.display().filterIndex = 0;
     ws.ResetTitle();
     ws.LoadCurrentDatabase();
     if (app_.afterLoad)
@@ -586,6 +587,10 @@ void MainWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         updateTitleMeasure();
+    // Back in the window: tell once when another program changed the open file. After
+    // the activation, so that the message box does not arrive in the middle of it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] { workspace().diskWatch().TellIfChanged(workspace().ui()); });
 }
 
 // --- Renaming in place ---

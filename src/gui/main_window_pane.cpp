@@ -62,8 +62,8 @@ void MainWindow::applyPane()
         categoryCombo_->setCurrentIndex(pane.categoryChoice);
     else if (categoryCombo_->count() > 0)
         categoryCombo_->setCurrentIndex(0);
-    if (ws.displayFilterIndex >= 0 && ws.displayFilterIndex < displayCombo_->count())
-        displayCombo_->setCurrentIndex(ws.displayFilterIndex);
+    if (ws.display().filterIndex >= 0 && ws.display().filterIndex < displayCombo_->count())
+        displayCombo_->setCurrentIndex(ws.display().filterIndex);
     applyPaneVisibility();
     writingPane_ = false;
 }
@@ -113,7 +113,7 @@ void MainWindow::updateCategoryControls()
 
 void MainWindow::updatePrivateIndicator()
 {
-    const bool hidden = workspace().privateHidden;
+    const bool hidden = workspace().display().privateHidden;
     controls_.at(1070)->setVisible(hidden);
     controls_.at(1136)->setVisible(hidden);
 }
@@ -125,8 +125,8 @@ void MainWindow::fillCategoryCombos()
     displayCombo_->clear();
     for (const ComboEntry& entry : ws.categories.displayEntries())
         displayCombo_->addItem(FromWindows1252(entry.text));
-    if (ws.displayFilterIndex >= 0 && ws.displayFilterIndex < displayCombo_->count())
-        displayCombo_->setCurrentIndex(ws.displayFilterIndex);
+    if (ws.display().filterIndex >= 0 && ws.display().filterIndex < displayCombo_->count())
+        displayCombo_->setCurrentIndex(ws.display().filterIndex);
     categoryCombo_->clear();
     for (const ComboEntry& entry : ws.categories.itemCategoryEntries())
         categoryCombo_->addItem(FromWindows1252(entry.text));
@@ -140,7 +140,7 @@ void MainWindow::onEditorTextChanged()
     if (writingPane_)
         return;
     Workspace& ws = workspace();
-    if (ws.pane.state != NotePane::State::Text || ws.treeBusy)
+    if (ws.pane.state != NotePane::State::Text || ws.display().treeBusy)
         return;
     ws.OnNoteTextChanged(noteTextOf(noteEdit_->toPlainText()));
 }
@@ -166,7 +166,7 @@ void MainWindow::onPrivateClicked(bool checked)
         }
         ws.SetBranchPrivate(item, 1, 1);
         // With private notes hidden the branch leaves the visible tree at once.
-        if (ws.privateHidden)
+        if (ws.display().privateHidden)
             ws.RefreshTree();
     } else {
         const TreeItem* parent = item->parent();

@@ -69,6 +69,13 @@ UserSettingsDialog::UserSettingsDialog(Profile& profile, Ui& ui, bool desktopFou
     editorLayout->addWidget(editor_, 1);
     editorLayout->addWidget(browse_);
 
+    // Saving: the backup of the file a save replaces (a setting of its own).
+    auto* savingGroup = new QGroupBox(QStringLiteral("Saving"), this);
+    savingGroup->setObjectName(QStringLiteral("savingGroup"));
+    keepBackup_ = new QCheckBox(QStringLiteral("&Keep a backup of the previous file"), savingGroup);
+    keepBackup_->setObjectName(QStringLiteral("keepBackupCheck"));
+    (new QVBoxLayout(savingGroup))->addWidget(keepBackup_);
+
     ok_ = new QPushButton(QStringLiteral("&OK"), this);
     ok_->setObjectName(QStringLiteral("ctl1"));
     ok_->setDefault(true);
@@ -87,6 +94,7 @@ UserSettingsDialog::UserSettingsDialog(Profile& profile, Ui& ui, bool desktopFou
     layout->addWidget(installGroup_);
     layout->addLayout(checks);
     layout->addWidget(editorGroup);
+    layout->addWidget(savingGroup);
     layout->addStretch();
     layout->addLayout(buttons);
 
@@ -116,6 +124,7 @@ void UserSettingsDialog::showForm()
     hideCheck_->setChecked(form_.hidePrivateNotes);
     skipCheck_->setChecked(form_.skipCheck);
     editor_->setText(form_.editorPath);
+    keepBackup_->setChecked(form_.keepBackup);
 }
 
 void UserSettingsDialog::takeControls()
@@ -126,6 +135,7 @@ void UserSettingsDialog::takeControls()
     form_.hidePrivateNotes = hideCheck_->isChecked();
     form_.skipCheck = skipCheck_->isChecked();
     form_.editorPath = editor_->text();
+    form_.keepBackup = keepBackup_->isChecked();
 }
 
 void UserSettingsDialog::onOk()

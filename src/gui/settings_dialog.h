@@ -34,6 +34,7 @@ public:
     QCheckBox* hideCheckBox() const { return hideCheck_; } // 1132
     QLineEdit* editorEdit() const { return editor_; }      // 1137
     QPushButton* browseButton() const { return browse_; }  // 1138
+    QCheckBox* keepBackupBox() const { return keepBackup_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
 
@@ -59,6 +60,7 @@ private:
     QCheckBox* skipCheck_ = nullptr;
     QCheckBox* hideCheck_ = nullptr;
     QLineEdit* editor_ = nullptr;
+    QCheckBox* keepBackup_ = nullptr;
     QPushButton* browse_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;

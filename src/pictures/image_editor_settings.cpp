@@ -1,7 +1,7 @@
 #include "pictures/image_editor_settings.h"
 
-#include "app/user_settings.h"
 #include "common/ports.h"
+#include "common/settings_keys.h"
 
 #include <QStandardPaths>
 
@@ -53,6 +53,20 @@ QString StubImageEditorMessage(const QString& path)
            QStringLiteral(
                "(and other stub programs) cannot be used.\nPlease use another image editor (such as "
                "mspaint.exe)");
+}
+
+Ui::FileChoice ImageEditorFileChoice()
+{
+    Ui::FileChoice choice;
+#ifdef Q_OS_WIN
+    choice.defaultExtension = QStringLiteral("exe");
+    choice.filter = QStringLiteral("Programs|*.exe;*.com;*.bat|All Files|*.*||");
+#else
+    // Programs here carry no extension: a filter by extension would hide them all.
+    choice.filter = QStringLiteral("All Files|*||");
+#endif
+    choice.mustExist = true;
+    return choice;
 }
 
 } // namespace brenmoor

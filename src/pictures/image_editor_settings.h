@@ -2,12 +2,12 @@
 
 // The "Image Editor" setting: the full path of the external picture editor.
 
+#include "common/ports.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace brenmoor {
-
-class Profile;
 
 // On Windows the program's traditional default, Paint's path. Elsewhere the first of
 // the usual bitmap editors found on PATH (see DefaultImageEditorCandidates), or empty
@@ -25,5 +25,8 @@ void WriteImageEditor(Profile& profile, const QString& path);
 bool IsStubImageEditor(const QString& path);
 // The message shown when the stub is chosen.
 QString StubImageEditorMessage(const QString& path);
+
+// The file dialog of "&Browse..." for the editor.
+Ui::FileChoice ImageEditorFileChoice();
 
 } // namespace brenmoor

@@ -1,8 +1,10 @@
 #include "pictures/picture_export.h"
 
-#include "app/workspace.h"
 #include "pictures/picture_codec.h"
 #include "storage/safe_write.h"
+#include "tree/core_context.h"
+#include "tree/notes_document.h"
+#include "tree/tree_commands.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -89,7 +91,7 @@ int WritePictureBmp(const NoteRecord& record, const QString& path, QString* reas
     return SafeWriteFile(path, bytes, reason) ? 1 : 0;
 }
 
-int WritePictureBmp(const Workspace& workspace, const TreeItem* item, const QString& path, QString* reason)
+int WritePictureBmp(const CoreContext& workspace, const TreeItem* item, const QString& path, QString* reason)
 {
     if (!item)
         return 0;
@@ -114,7 +116,7 @@ QString NextFreeExportName(const QString& databasePath, const QString& baseName)
     return name;
 }
 
-QString DefaultPictureExportName(const Workspace& workspace)
+QString DefaultPictureExportName(const CoreContext& workspace)
 {
     return NextFreeExportName(workspace.document().path(), QStringLiteral("Export001.bmp"));
 }
@@ -138,7 +140,7 @@ bool CheckExportFileName(Ui& ui, const QString& fileName)
     return false;
 }
 
-int ExportSelectedPicture(const Workspace& workspace, const QString& fileName, QString* reason)
+int ExportSelectedPicture(const CoreContext& workspace, const QString& fileName, QString* reason)
 {
     if (fileName.isEmpty())
         return 0;

@@ -13,7 +13,7 @@
 namespace brenmoor {
 
 class TreeItem;
-class Workspace;
+class CoreContext;
 
 constexpr int kBmpHeaderBytes = 62;
 
@@ -26,7 +26,7 @@ QByteArray BuildPictureBmp(const NoteRecord& record);
 // reason in *reason when the file could not be written).
 int WritePictureBmp(const NoteRecord& record, const QString& path, QString* reason = nullptr);
 // The same for the note of a visible-tree item (null: 0).
-int WritePictureBmp(const Workspace& workspace, const TreeItem* item, const QString& path,
+int WritePictureBmp(const CoreContext& workspace, const TreeItem* item, const QString& path,
                     QString* reason = nullptr);
 
 // The default export file name: baseName (e.g. "Export001.bmp") in the database's
@@ -39,13 +39,13 @@ QString NextFreeExportName(const QString& databasePath, const QString& baseName)
 // --- The ExportPictureDialog's rules, for the GUI ---
 
 // The name the dialog offers: "Export001.bmp" (or the next free one) beside the database.
-QString DefaultPictureExportName(const Workspace& workspace);
+QString DefaultPictureExportName(const CoreContext& workspace);
 // "&Browse File...": the file-save dialog's settings for the current name.
 Ui::FileChoice PictureExportFileChoice(const QString& currentName);
 // "Export &Picture" with an empty name shows the file-name error and returns false.
 bool CheckExportFileName(Ui& ui, const QString& fileName);
 // The export command for the selected picture note: 1 when the file was written. A
 // file that cannot be written gives no message, as the program always did.
-int ExportSelectedPicture(const Workspace& workspace, const QString& fileName, QString* reason = nullptr);
+int ExportSelectedPicture(const CoreContext& workspace, const QString& fileName, QString* reason = nullptr);
 
 } // namespace brenmoor

@@ -1,9 +1,10 @@
 #include "pictures/picture_flows.h"
 
-#include "app/user_settings.h"
-#include "app/workspace.h"
 #include "pictures/image_editor_settings.h"
 #include "pictures/picture_export.h"
+#include "tree/core_context.h"
+#include "tree/notes_document.h"
+#include "tree/tree_commands.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -27,11 +28,6 @@ bool EditorExists(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-int DisplayFilterSlot(const Workspace& ws)
-{
-    return ws.categories.displaySlot(ws.displayFilterIndex);
-}
-
 struct FileState {
     QDateTime modified;
     QByteArray digest;
@@ -53,11 +49,11 @@ FileState StateOf(const QString& path)
 
 } // namespace
 
-TreeItem* InsertPictureNote(Workspace& ws, TreeItem* parent, const PictureInfo& info)
+TreeItem* InsertPictureNote(CoreContext& ws, TreeItem* parent, const PictureInfo& info)
 {
     NoteRecord record;
     record.title = info.name;
-    record.category = DisplayFilterSlot(ws);
+    record.category = ws.filterCategory();
     record.isPicture = 1;
     // A block of the note's own, not shared with the importer.
     record.pictureData = QByteArray(info.data.constData(), info.data.size());
@@ -73,25 +69,25 @@ TreeItem* InsertPictureNote(Workspace& ws, TreeItem* parent, const PictureInfo& 
         else if (refusal == InsertRefusal::TooDeep)
             ws.ui().message(kTooDeepToImport, kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
         else
-            Q_EMIT ws.fatalError(1);
+            Q_EMIT ws.treeCommands().fatalError(1);
         return nullptr;
     }
     tree.selectItem(item);
-    ws.SetModified(true);
+    ws.document().SetModified(true);
     return item;
 }
 
-TreeItem* AddImportedPicture(Workspace& ws, const PictureInfo& info, TreeItem* anchor)
+TreeItem* AddImportedPicture(CoreContext& ws, const PictureInfo& info, TreeItem* anchor)
 {
     TreeItem* parent = anchor ? anchor->parent() : nullptr;
     const qint32 order = anchor ? ws.document().mainStore().get(anchor->data()).siblingOrder + 5 : 5;
     TreeItem* item = InsertPictureNote(ws, parent, info);
     if (item)
-        ws.PlaceItem(item, order);
+        ws.treeCommands().PlaceItem(item, order);
     return item;
 }
 
-TreeItem* ImportPicture(Workspace& ws, PictureUi& pictureUi)
+TreeItem* ImportPicture(CoreContext& ws, PictureUi& pictureUi)
 {
     Ui::FileChoice choice;
     choice.defaultExtension = QStringLiteral("bmp");
@@ -121,7 +117,7 @@ TreeItem* ImportPicture(Workspace& ws, PictureUi& pictureUi)
     return item;
 }
 
-QString ChooseImageEditor(Workspace& ws)
+QString ChooseImageEditor(CoreContext& ws)
 {
     QString editor = ReadImageEditor(ws.profile());
     if (!EditorExists(editor)) {
@@ -154,7 +150,7 @@ QString ChooseImageEditor(Workspace& ws)
     return editor;
 }
 
-ExternalEditResult EditPictureExternally(Workspace& ws, PictureUi& pictureUi)
+ExternalEditResult EditPictureExternally(CoreContext& ws, PictureUi& pictureUi)
 {
     TreeItem* selected = ws.document().visibleTree().selectedItem();
     if (!selected)
@@ -209,7 +205,7 @@ ExternalEditResult EditPictureExternally(Workspace& ws, PictureUi& pictureUi)
     return result;
 }
 
-bool ReloadEditedPicture(Workspace& ws, const QString& path, int storeIndex)
+bool ReloadEditedPicture(CoreContext& ws, const QString& path, int storeIndex)
 {
     if (path.isEmpty())
         return false;
@@ -231,13 +227,13 @@ bool ReloadEditedPicture(Workspace& ws, const QString& path, int storeIndex)
             replaced = true;
         }
     }
-    ws.ShowSelectedNote();
+    ws.showSelectedNote();
     if (replaced)
-        ws.SetModified(true);
+        ws.document().SetModified(true);
     return replaced;
 }
 
-bool ReloadEditedPicture(Workspace& ws, const QString& path)
+bool ReloadEditedPicture(CoreContext& ws, const QString& path)
 {
     TreeItem* selected = ws.document().visibleTree().selectedItem();
     return ReloadEditedPicture(ws, path, selected ? selected->data() : -1);

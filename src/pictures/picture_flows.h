@@ -1,6 +1,6 @@
 #pragma once
 
-// The picture commands over the workspace: importing a bitmap as a new picture note,
+// The picture commands over the notes document: importing a bitmap as a new picture note,
 // and handing a picture to the external editor and taking the edit back.
 
 #include "pictures/bitmap_importer.h"
@@ -11,7 +11,7 @@
 namespace brenmoor {
 
 class TreeItem;
-class Workspace;
+class CoreContext;
 
 // How long one step of the wait for the external editor lasts; the GUI's
 // whileEditorRuns() is called between steps.
@@ -19,16 +19,16 @@ constexpr int kEditorWaitStepMs = 100;
 
 // "&Picture..." (Tools, Import): chooses a bitmap, its size, converts it and adds the
 // picture note after the selected note. The new item, or null when nothing was added.
-TreeItem* ImportPicture(Workspace& workspace, PictureUi& pictureUi);
+TreeItem* ImportPicture(CoreContext& workspace, PictureUi& pictureUi);
 
 // Adds a converted picture as a new note after anchor, at its level, or first at the
 // top level without an anchor; then starts nothing else. Used by ImportPicture and
 // by the command line. Null when the database is full.
-TreeItem* AddImportedPicture(Workspace& workspace, const PictureInfo& info, TreeItem* anchor);
+TreeItem* AddImportedPicture(CoreContext& workspace, const PictureInfo& info, TreeItem* anchor);
 
 // Creates the picture note as the last child of parent (null: top level), selects it
 // and marks the database modified. Null when the tree refused the item.
-TreeItem* InsertPictureNote(Workspace& workspace, TreeItem* parent, const PictureInfo& info);
+TreeItem* InsertPictureNote(CoreContext& workspace, TreeItem* parent, const PictureInfo& info);
 
 enum class ExternalEditResult {
     NoSelection,
@@ -46,16 +46,16 @@ enum class ExternalEditResult {
 // the external editor and takes the result back when the file was changed. The
 // editor gets the temporary file's path as one argument (no shell), so paths with
 // spaces reach it whole; the temporary file is removed in every case.
-ExternalEditResult EditPictureExternally(Workspace& workspace, PictureUi& pictureUi);
+ExternalEditResult EditPictureExternally(CoreContext& workspace, PictureUi& pictureUi);
 
 // The editor to use: the setting, the default, or one the user browses for (the
 // setting is updated). Empty when the user cancels.
-QString ChooseImageEditor(Workspace& workspace);
+QString ChooseImageEditor(CoreContext& workspace);
 
 // Replaces the picture of the selected note (or of the note at storeIndex) with the
 // bitmap at path, converted at its own size. Shows the import status on failure; the
 // note then keeps its picture. true when the picture was replaced.
-bool ReloadEditedPicture(Workspace& workspace, const QString& path);
-bool ReloadEditedPicture(Workspace& workspace, const QString& path, int storeIndex);
+bool ReloadEditedPicture(CoreContext& workspace, const QString& path);
+bool ReloadEditedPicture(CoreContext& workspace, const QString& path, int storeIndex);
 
 } // namespace brenmoor

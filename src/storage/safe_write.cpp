@@ -2,6 +2,7 @@
 
 #include "storage/platform_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -100,10 +101,11 @@ namespace {
 bool WriteBackup(const QString& path, QString* reason)
 {
     const QString backup = BackupPathFor(path);
+    const QString shownBackup = QDir::toNativeSeparators(backup);
     QFile original(path);
     if (!original.open(QIODevice::ReadOnly)) {
         *reason = QStringLiteral("The backup %1 could not be made: %2")
-                      .arg(backup, ReasonOf(original, QStringLiteral("The file could not be read")));
+                      .arg(shownBackup, ReasonOf(original, QStringLiteral("The file could not be read")));
         return false;
     }
     SafeFileWriter writer(backup);
@@ -111,9 +113,14 @@ bool WriteBackup(const QString& path, QString* reason)
     if (!writer.open()) {
         why = writer.errorString();
     } else {
-        char chunk[kBufferBytes];
+        // The backup is as private as the file it keeps, from its first byte on disk,
+        // and belongs to whoever owned that file.
+        writer.setPermissions(original.permissions());
+        writer.copyOwnerFrom(path);
+        QByteArray buffer(kBufferBytes, Qt::Uninitialized);
+        char* const chunk = buffer.data();
         for (;;) {
-            const qint64 got = original.read(chunk, sizeof chunk);
+            const qint64 got = original.read(chunk, kBufferBytes);
             if (got < 0) {
                 why = ReasonOf(original, QStringLiteral("The file could not be read"));
                 break;
@@ -125,16 +132,13 @@ bool WriteBackup(const QString& path, QString* reason)
                 break;
             }
         }
-        if (why.isEmpty()) {
-            QFile::setPermissions(writer.targetPath(), original.permissions());
-            if (!writer.commit())
-                why = writer.errorString();
-        }
+        if (why.isEmpty() && !writer.commit())
+            why = writer.errorString();
     }
     if (why.isEmpty())
         return true;
     writer.cancel();
-    *reason = QStringLiteral("The backup %1 could not be written: %2").arg(backup, why);
+    *reason = QStringLiteral("The backup %1 could not be written: %2").arg(shownBackup, why);
     return false;
 }
 
@@ -153,7 +157,10 @@ QString ResolveWriteTarget(const QString& path)
     return info.isSymLink() ? path : info.filePath();
 }
 
-SafeFileWriter::SafeFileWriter(const QString& path) : target_(ResolveWriteTarget(path)), file_(target_) {}
+SafeFileWriter::SafeFileWriter(const QString& path)
+    : target_(ResolveWriteTarget(path)), ownerSource_(target_), file_(target_)
+{
+}
 
 SafeFileWriter::~SafeFileWriter()
 {
@@ -197,9 +204,10 @@ bool SafeFileWriter::commit(const SafeWriteOptions& options)
     // A full disk can show up only now on some file systems (network ones).
     if (!SyncHandleToDisk(file_.handle(), &reason))
         return fail(reason);
+    if (QFileInfo::exists(ownerSource_))
+        CopyOwnerAndGroup(file_.handle(), ownerSource_);
     const QFileInfo existing(target_);
     if (existing.exists()) {
-        CopyOwnerAndGroup(file_.handle(), target_);
         if (options.keepBackup && existing.isFile() && !WriteBackup(target_, &reason))
             return fail(reason);
     }

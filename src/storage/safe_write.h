@@ -53,6 +53,11 @@ public:
     bool commit(const SafeWriteOptions& options = {});
     // Throws the temporary file away; the target stays as it was.
     void cancel();
+    // Gives the new file these permissions instead of those of the file it replaces.
+    bool setPermissions(QFileDevice::Permissions permissions) { return file_.setPermissions(permissions); }
+    // Gives the new file the owner and group of the file at path (where allowed)
+    // instead of those of the file it replaces.
+    void copyOwnerFrom(const QString& path) { ownerSource_ = path; }
     // The system's reason for the last failure.
     QString errorString() const { return reason_; }
     // The file that is replaced (symbolic links followed).
@@ -63,6 +68,7 @@ private:
     bool fail(const QString& reason);
 
     QString target_;
+    QString ownerSource_;
     QSaveFile file_;
     std::unique_ptr<Buffer> buffer_;
     QString reason_;

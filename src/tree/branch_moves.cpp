@@ -1,7 +1,11 @@
 // Moving, ordering and finding notes inside one tree, and the flags and category
 // that a branch carries with it.
 
-#include "app/workspace.h"
+#include "tree/tree_commands.h"
+
+#include "tree/core_context.h"
+#include "tree/display_state.h"
+#include "tree/notes_document.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,7 +22,7 @@ int compareOrders(qint32 a, qint32 b)
 
 } // namespace
 
-void Workspace::RenumberChildren(NoteTree& tree, TreeItem* parent)
+void TreeCommands::RenumberChildren(NoteTree& tree, TreeItem* parent)
 {
     const int count = tree.childCount(parent);
     for (int row = 0; row < count; ++row) {
@@ -27,7 +31,7 @@ void Workspace::RenumberChildren(NoteTree& tree, TreeItem* parent)
     }
 }
 
-TreeItem* Workspace::FindByNoteId(NoteTree& tree, qint32 noteId, TreeItem* start)
+TreeItem* TreeCommands::FindByNoteId(NoteTree& tree, qint32 noteId, TreeItem* start)
 {
     const NoteStore* store = tree.store();
     if (!store)
@@ -43,13 +47,13 @@ TreeItem* Workspace::FindByNoteId(NoteTree& tree, qint32 noteId, TreeItem* start
     return nullptr;
 }
 
-int Workspace::CompareSiblingOrder(qint32 indexA, qint32 indexB) const
+int TreeCommands::CompareSiblingOrder(qint32 indexA, qint32 indexB) const
 {
     return compareOrders(document_.mainStore().get(indexA).siblingOrder,
                          document_.mainStore().get(indexB).siblingOrder);
 }
 
-void Workspace::SortChildren(NoteTree& tree, TreeItem* parent)
+void TreeCommands::SortChildren(NoteTree& tree, TreeItem* parent)
 {
     // The three main trees index the main store; the clipboard tree its own store,
     // whose records must be compared instead.
@@ -63,7 +67,7 @@ void Workspace::SortChildren(NoteTree& tree, TreeItem* parent)
     });
 }
 
-void Workspace::SetBranchCategory(NoteTree& tree, TreeItem* item, int slot)
+void TreeCommands::SetBranchCategory(NoteTree& tree, TreeItem* item, int slot)
 {
     if (!item)
         return;
@@ -72,7 +76,7 @@ void Workspace::SetBranchCategory(NoteTree& tree, TreeItem* item, int slot)
         WalkBranch(tree, item->child(0), WalkAction::SetCategory, slot, false);
 }
 
-void Workspace::SetBranchPrivate(TreeItem* item, int value, int ask)
+void TreeCommands::SetBranchPrivate(TreeItem* item, int value, int ask)
 {
     if (!item)
         return;
@@ -102,7 +106,7 @@ void Workspace::SetBranchPrivate(TreeItem* item, int value, int ask)
         WalkBranch(tree, firstChild, WalkAction::ClearPrivate, 0, false);
 }
 
-void Workspace::PlaceItem(TreeItem* item, qint32 order)
+void TreeCommands::PlaceItem(TreeItem* item, qint32 order)
 {
     if (!item)
         return;
@@ -112,7 +116,7 @@ void Workspace::PlaceItem(TreeItem* item, qint32 order)
     RenumberChildren(document_.visibleTree(), parent);
 }
 
-int Workspace::BranchHeight(const NoteTree& /*tree*/, const TreeItem* item) const
+int TreeCommands::BranchHeight(const NoteTree& /*tree*/, const TreeItem* item) const
 {
     if (!item)
         return 0;

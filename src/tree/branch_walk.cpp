@@ -1,8 +1,12 @@
 // The branch walk: one post-order traversal that every branch-wide change and
 // count of the note tree goes through.
 
-#include "app/workspace.h"
+#include "tree/tree_commands.h"
+
 #include "tree/branch_records.h"
+#include "tree/core_context.h"
+#include "tree/display_state.h"
+#include "tree/notes_document.h"
 
 namespace brenmoor {
 
@@ -18,7 +22,8 @@ void addCounts(WalkCounts& total, const WalkCounts& part)
 
 } // namespace
 
-WalkCounts Workspace::WalkBranch(NoteTree& tree, TreeItem* first, WalkAction action, int value, bool single)
+WalkCounts TreeCommands::WalkBranch(NoteTree& tree, TreeItem* first, WalkAction action, int value,
+                                    bool single)
 {
     WalkCounts counts;
     const NoteStore* store = tree.store();

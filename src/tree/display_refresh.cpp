@@ -1,10 +1,17 @@
-// The Display filter and the refresh that deals the notes out to the visible tree,
-// holdingTree and privateTree. Every move re-creates tree items; NoteRecords are
-// never copied or deleted, so a note keeps its slot wherever its item goes.
+#include "tree/display_refresh.h"
 
-#include "app/workspace.h"
+#include "tree/core_context.h"
+#include "tree/display_state.h"
+#include "tree/notes_document.h"
+#include "tree/tree_commands.h"
 
 namespace brenmoor {
+
+DisplayRefresh::DisplayRefresh(NotesDocument& document, DisplayState& display, TreeCommands& commands,
+                               CoreContext& context, QObject* parent)
+    : QObject(parent), document_(document), display_(display), commands_(commands), context_(context)
+{
+}
 
 namespace {
 
@@ -74,8 +81,8 @@ void DeleteTopLevelItems(NoteTree& tree, const std::vector<TreeItem*>& items)
 
 } // namespace
 
-TreeItem* Workspace::MoveBranchAcross(NoteTree& source, NoteTree& destination, TreeItem* item,
-                                      TreeItem* parent, std::vector<TreeItem*>& expanded)
+TreeItem* DisplayRefresh::MoveBranchAcross(NoteTree& source, NoteTree& destination, TreeItem* item,
+                                           TreeItem* parent, std::vector<TreeItem*>& expanded)
 {
     if (!item)
         return nullptr;
@@ -98,23 +105,25 @@ TreeItem* Workspace::MoveBranchAcross(NoteTree& source, NoteTree& destination, T
     return moved;
 }
 
-TreeItem* Workspace::ReattachBranch(TreeItem* item, std::vector<TreeItem*>& expanded)
+TreeItem* DisplayRefresh::ReattachBranch(TreeItem* item, std::vector<TreeItem*>& expanded)
 {
     if (!item)
         return nullptr;
     const qint32 parentId = document_.mainStore().get(item->data()).parentId;
-    TreeItem* parent = parentId != 0 ? FindByNoteId(document_.holdingTree(), parentId, nullptr) : nullptr;
+    TreeItem* parent =
+        parentId != 0 ? commands_.FindByNoteId(document_.holdingTree(), parentId, nullptr) : nullptr;
 
     TreeItem* moved =
         MoveBranchAcross(document_.privateTree(), document_.holdingTree(), item, parent, expanded);
-    document_.holdingTree().sortChildren(parent,
-                                         [this](qint32 a, qint32 b) { return CompareSiblingOrder(a, b); });
-    RenumberChildren(document_.holdingTree(), parent);
+    document_.holdingTree().sortChildren(
+        parent, [this](qint32 a, qint32 b) { return commands_.CompareSiblingOrder(a, b); });
+    commands_.RenumberChildren(document_.holdingTree(), parent);
     return moved;
 }
 
-TreeItem* Workspace::SplitBranch(TreeItem* item, TreeItem* visibleParent, TreeItem* privateParent,
-                                 std::vector<TreeItem*>& visibleList, std::vector<TreeItem*>& privateList)
+TreeItem* DisplayRefresh::SplitBranch(TreeItem* item, TreeItem* visibleParent, TreeItem* privateParent,
+                                      std::vector<TreeItem*>& visibleList,
+                                      std::vector<TreeItem*>& privateList)
 {
     if (!item)
         return nullptr;
@@ -152,9 +161,9 @@ TreeItem* Workspace::SplitBranch(TreeItem* item, TreeItem* visibleParent, TreeIt
     return hidden;
 }
 
-void Workspace::RefreshTree()
+void DisplayRefresh::RefreshTree()
 {
-    treeBusy = true;
+    display_.treeBusy = true;
     {
         BulkRebuild bulk({&document_.visibleTree(), &document_.holdingTree(), &document_.privateTree()});
 
@@ -182,10 +191,10 @@ void Workspace::RefreshTree()
             const qint32 orderB = order(b);
             return orderA < orderB ? -1 : (orderA > orderB ? 1 : 0);
         });
-        RenumberChildren(document_.holdingTree(), nullptr);
+        commands_.RenumberChildren(document_.holdingTree(), nullptr);
 
-        const bool filtering = displayFilterIndex != 0;
-        const int filterCategory = categories.displaySlot(displayFilterIndex);
+        const bool filtering = display_.filterIndex != 0;
+        const int filterCategory = context_.filterCategory();
 
         // Deal out the branches the filter lets through.
         const auto passes = [&](const TreeItem* branch) {
@@ -204,13 +213,14 @@ void Workspace::RefreshTree()
         }
         // Whole branches move as they are unless private notes are to be split off
         // (or holdingTree has a caret or similar of its own to carry along).
-        if (!privateHidden && document_.holdingTree().moveTopLevelItemsTo(document_.visibleTree(), passes)) {
+        if (!display_.privateHidden &&
+            document_.holdingTree().moveTopLevelItemsTo(document_.visibleTree(), passes)) {
             SyncWithStore(document_.visibleTree(), document_.mainStore(), passing);
         } else {
             std::vector<TreeItem*> visibleExpanded;
             std::vector<TreeItem*> privateExpanded;
             for (TreeItem* branch : passing) {
-                if (privateHidden)
+                if (display_.privateHidden)
                     SplitBranch(branch, nullptr, nullptr, visibleExpanded, privateExpanded);
                 else
                     MoveBranchAcross(document_.holdingTree(), document_.visibleTree(), branch, nullptr,
@@ -221,11 +231,11 @@ void Workspace::RefreshTree()
             ExpandItems(document_.privateTree(), privateExpanded);
         }
     }
-    treeBusy = false;
+    display_.treeBusy = false;
     ShowFirstNote();
 }
 
-void Workspace::DistributeAfterLoad()
+void DisplayRefresh::DistributeAfterLoad()
 {
     {
         BulkRebuild bulk({&document_.visibleTree(), &document_.holdingTree()});
@@ -236,7 +246,7 @@ void Workspace::DistributeAfterLoad()
     }
 }
 
-void Workspace::ShowFirstNote()
+void DisplayRefresh::ShowFirstNote()
 {
     TreeItem* first = document_.visibleTree().root();
     if (first && document_.visibleTree().selectedItem() != first) {
@@ -245,12 +255,12 @@ void Workspace::ShowFirstNote()
         return;
     }
     // Already selected, or the tree is empty: the pane shows it (or clears itself).
-    ShowSelectedNote();
+    context_.showSelectedNote();
 }
 
-void Workspace::SetDisplayFilter(int index)
+void DisplayRefresh::SetDisplayFilter(int index)
 {
-    displayFilterIndex = index;
+    display_.filterIndex = index;
     Q_EMIT displayFilterChanged(index);
     RefreshTree();
 }

@@ -1,9 +1,13 @@
 // The note tree's commands: creating notes, deleting a branch with its question,
 // expanding and collapsing, and the drop that ends a drag.
 
-#include "app/workspace.h"
+#include "tree/tree_commands.h"
+
 #include "common/message_format.h"
 #include "tree/branch_records.h"
+#include "tree/core_context.h"
+#include "tree/display_state.h"
+#include "tree/notes_document.h"
 
 namespace brenmoor {
 
@@ -38,7 +42,18 @@ QString flagLine(int count, const char* noun, const char* moreThan250)
 
 } // namespace
 
-TreeItem* Workspace::AddNote(TreeItem* parent, qint32 anchorOrder)
+TreeCommands::TreeCommands(NotesDocument& document, DisplayState& display, CoreContext& context,
+                           QObject* parent)
+    : QObject(parent), document_(document), display_(display), context_(context)
+{
+}
+
+Ui& TreeCommands::ui() const
+{
+    return context_.ui();
+}
+
+TreeItem* TreeCommands::AddNote(TreeItem* parent, qint32 anchorOrder)
 {
     NoteTree& tree = document_.visibleTree();
     NoteRecord record;
@@ -47,7 +62,7 @@ TreeItem* Workspace::AddNote(TreeItem* parent, qint32 anchorOrder)
         record.isPrivate = parentRecord.isPrivate;
         record.category = document_.recordOf(tree, branch::topLevelAncestor(parent)).category;
     } else {
-        record.category = categories.displaySlot(displayFilterIndex);
+        record.category = context_.filterCategory();
     }
     record.title = QByteArrayLiteral("<Untitled Note>");
     record.siblingOrder = anchorOrder + 5;
@@ -70,34 +85,34 @@ TreeItem* Workspace::AddNote(TreeItem* parent, qint32 anchorOrder)
     PlaceItem(item, anchorOrder + 5);
     tree.selectItem(item);
     Q_EMIT focusNoteEditor();
-    SetModified(true);
+    document_.SetModified(true);
     return item;
 }
 
-void Workspace::NewNote()
+void TreeCommands::NewNote()
 {
     TreeItem* selected = document_.visibleTree().selectedItem();
     const qint32 anchor = selected ? document_.mainStore().get(selected->data()).siblingOrder : 0;
     AddNote(selected ? selected->parent() : nullptr, anchor);
 }
 
-void Workspace::NewSubNote()
+void TreeCommands::NewSubNote()
 {
     AddNote(document_.visibleTree().selectedItem(), 0);
 }
 
-void Workspace::NewSuperNote()
+void TreeCommands::NewSuperNote()
 {
     TreeItem* top = branch::topLevelAncestor(document_.visibleTree().selectedItem());
     AddNote(nullptr, top ? document_.mainStore().get(top->data()).siblingOrder : 0);
 }
 
-void Workspace::DeleteBranch(bool ask, bool includeHidden)
+void TreeCommands::DeleteBranch(bool ask, bool includeHidden)
 {
     DeleteBranch(document_.visibleTree(), ask, includeHidden);
 }
 
-void Workspace::DeleteBranch(NoteTree& tree, bool ask, bool includeHidden)
+void TreeCommands::DeleteBranch(NoteTree& tree, bool ask, bool includeHidden)
 {
     TreeItem* selected = tree.selectedItem();
     if (!selected)
@@ -141,8 +156,8 @@ void Workspace::DeleteBranch(NoteTree& tree, bool ask, bool includeHidden)
         // The pane follows the caret once the branch is gone, not while items are
         // still going: showing "the first note" while the last one is being deleted
         // would put the caret back on the doomed item.
-        const bool wasBusy = treeBusy;
-        treeBusy = treeBusy || &tree == &document_.visibleTree();
+        const bool wasBusy = display_.treeBusy;
+        display_.treeBusy = display_.treeBusy || &tree == &document_.visibleTree();
         if (first) {
             if (includeHidden)
                 WalkBranch(tree, first, WalkAction::DeleteHiddenChildren, 0, false);
@@ -151,26 +166,26 @@ void Workspace::DeleteBranch(NoteTree& tree, bool ask, bool includeHidden)
         if (includeHidden)
             WalkBranch(tree, selected, WalkAction::DeleteHiddenChildren, 0, true);
         WalkBranch(tree, selected, WalkAction::Delete, 0, true);
-        treeBusy = wasBusy;
+        display_.treeBusy = wasBusy;
     }
     if (&tree == &document_.visibleTree())
-        ShowSelectedNote();
+        context_.showSelectedNote();
 }
 
-void Workspace::DeleteBranchCommand()
+void TreeCommands::DeleteBranchCommand()
 {
     DeleteBranch(true, true);
-    SetModified(true);
+    document_.SetModified(true);
 }
 
-void Workspace::ExpandAll()
+void TreeCommands::ExpandAll()
 {
     WalkBranch(document_.visibleTree(), document_.visibleTree().root(), WalkAction::Expand, 0, false);
     if (TreeItem* selected = document_.visibleTree().selectedItem())
         document_.visibleTree().setFirstVisible(selected);
 }
 
-void Workspace::ExpandCurrent()
+void TreeCommands::ExpandCurrent()
 {
     TreeItem* selected = document_.visibleTree().selectedItem();
     if (!selected)
@@ -182,16 +197,16 @@ void Workspace::ExpandCurrent()
     document_.visibleTree().setFirstVisible(selected);
 }
 
-void Workspace::CollapseAll()
+void TreeCommands::CollapseAll()
 {
     if (document_.visibleTree().isEmpty())
         return;
     WalkBranch(document_.visibleTree(), document_.visibleTree().root(), WalkAction::Collapse, 0, false);
     // Collapsing may have moved the caret up to a collapsed ancestor.
-    ShowSelectedNote();
+    context_.showSelectedNote();
 }
 
-void Workspace::CollapseCurrent()
+void TreeCommands::CollapseCurrent()
 {
     TreeItem* selected = document_.visibleTree().selectedItem();
     if (!selected)
@@ -202,7 +217,7 @@ void Workspace::CollapseCurrent()
     document_.visibleTree().setFirstVisible(selected);
 }
 
-void Workspace::DropBranch(TreeItem* source, TreeItem* target, bool dropAfter)
+void TreeCommands::DropBranch(TreeItem* source, TreeItem* target, bool dropAfter)
 {
     // Whatever happens, the drag is over.
     struct EndDrag {
@@ -222,7 +237,7 @@ void Workspace::DropBranch(TreeItem* source, TreeItem* target, bool dropAfter)
         return;
     }
     const int newDepth = newParent ? NoteTree::depth(newParent) + 1 : 0;
-    if (newDepth + BranchHeight(document_.visibleTree(), source) >= kMaxLevels) {
+    if (newDepth + BranchHeight(document_.visibleTree(), source) >= NotesDocument::kMaxLevels) {
         warnLimit(ui(), kTooDeepToMove);
         return;
     }
@@ -235,7 +250,7 @@ void Workspace::DropBranch(TreeItem* source, TreeItem* target, bool dropAfter)
                      QStringLiteral("Error"), Ui::Icon::None, Ui::Buttons::Ok);
         return;
     }
-    SetModified(true);
+    document_.SetModified(true);
 
     if (dropAfter)
         document_.SetSiblingOrder(tree, moved, order);

@@ -164,11 +164,11 @@ TEST_F(NotePaneTest, SelectionChangesWhileTreesAreBusyAreIgnored)
     load({N(0, kFlagVisible, 0, "first", {}), N(0, kFlagVisible, 0, "second", {})});
     ASSERT_TRUE(select("first"));
     const int writes = paneWrites;
-    ws.treeBusy = true;
+    ws.display().treeBusy = true;
     ASSERT_TRUE(select("second"));
     EXPECT_EQ(ws.pane.noteText, "first");
     EXPECT_EQ(paneWrites, writes);
-    ws.treeBusy = false;
+    ws.display().treeBusy = false;
     ws.ShowSelectedNote();
     EXPECT_EQ(ws.pane.noteText, "second");
 }

@@ -138,7 +138,7 @@ TEST(WorkspaceBinding, SelectingANoteShowsItInThePane)
     EXPECT_EQ(w.pane.currentIndex, 1);
     EXPECT_EQ(w.pane.noteText, "Second\r\nbody");
     // While the trees are rebuilt the pane ignores the selection.
-    w.treeBusy = true;
+    w.display().treeBusy = true;
     w.document().visibleTree().selectItem(w.document().visibleTree().root());
     EXPECT_EQ(w.pane.currentIndex, 1);
 }

@@ -30,7 +30,7 @@ protected:
             ASSERT_NE(f.find(ws.document().holdingTree(), "Business top"), nullptr);
             ASSERT_NE(f.find(ws.document().holdingTree(), "Business private"), nullptr);
         } else {
-            ws.privateHidden = true;
+            ws.display().privateHidden = true;
             ws.RefreshTree();
             ASSERT_EQ(Outline(ws.document().visibleTree()), "Business top+(Business sub),Personal top");
             ASSERT_NE(f.find(ws.document().privateTree(), "Business private"), nullptr);
@@ -122,8 +122,8 @@ TEST_F(RenameAndDelete, MergeAsksAndReachesHiddenAndFilteredNotes)
         EXPECT_EQ(cb::RenamedBits(block()), cb::RenamedBits(before));
         EXPECT_EQ(table().firstFreeCategory(), 1);
         // The Display filter still shows what it showed (Personal is entry 2 now).
-        EXPECT_EQ(ws.displayFilterIndex, filtered ? 2 : 0);
-        EXPECT_EQ(table().displaySlot(ws.displayFilterIndex), filtered ? 2 : 0);
+        EXPECT_EQ(ws.display().filterIndex, filtered ? 2 : 0);
+        EXPECT_EQ(table().displaySlot(ws.display().filterIndex), filtered ? 2 : 0);
     }
 }
 
@@ -157,8 +157,8 @@ TEST_F(RenameAndDelete, RenamingTheShownCategoryKeepsShowingIt)
     load(Notes());
     ws.SetDisplayFilter(2); // Business
     ASSERT_TRUE(editor().RenameCategory(QStringLiteral("Business"), QStringLiteral("Work")));
-    EXPECT_EQ(ws.displayFilterIndex, 3);
-    EXPECT_EQ(display()[ws.displayFilterIndex], "Work");
+    EXPECT_EQ(ws.display().filterIndex, 3);
+    EXPECT_EQ(display()[ws.display().filterIndex], "Work");
     EXPECT_EQ(Outline(ws.document().visibleTree()), "Business top+(Business sub),Business private");
 }
 
@@ -194,8 +194,8 @@ TEST_F(RenameAndDelete, DeleteAsksOnceAndMovesEveryNoteToUnfiled)
         EXPECT_EQ(cb::Id(block(), 1), 1);
         EXPECT_EQ(table().firstFreeCategory(), 1);
         EXPECT_TRUE(ws.document().isModified());
-        EXPECT_EQ(ws.displayFilterIndex, filtered ? 2 : 0);
-        EXPECT_EQ(display()[ws.displayFilterIndex], filtered ? "Personal" : "ALL");
+        EXPECT_EQ(ws.display().filterIndex, filtered ? 2 : 0);
+        EXPECT_EQ(display()[ws.display().filterIndex], filtered ? "Personal" : "ALL");
     }
 }
 
@@ -204,7 +204,7 @@ TEST_F(RenameAndDelete, DeletingTheShownCategoryShowsTheFirstOne)
     load(Notes());
     ws.SetDisplayFilter(2); // Business
     ASSERT_TRUE(editor().DeleteCategory(QStringLiteral("Business")));
-    EXPECT_EQ(ws.displayFilterIndex, 1);
+    EXPECT_EQ(ws.display().filterIndex, 1);
     EXPECT_EQ(Outline(ws.document().visibleTree()), "Business top+(Business sub),Business private");
 }
 

@@ -174,6 +174,25 @@ TEST(UserSettingsDialog, OkStoresTheControls)
     EXPECT_EQ(profile.values.value("Options/Image Editor"), "/usr/bin/draw");
 }
 
+TEST(UserSettingsDialog, KeepsTheBackupSettingOfItsOwn)
+{
+    MemoryProfile profile;
+    ScriptedUi ui;
+    {
+        UserSettingsDialog dialog(profile, ui, true, nullptr, Existing({}));
+        EXPECT_EQ(dialog.keepBackupBox()->text(), "&Keep a backup of the previous file");
+        EXPECT_TRUE(dialog.keepBackupBox()->isChecked()); // on by default
+        dialog.keepBackupBox()->click();
+        dialog.okButton()->click();
+        EXPECT_EQ(profile.values.value("Options/Keep Backup"), "0");
+    }
+    UserSettingsDialog reopened(profile, ui, true, nullptr, Existing({}));
+    EXPECT_FALSE(reopened.keepBackupBox()->isChecked());
+    reopened.keepBackupBox()->click();
+    reopened.cancelButton()->click(); // Cancel stores nothing
+    EXPECT_EQ(profile.values.value("Options/Keep Backup"), "0");
+}
+
 TEST(UserSettingsDialog, OkWithAMissingEditorReportsItAndStillCloses)
 {
     MemoryProfile profile;

@@ -141,13 +141,13 @@ TEST_F(MainWindowCommandsTest, TheTreeAndTheWindowShowTheProgramsArtwork)
     // The hidden-private indicator stands in its frame only while private notes are hidden.
     EXPECT_FALSE(window().control(1070)->isVisible());
     EXPECT_FALSE(window().control(1136)->isVisible());
-    ws().privateHidden = true;
+    ws().display().privateHidden = true;
     ws().ShowSelectedNote();
     EXPECT_TRUE(window().control(1070)->isVisible());
     EXPECT_TRUE(window().control(1136)->isVisible());
     EXPECT_EQ(imageOf(static_cast<QLabel*>(window().control(1070))->pixmap()),
               imageOf(art::Bitmap(art::kPrivateHidden)));
-    ws().privateHidden = false;
+    ws().display().privateHidden = false;
 }
 
 } // namespace

@@ -261,7 +261,7 @@ TEST_F(StartupTest, OpenAsksAboutChangesThenLoadsTheChosenDatabase)
     EXPECT_FALSE(ws().document().isModified());
     EXPECT_TRUE(ws().document().visibleTree().isEmpty());
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Brenmoor  -  [%1]").arg(fresh));
-    EXPECT_EQ(ws().displayFilterIndex, 0);
+    EXPECT_EQ(ws().display().filterIndex, 0);
     // An empty tree leaves only the group boxes of the pane.
     EXPECT_FALSE(window().control(1003)->isVisible());
     EXPECT_FALSE(window().control(1004)->isVisible());

@@ -148,8 +148,8 @@ TEST(LoadDatabase, ReportsProgressAndShowsTheFirstNote)
 
     const Workspace& w = f.workspace;
     EXPECT_FALSE(w.document().isModified());
-    EXPECT_FALSE(w.treeBusy);
-    EXPECT_EQ(w.displayFilterIndex, 0);
+    EXPECT_FALSE(w.display().treeBusy);
+    EXPECT_EQ(w.display().filterIndex, 0);
     EXPECT_EQ(w.title, QStringLiteral("Brenmoor  -  [/data/My Notes.pdb]"));
     EXPECT_EQ(w.document().visibleTree().selectedItem(), w.document().visibleTree().root());
     EXPECT_EQ(w.pane.state, NotePane::State::Text);

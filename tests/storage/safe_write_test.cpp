@@ -111,12 +111,16 @@ TEST(SafeWrite, KeepsOwnerAndGroupOfTheReplacedFile)
     ASSERT_TRUE(test::writeFile(path, "old"));
     const QByteArray native = QFile::encodeName(path);
     ASSERT_EQ(chown(native.constData(), 12345, 23456), 0);
-    ASSERT_TRUE(SafeWriteFile(path, "new"));
-    struct stat info {};
-    ASSERT_EQ(stat(native.constData(), &info), 0);
-    EXPECT_EQ(info.st_uid, 12345u);
-    EXPECT_EQ(info.st_gid, 23456u);
+    ASSERT_TRUE(SafeWriteFile(path, "new", nullptr, {.keepBackup = true}));
+    // The new file and the backup of the old one both stay the owner's.
+    for (const QString& written : {path, BackupPathFor(path)}) {
+        struct stat info {};
+        ASSERT_EQ(stat(QFile::encodeName(written).constData(), &info), 0);
+        EXPECT_EQ(info.st_uid, 12345u);
+        EXPECT_EQ(info.st_gid, 23456u);
+    }
     EXPECT_EQ(test::readFile(path), "new");
+    EXPECT_EQ(test::readFile(BackupPathFor(path)), "old");
 }
 
 TEST(SafeWrite, TemplateUnderTheLimitLeavesTheFileItWouldReplace)

@@ -269,8 +269,8 @@ TEST_F(SaveDatabaseTest, HiddenPrivateNotesAndFilterAreWrittenAndViewComesBack)
             businessEntry = int(i);
     }
     ASSERT_GT(businessEntry, 0);
-    ws.displayFilterIndex = businessEntry;
-    ws.privateHidden = true;
+    ws.display().filterIndex = businessEntry;
+    ws.display().privateHidden = true;
     ws.RefreshTree();
     ASSERT_TRUE(select("Business 2"));
     const QStringList shown = Outline(ws);
@@ -281,12 +281,12 @@ TEST_F(SaveDatabaseTest, HiddenPrivateNotesAndFilterAreWrittenAndViewComesBack)
     ws.SetModified(true);
     ASSERT_TRUE(ws.SaveDatabase(path));
 
-    EXPECT_EQ(ws.displayFilterIndex, businessEntry);
-    EXPECT_TRUE(ws.privateHidden);
+    EXPECT_EQ(ws.display().filterIndex, businessEntry);
+    EXPECT_TRUE(ws.display().privateHidden);
     EXPECT_EQ(ws.document().privateTree().topLevelCount(), hiddenBranches);
     EXPECT_EQ(Outline(ws), shown);
     EXPECT_EQ(selectedTitle(), "Business 2");
-    EXPECT_FALSE(ws.treeBusy);
+    EXPECT_FALSE(ws.display().treeBusy);
 
     const auto saved = openSaved(path);
     ASSERT_TRUE(saved);
@@ -295,7 +295,7 @@ TEST_F(SaveDatabaseTest, HiddenPrivateNotesAndFilterAreWrittenAndViewComesBack)
     // Without a selection the first top-level note is selected afterwards.
     ws.document().visibleTree().selectItem(nullptr);
     ASSERT_TRUE(ws.SaveDatabase(path));
-    EXPECT_EQ(ws.displayFilterIndex, businessEntry);
+    EXPECT_EQ(ws.display().filterIndex, businessEntry);
     EXPECT_EQ(selectedTitle(), "Business 1");
 }
 
@@ -343,7 +343,7 @@ TEST_F(SaveDatabaseTest, FailedWritesAreReportedAndChangeNothing)
         EXPECT_EQ(Outline(ws), notes);
         EXPECT_EQ(selectedTitle(), "Text");
         EXPECT_TRUE(ws.document().isModified());
-        EXPECT_FALSE(ws.treeBusy);
+        EXPECT_FALSE(ws.display().treeBusy);
         EXPECT_FALSE(ws.document().database()->writing);
         EXPECT_EQ(ws.document().database()->entries.size(), entriesBefore);
     }

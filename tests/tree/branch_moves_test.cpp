@@ -43,15 +43,15 @@ TEST_F(BranchMoves, MoveBranchRefusesAMoveIntoItsOwnBranch)
 TEST_F(BranchMoves, PlaceItemSortsByOrderAndRenumbers)
 {
     build({"A", "B", "C", "D"});
-    ws.PlaceItem(item("D"), record("A").siblingOrder + 5);
+    ws.treeCommands().PlaceItem(item("D"), record("A").siblingOrder + 5);
     EXPECT_EQ(shape(ws.document().visibleTree()), "A D B C");
     EXPECT_EQ(orders(ws.document().visibleTree(), nullptr), (std::vector<int>{16, 32, 48, 64}));
 
-    ws.PlaceItem(item("C"), 5);
+    ws.treeCommands().PlaceItem(item("C"), 5);
     EXPECT_EQ(shape(ws.document().visibleTree()), "C A D B");
     EXPECT_EQ(orders(ws.document().visibleTree(), nullptr), (std::vector<int>{16, 32, 48, 64}));
 
-    ws.PlaceItem(nullptr, 5); // nothing
+    ws.treeCommands().PlaceItem(nullptr, 5); // nothing
     EXPECT_EQ(shape(ws.document().visibleTree()), "C A D B");
 }
 
@@ -61,30 +61,32 @@ TEST_F(BranchMoves, SortIsStableAndRenumberWritesEveryChild)
     for (const char* title : {"X", "Y", "Z"})
         ws.document().SetSiblingOrder(ws.document().visibleTree(), item(title), 40);
     ws.document().SetSiblingOrder(ws.document().visibleTree(), item("Y"), 10);
-    ws.SortChildren(ws.document().visibleTree(), item("P"));
+    ws.treeCommands().SortChildren(ws.document().visibleTree(), item("P"));
     EXPECT_EQ(shape(ws.document().visibleTree()), "P(Y X Z)");
-    ws.RenumberChildren(ws.document().visibleTree(), item("P"));
+    ws.treeCommands().RenumberChildren(ws.document().visibleTree(), item("P"));
     EXPECT_EQ(orders(ws.document().visibleTree(), item("P")), (std::vector<int>{16, 32, 48}));
 
-    EXPECT_EQ(ws.CompareSiblingOrder(item("Y")->data(), item("X")->data()), -1);
-    EXPECT_EQ(ws.CompareSiblingOrder(item("Z")->data(), item("X")->data()), 1);
-    EXPECT_EQ(ws.CompareSiblingOrder(item("X")->data(), item("X")->data()), 0);
+    EXPECT_EQ(ws.treeCommands().CompareSiblingOrder(item("Y")->data(), item("X")->data()), -1);
+    EXPECT_EQ(ws.treeCommands().CompareSiblingOrder(item("Z")->data(), item("X")->data()), 1);
+    EXPECT_EQ(ws.treeCommands().CompareSiblingOrder(item("X")->data(), item("X")->data()), 0);
 }
 
 TEST_F(BranchMoves, FindByNoteIdSearchesEveryLevel)
 {
     build({{"A", {{"A1", {"A11"}}}}, {"B", {"B1"}}});
-    EXPECT_EQ(ws.FindByNoteId(ws.document().visibleTree(), record("A11").noteId, nullptr), item("A11"));
-    EXPECT_EQ(ws.FindByNoteId(ws.document().visibleTree(), record("B").noteId, nullptr), item("B"));
-    EXPECT_EQ(ws.FindByNoteId(ws.document().visibleTree(), record("A").noteId, item("B")),
+    EXPECT_EQ(ws.treeCommands().FindByNoteId(ws.document().visibleTree(), record("A11").noteId, nullptr),
+              item("A11"));
+    EXPECT_EQ(ws.treeCommands().FindByNoteId(ws.document().visibleTree(), record("B").noteId, nullptr),
+              item("B"));
+    EXPECT_EQ(ws.treeCommands().FindByNoteId(ws.document().visibleTree(), record("A").noteId, item("B")),
               nullptr); // B's chain only
-    EXPECT_EQ(ws.FindByNoteId(ws.document().visibleTree(), 999, nullptr), nullptr);
+    EXPECT_EQ(ws.treeCommands().FindByNoteId(ws.document().visibleTree(), 999, nullptr), nullptr);
 }
 
 TEST_F(BranchMoves, SetBranchCategoryReachesTheWholeBranchOnly)
 {
     build({{"A", {{"A1", {"A11"}}}}, "B"});
-    ws.SetBranchCategory(ws.document().visibleTree(), item("A"), 5);
+    ws.treeCommands().SetBranchCategory(ws.document().visibleTree(), item("A"), 5);
     for (const char* title : {"A", "A1", "A11"})
         EXPECT_EQ(record(title).category, 5) << title;
     EXPECT_EQ(record("B").category, 0);
@@ -133,12 +135,12 @@ TEST_F(BranchMoves, SetBranchPrivateWorksInPrivateTree)
 TEST_F(BranchMoves, BranchHeightAndNoteCount)
 {
     build({chain(4), "B"});
-    EXPECT_EQ(ws.BranchHeight(ws.document().visibleTree(), item("L0")), 3);
-    EXPECT_EQ(ws.BranchHeight(ws.document().visibleTree(), item("L2")), 1);
-    EXPECT_EQ(ws.BranchHeight(ws.document().visibleTree(), item("B")), 0);
+    EXPECT_EQ(ws.treeCommands().BranchHeight(ws.document().visibleTree(), item("L0")), 3);
+    EXPECT_EQ(ws.treeCommands().BranchHeight(ws.document().visibleTree(), item("L2")), 1);
+    EXPECT_EQ(ws.treeCommands().BranchHeight(ws.document().visibleTree(), item("B")), 0);
     EXPECT_EQ(ws.noteCount(), 5);
 
-    ws.WalkBranch(ws.document().visibleTree(), item("B"), WalkAction::Delete, 0, true);
+    ws.treeCommands().WalkBranch(ws.document().visibleTree(), item("B"), WalkAction::Delete, 0, true);
     EXPECT_EQ(ws.noteCount(), 4);
     // Notes parked in the clipboard's store are not notes of the database.
     build({"C"}, &ws.document().clipboardTree());

@@ -11,36 +11,38 @@ TEST_F(BranchWalk, CountsWholeSiblingChainOrOneBranch)
            Outline("B").priv(),
            "C"});
     // Sub-notes of A: counted through its first child and that child's siblings.
-    const WalkCounts below =
-        ws.WalkBranch(ws.document().visibleTree(), item("A1"), WalkAction::CountFlags, 0, false);
+    const WalkCounts below = ws.treeCommands().WalkBranch(ws.document().visibleTree(), item("A1"),
+                                                          WalkAction::CountFlags, 0, false);
     EXPECT_EQ(below.items, 3);
     EXPECT_EQ(below.readOnly, 2);
     EXPECT_EQ(below.privateCount, 1);
 
-    const WalkCounts all =
-        ws.WalkBranch(ws.document().visibleTree(), item("A"), WalkAction::CountFlags, 0, false);
+    const WalkCounts all = ws.treeCommands().WalkBranch(ws.document().visibleTree(), item("A"),
+                                                        WalkAction::CountFlags, 0, false);
     EXPECT_EQ(all.items, 6);
     EXPECT_EQ(all.privateCount, 2);
 
     const WalkCounts single =
-        ws.WalkBranch(ws.document().visibleTree(), item("A"), WalkAction::Count, 0, true);
+        ws.treeCommands().WalkBranch(ws.document().visibleTree(), item("A"), WalkAction::Count, 0, true);
     EXPECT_EQ(single.items, 4);
     EXPECT_EQ(single.readOnly, 0); // Count counts items only
 
-    EXPECT_EQ(ws.WalkBranch(ws.document().visibleTree(), nullptr, WalkAction::Count, 0, false).items, 0);
+    EXPECT_EQ(
+        ws.treeCommands().WalkBranch(ws.document().visibleTree(), nullptr, WalkAction::Count, 0, false).items,
+        0);
 }
 
 TEST_F(BranchWalk, ExpandAndCollapseReachEveryLevel)
 {
     build({{"A", {{"A1", {"A11"}}}}, {"B", {"B1"}}});
-    ws.WalkBranch(ws.document().visibleTree(), item("A"), WalkAction::Expand, 0, true);
+    ws.treeCommands().WalkBranch(ws.document().visibleTree(), item("A"), WalkAction::Expand, 0, true);
     EXPECT_TRUE(item("A")->isExpanded());
     EXPECT_TRUE(item("A1")->isExpanded());
     EXPECT_FALSE(item("B")->isExpanded()); // single: the next sibling is left alone
 
-    ws.WalkBranch(ws.document().visibleTree(), item("A"), WalkAction::Expand, 0, false);
+    ws.treeCommands().WalkBranch(ws.document().visibleTree(), item("A"), WalkAction::Expand, 0, false);
     EXPECT_TRUE(item("B")->isExpanded());
-    ws.WalkBranch(ws.document().visibleTree(), item("A"), WalkAction::Collapse, 0, false);
+    ws.treeCommands().WalkBranch(ws.document().visibleTree(), item("A"), WalkAction::Collapse, 0, false);
     EXPECT_FALSE(item("A")->isExpanded());
     EXPECT_FALSE(item("A1")->isExpanded());
     EXPECT_FALSE(item("B")->isExpanded());
@@ -55,7 +57,7 @@ TEST_F(BranchWalk, DeleteClearsRecordsReleasesPicturesAndCountsDownMainStoreOnly
     const NoteRecord pictureBefore = ws.document().mainStore().get(pictureIndex);
 
     const WalkCounts counts =
-        ws.WalkBranch(ws.document().visibleTree(), item("A"), WalkAction::Delete, 0, true);
+        ws.treeCommands().WalkBranch(ws.document().visibleTree(), item("A"), WalkAction::Delete, 0, true);
 
     EXPECT_EQ(counts.items, 3);
     EXPECT_EQ(shape(ws.document().visibleTree()), "B");
@@ -68,8 +70,8 @@ TEST_F(BranchWalk, DeleteClearsRecordsReleasesPicturesAndCountsDownMainStoreOnly
 
     // The clipboard tree has its own store: deleting there leaves the record count.
     build({{"C1", {"C2"}}}, &ws.document().clipboardTree());
-    ws.WalkBranch(ws.document().clipboardTree(), ws.document().clipboardTree().root(), WalkAction::Delete, 0,
-                  false);
+    ws.treeCommands().WalkBranch(ws.document().clipboardTree(), ws.document().clipboardTree().root(),
+                                 WalkAction::Delete, 0, false);
     EXPECT_TRUE(ws.document().clipboardTree().isEmpty());
     EXPECT_EQ(recordCount(), 1);
 }
@@ -82,11 +84,12 @@ TEST_F(BranchWalk, HiddenChildrenAreCountedAndDeletedThroughPrivateTree)
     hideBelow("A2", Outline("H2").priv());
     hideBelow("B", Outline("H3").priv());
 
-    const WalkCounts hidden =
-        ws.WalkBranch(ws.document().visibleTree(), item("A1"), WalkAction::CountHiddenChildren, 0, false);
+    const WalkCounts hidden = ws.treeCommands().WalkBranch(ws.document().visibleTree(), item("A1"),
+                                                           WalkAction::CountHiddenChildren, 0, false);
     EXPECT_EQ(hidden.hidden, 2); // H1 below A1, H2 below A2; H3 hangs below B
 
-    ws.WalkBranch(ws.document().visibleTree(), item("A1"), WalkAction::DeleteHiddenChildren, 0, false);
+    ws.treeCommands().WalkBranch(ws.document().visibleTree(), item("A1"), WalkAction::DeleteHiddenChildren, 0,
+                                 false);
     EXPECT_EQ(shape(ws.document().privateTree()), "H3");
     EXPECT_EQ(shape(ws.document().visibleTree()), "A(A1 A2) B"); // the walked notes themselves stay
     EXPECT_EQ(recordCount(), 4);
@@ -95,8 +98,8 @@ TEST_F(BranchWalk, HiddenChildrenAreCountedAndDeletedThroughPrivateTree)
 TEST_F(BranchWalk, RecordActionsChangeOnlyTheirField)
 {
     build({{"A", {"A1", "A2"}}});
-    ws.WalkBranch(ws.document().visibleTree(), item("A"), WalkAction::SetCategory, 7, false);
-    ws.WalkBranch(ws.document().visibleTree(), item("A1"), WalkAction::MarkPrivate, 0, false);
+    ws.treeCommands().WalkBranch(ws.document().visibleTree(), item("A"), WalkAction::SetCategory, 7, false);
+    ws.treeCommands().WalkBranch(ws.document().visibleTree(), item("A1"), WalkAction::MarkPrivate, 0, false);
     EXPECT_EQ(record("A").category, 7);
     EXPECT_EQ(record("A2").category, 7);
     EXPECT_EQ(record("A").isPrivate, 0);
@@ -104,7 +107,7 @@ TEST_F(BranchWalk, RecordActionsChangeOnlyTheirField)
     EXPECT_EQ(record("A2").isPrivate, 1);
     EXPECT_EQ(record("A2").title, "A2");
 
-    ws.WalkBranch(ws.document().visibleTree(), item("A2"), WalkAction::ClearPrivate, 0, true);
+    ws.treeCommands().WalkBranch(ws.document().visibleTree(), item("A2"), WalkAction::ClearPrivate, 0, true);
     EXPECT_EQ(record("A1").isPrivate, 1);
     EXPECT_EQ(record("A2").isPrivate, 0);
 }

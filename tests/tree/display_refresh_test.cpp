@@ -41,7 +41,7 @@ protected:
     }
     void refreshHidden(bool hidden)
     {
-        w.privateHidden = hidden;
+        w.display().privateHidden = hidden;
         w.RefreshTree();
     }
 
@@ -57,7 +57,7 @@ TEST_F(DisplayRefresh, FilterShowsOneCategoryAndAllRestoresOrderAndExpandedState
     w.document().visibleTree().selectItem(f.find(w.document().visibleTree(), "C"));
 
     w.SetDisplayFilter(kShowBusiness);
-    EXPECT_EQ(w.displayFilterIndex, kShowBusiness);
+    EXPECT_EQ(w.display().filterIndex, kShowBusiness);
     EXPECT_EQ(Outline(w.document().visibleTree()), "A+(A1+(A1a),A2),C");
     EXPECT_EQ(Outline(w.document().holdingTree()), "B(B1),D,E+(E1+(E1a,E1b),E2),F(F1,F2,F3)");
     EXPECT_TRUE(w.document().privateTree().isEmpty());
@@ -65,7 +65,7 @@ TEST_F(DisplayRefresh, FilterShowsOneCategoryAndAllRestoresOrderAndExpandedState
     // Whatever was selected, the first note shown is selected and in the pane.
     EXPECT_EQ(w.document().visibleTree().selectedItem(), w.document().visibleTree().root());
     EXPECT_EQ(w.pane.currentIndex, 0);
-    EXPECT_FALSE(w.treeBusy);
+    EXPECT_FALSE(w.display().treeBusy);
 
     w.SetDisplayFilter(0);
     EXPECT_EQ(Outline(w.document().visibleTree()), kAll);
@@ -146,12 +146,12 @@ TEST_F(DisplayRefresh, HiddenBranchOfADeletedParentComesBackAtTheTop)
 
 TEST_F(DisplayRefresh, FilterAndHidingTogether)
 {
-    w.privateHidden = true;
+    w.display().privateHidden = true;
     w.SetDisplayFilter(1); // Unfiled
     EXPECT_EQ(Outline(w.document().visibleTree()), "E+(E1a,E2),F(F1,F3)");
     EXPECT_EQ(Outline(w.document().privateTree()), "D,E1+(E1b),F2");
     EXPECT_EQ(Outline(w.document().holdingTree()), "A+(A1+(A1a),A2),B(B1),C");
-    w.privateHidden = false;
+    w.display().privateHidden = false;
     w.SetDisplayFilter(0);
     EXPECT_EQ(Outline(w.document().visibleTree()),
               "A+(A1+(A1a),A2),B(B1),C,D,E+(E1a,E1+(E1b),E2),F(F1,F2,F3)");
@@ -173,7 +173,7 @@ TEST_F(DisplayRefresh, NoteCreatedWhileFilteredKeepsItsPlaceAmongTheShownNotes)
 {
     w.SetDisplayFilter(kShowBusiness);
     TreeItem* a = f.find(w.document().visibleTree(), "A");
-    TreeItem* added = w.AddNote(nullptr, f.record(a).siblingOrder);
+    TreeItem* added = w.treeCommands().AddNote(nullptr, f.record(a).siblingOrder);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(Outline(w.document().visibleTree()), "A+(A1+(A1a),A2),<Untitled Note>,C");
 

@@ -25,7 +25,7 @@ protected:
 TEST_F(NoteCommands, NewNoteInAnEmptyTreeTakesTheDisplayCategory)
 {
     openDatabase(0);
-    ws.displayFilterIndex = 1; // "Work", slot 3
+    ws.display().filterIndex = 1; // "Work", slot 3
     ws.NewNote();
 
     ASSERT_EQ(ws.document().visibleTree().topLevelCount(), 1);
@@ -49,7 +49,7 @@ TEST_F(NoteCommands, NewNoteInAnEmptyTreeTakesTheDisplayCategory)
     EXPECT_EQ(editorFocused, 1);
     EXPECT_TRUE(ws.document().isModified());
 
-    ws.displayFilterIndex = 0; // "ALL": category 0
+    ws.display().filterIndex = 0; // "ALL": category 0
     ws.NewSuperNote();
     EXPECT_EQ(record(ws.document().visibleTree().selectedItem()).category, 0);
 }
@@ -67,7 +67,7 @@ TEST_F(NoteCommands, NewNoteLandsAfterTheSelectionAndRenumbers)
 TEST_F(NoteCommands, NewSubNoteComesFirstAndInheritsPrivacyAndTopLevelCategory)
 {
     build({Outline("T", {Outline("P", {"P1", "P2"}).priv().cat(7)}).cat(4), Outline("U").cat(2)});
-    ws.displayFilterIndex = 1; // the filter's slot 3 does not matter below a parent
+    ws.display().filterIndex = 1; // the filter's slot 3 does not matter below a parent
     select("P");
     ws.NewSubNote();
     EXPECT_EQ(shape(ws.document().visibleTree()), "T(P(<Untitled Note> P1 P2)) U");

@@ -26,7 +26,7 @@ TEST(RefreshItems, TextsAndImagesComeFromTheStoreAfterEveryRefresh)
     business.title = "B renamed";
     w.document().ReplaceRecord(w.document().visibleTree(), b, business);
 
-    w.displayFilterIndex = 1;
+    w.display().filterIndex = 1;
     w.RefreshTree();
     EXPECT_EQ(Outline(w.document().visibleTree()), "A+(A1 renamed),C");
     const TreeItem* shown = f.find(w.document().visibleTree(), "A1 renamed");
@@ -40,7 +40,7 @@ TEST(RefreshItems, TextsAndImagesComeFromTheStoreAfterEveryRefresh)
     business.title = "B again";
     w.document().ReplaceRecord(w.document().holdingTree(), f.find(w.document().holdingTree(), "B renamed"),
                                business);
-    w.displayFilterIndex = 0;
+    w.display().filterIndex = 0;
     w.RefreshTree();
     EXPECT_EQ(Outline(w.document().visibleTree()), "A+(A1 renamed),B again,C");
     EXPECT_TRUE(w.document().holdingTree().isEmpty());

@@ -1,0 +1,49 @@
+#pragma once
+
+// The Display filter and the refresh that deals the notes out to the visible tree,
+// holdingTree and privateTree. Every move re-creates tree items; NoteRecords are
+// never copied or deleted, so a note keeps its slot wherever its item goes.
+
+#include "tree/note_tree.h"
+
+#include <QObject>
+
+#include <vector>
+
+namespace brenmoor {
+
+class CoreContext;
+class NotesDocument;
+class TreeCommands;
+struct DisplayState;
+
+class DisplayRefresh : public QObject {
+    Q_OBJECT
+public:
+    DisplayRefresh(NotesDocument& document, DisplayState& display, TreeCommands& commands,
+                   CoreContext& context, QObject* parent = nullptr);
+
+    void RefreshTree();
+    TreeItem* MoveBranchAcross(NoteTree& source, NoteTree& destination, TreeItem* item, TreeItem* parent,
+                               std::vector<TreeItem*>& expanded);
+    TreeItem* ReattachBranch(TreeItem* item, std::vector<TreeItem*>& expanded);
+    TreeItem* SplitBranch(TreeItem* item, TreeItem* visibleParent, TreeItem* privateParent,
+                          std::vector<TreeItem*>& visibleList, std::vector<TreeItem*>& privateList);
+    // Choosing an entry of the Display combo.
+    void SetDisplayFilter(int index);
+    // After a load: every note from holdingTree into the visible tree.
+    void DistributeAfterLoad();
+    // Selects the root, which shows it in the note pane.
+    void ShowFirstNote();
+
+Q_SIGNALS:
+    void displayFilterChanged(int index);
+
+private:
+    NotesDocument& document_;
+    DisplayState& display_;
+    TreeCommands& commands_;
+    CoreContext& context_;
+};
+
+} // namespace brenmoor
