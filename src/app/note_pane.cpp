@@ -153,4 +153,68 @@ void Workspace::OnNoteTextChanged(const QByteArray& editorText)
     SetModified(true);
 }
 
+bool Workspace::ChoosePrivate(bool checked)
+{
+    pane.privateCheck = checked ? 1 : 0;
+    TreeItem* item = document_.visibleTree().selectedItem();
+    if (!item)
+        return true;
+    if (checked) {
+        if (item->hasChildren() &&
+            ui().message(QStringLiteral("WARNING!!\n\nSetting this note to Private will set all sub-notes to "
+                                        "private!\n\nDo you wish to continue??\n"),
+                         QStringLiteral("Enabling Private Status"), Ui::Icon::None,
+                         Ui::Buttons::OkCancel) != Ui::Answer::Ok) {
+            pane.privateCheck = 0;
+            return false;
+        }
+        treeCommands_.SetBranchPrivate(item, 1, 1);
+        // With private notes hidden the branch leaves the visible tree at once.
+        if (display_.privateHidden)
+            RefreshTree();
+    } else {
+        const TreeItem* parent = item->parent();
+        if (parent && document_.recordOf(document_.visibleTree(), parent).isPrivate == 1) {
+            ui().message(QStringLiteral("ERROR!!\n\nYou must turn off the Private option in the\nEnclosing "
+                                        "Parent note before you can turn\noff the Private option in this "
+                                        "note.\n\n"),
+                         QStringLiteral("Private Error"), Ui::Icon::None, Ui::Buttons::Ok);
+            pane.privateCheck = 1;
+            return false;
+        }
+        treeCommands_.SetBranchPrivate(item, 0, 1);
+    }
+    SetModified(true);
+    return true;
+}
+
+bool Workspace::ChooseReadOnly(bool checked)
+{
+    pane.readOnlyCheck = checked ? 1 : 0;
+    TreeItem* item = document_.visibleTree().selectedItem();
+    if (!item)
+        return false;
+    document_.SetFlags(document_.visibleTree(), item, -1, pane.readOnlyCheck);
+    SetModified(true);
+    return true;
+}
+
+bool Workspace::RenameNote(TreeItem* item, const QByteArray& title)
+{
+    NoteTree& tree = document_.visibleTree();
+    if (!item || !tree.contains(item))
+        return false;
+    document_.SetTitle(tree, item, title);
+    // The pane shows the renamed note only when it is still the selected one: an edit
+    // that ends after the selection moved must not bind the pane to another note than
+    // the tree shows, or typing would write one note's text under another's label.
+    if (item == tree.selectedItem()) {
+        pane.currentIndex = item->data();
+        pane.noteText = title + document_.recordOf(tree, item).text;
+        Q_EMIT paneChanged();
+    }
+    SetModified(true);
+    return true;
+}
+
 } // namespace brenmoor

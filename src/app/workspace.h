@@ -6,6 +6,7 @@
 // changes notes is an operation here; the GUI binds widgets to it and the CLI and
 // tests drive it directly.
 
+#include "app/database_session.h"
 #include "app/disk_change_watch.h"
 #include "categories/category_table.h"
 #include "common/ports.h"
@@ -72,6 +73,8 @@ public:
     const DisplayState& display() const override { return display_; }
     TreeCommands& treeCommands() override { return treeCommands_; }
     DisplayRefresh& displayRefresh() { return displayRefresh_; }
+    // The open-and-close flow and its hooks.
+    DatabaseSession& session() { return session_; }
     int filterCategory() const override;
     void showSelectedNote() override { ShowSelectedNote(); }
     // The open file as it was read or last written, to notice changes by others.
@@ -140,6 +143,14 @@ public:
     int UpdateNoteStatistics(const NoteRecord& record);
     // The editor's whole text (Windows-1252) after the user changed it.
     void OnNoteTextChanged(const QByteArray& editorText);
+    // The Private box clicked (checked: its new state), with the questions it asks.
+    // False when the change was refused and the box has to go back.
+    bool ChoosePrivate(bool checked);
+    // The Read Only box clicked: true when the selected note took the flag.
+    bool ChooseReadOnly(bool checked);
+    // The end of an in-place title edit: the one-line Windows-1252 title for item's
+    // note, in its record and on its item. False for an item not in the visible tree.
+    bool RenameNote(TreeItem* item, const QByteArray& title);
 
     // Number of notes in the database (record count kept while editing).
     int noteCount() const { return document_.noteCount(); }
@@ -168,6 +179,7 @@ private:
     DisplayState display_;
     TreeCommands treeCommands_;
     DisplayRefresh displayRefresh_;
+    DatabaseSession session_{*this};
     DiskChangeWatch diskWatch_;
     bool resettingTitle_ = false;
     Ui& ui_;

@@ -1,5 +1,6 @@
 #include "gui/desktop_app.h"
 
+#include "app/user_settings.h"
 #include "app/workspace.h"
 #include "gui/main_window.h"
 #include "gui/open_database_dialog.h"
@@ -42,14 +43,12 @@ DesktopApp::~DesktopApp()
 
 QString DesktopApp::previousDatabase() const
 {
-    return profile_.readString(QString::fromLatin1(kGeneralSection),
-                               QString::fromLatin1(kPreviousDatabaseKey), QString());
+    return ReadPreviousDatabase(profile_);
 }
 
 void DesktopApp::setPreviousDatabase(const QString& path)
 {
-    profile_.writeString(QString::fromLatin1(kGeneralSection), QString::fromLatin1(kPreviousDatabaseKey),
-                         path);
+    WritePreviousDatabase(profile_, path);
 }
 
 QString DesktopApp::versionText() const
@@ -89,30 +88,20 @@ bool DesktopApp::start(const QStringList& arguments)
 int DesktopApp::OpenPreviousDatabase()
 {
     Workspace& ws = *workspace_;
-    ws.document().setPath(previousDatabase());
-    if (!ws.document().path().isEmpty() &&
-        ws.document().database().OpenCurrentDatabase(ws.document().path()) == 1)
+    const QString previous = previousDatabase();
+    ws.document().setPath(previous);
+    if (!previous.isEmpty() && ws.session().OpenDatabaseFile(previous, false, true) == 1)
         return 1;
     return ChooseDatabase();
 }
 
 int DesktopApp::ChooseDatabase()
 {
-    Workspace& ws = *workspace_;
     // The dialog offers the previous database; a failed choice leaves the open one.
-    const QString before = ws.document().path();
     const std::optional<QString> chosen = databaseDialog_(previousDatabase());
     if (!chosen)
         return 0;
-    if (ws.document().database().OpenCurrentDatabase(*chosen) != 1) {
-        ui_.message(QStringLiteral("Couldn't open requested database file !"),
-                    QStringLiteral("File Open Error"), Ui::Icon::Information, Ui::Buttons::Ok);
-        ws.document().setPath(before);
-        return 0;
-    }
-    ws.document().setPath(*chosen);
-    setPreviousDatabase(*chosen);
-    return 1;
+    return workspace_->session().OpenDatabaseFile(*chosen, true);
 }
 
 int DesktopApp::OpenGivenDatabase(const QString& path)
@@ -120,15 +109,7 @@ int DesktopApp::OpenGivenDatabase(const QString& path)
     const QString full = QFileInfo(path).absoluteFilePath();
     if (!OpenOrCreateCheck(ui_, full))
         return 0;
-    Workspace& ws = *workspace_;
-    if (ws.document().database().OpenCurrentDatabase(full) != 1) {
-        ui_.message(QStringLiteral("Couldn't open requested database file !"),
-                    QStringLiteral("File Open Error"), Ui::Icon::Information, Ui::Buttons::Ok);
-        return 0;
-    }
-    ws.document().setPath(full);
-    setPreviousDatabase(full);
-    return 1;
+    return workspace_->session().OpenDatabaseFile(full, true);
 }
 
 void DesktopApp::destroySplash()

@@ -23,9 +23,6 @@ class Workspace;
 class DesktopApp : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* kGeneralSection = "General Settings";
-    static constexpr const char* kPreviousDatabaseKey = "Previous Database File";
-
     DesktopApp(Ui& ui, Profile& profile, ProgressSink& progress, QObject* parent = nullptr);
     ~DesktopApp() override;
 
@@ -56,10 +53,8 @@ public:
     using DatabaseDialog = std::function<std::optional<QString>(const QString& databasePath)>;
     void setDatabaseDialog(DatabaseDialog dialog) { databaseDialog_ = std::move(dialog); }
 
-    // Steps that later parts of the program fill in.
-    std::function<void(int atExit)> maybeInstall; // install for HotSync after a save prompt
-    std::function<void()> afterLoad;              // hiding of private notes after a load
-    std::function<void()> offerClearClipboard;    // after "&Open..."
+    // Later parts of the program connect to the hooks of workspace().session():
+    // after load, before close, after save.
 
     QString previousDatabase() const;
     void setPreviousDatabase(const QString& path);

@@ -232,10 +232,10 @@ void MainWindow::runCommand(int id)
         OpenCommand();
         break;
     case Save:
-        ws.Save();
+        ws.session().Save();
         break;
     case SaveAs:
-        ws.SaveAs();
+        ws.session().SaveAs();
         break;
     case Exit:
         ExitCommand();
@@ -351,10 +351,7 @@ void MainWindow::initialise()
             entry->setEnabled(app_.desktopFound || handlers_.count(id));
     initialiseLayout();
     updateTitleMeasure();
-    ws.ResetTitle();
-    ws.LoadCurrentDatabase();
-    if (app_.afterLoad)
-        app_.afterLoad();
+    ws.session().LoadOpenDatabase(DatabaseSession::LoadReason::Startup);
     RestorePlacement();
     app_.destroySplash();
 }
@@ -410,58 +407,26 @@ void MainWindow::StorePlacement()
 
 // --- Open and Exit ---
 
-bool MainWindow::askToSave(const QString& lastLine, bool quitting)
+bool MainWindow::askToSave(const QString& lastLine)
 {
     // A title still being edited in place belongs to what is asked about.
     treeView_->finishTitleEdit();
-    Workspace& ws = workspace();
-    if (!ws.document().isModified()) {
-        if (quitting && app_.maybeInstall)
-            app_.maybeInstall(1);
-        return true;
-    }
-    const QString text = FormatMessage(u" %1!s!\n %2!s!\n\n %3!s!",
-                                       {QStringLiteral("This database has been modified!"),
-                                        QDir::toNativeSeparators(ws.document().path()), lastLine});
-    switch (ws.ui().message(text, QStringLiteral("Brenmoor"), Ui::Icon::Warning, Ui::Buttons::YesNoCancel)) {
-    case Ui::Answer::Yes:
-        // A failed save keeps the database open: leaving now would lose the changes.
-        if (!ws.Save())
-            return false;
-        if (app_.maybeInstall)
-            app_.maybeInstall(0);
-        return true;
-    case Ui::Answer::No:
-        if (quitting && app_.maybeInstall)
-            app_.maybeInstall(1);
-        return true;
-    default:
-        return false;
-    }
+    return workspace().session().AskToSave(lastLine);
 }
 
 void MainWindow::OpenCommand()
 {
-    if (!askToSave(QStringLiteral("Do you wish to save it now before loading another?"), false))
+    if (!askToSave(QStringLiteral("Do you wish to save it now before loading another?")))
         return;
     if (app_.ChooseDatabase() != 1)
         return;
     CloseDatabase(false);
-    Workspace& ws = workspace();
-    ws.display().privateHidden = false;
-    ws.display().treeBusy = true;
-    ws.display().filterIndex = 0;
-    ws.ResetTitle();
-    ws.LoadCurrentDatabase();
-    if (app_.afterLoad)
-        app_.afterLoad();
-    if (app_.offerClearClipboard)
-        app_.offerClearClipboard();
+    workspace().session().LoadOpenDatabase(DatabaseSession::LoadReason::Open);
 }
 
 bool MainWindow::ExitCommand()
 {
-    if (!askToSave(QStringLiteral("Do you wish to save it now before quitting?"), true))
+    if (!askToSave(QStringLiteral("Do you wish to save it now before quitting?")))
         return false;
     CloseDatabase(true);
     StorePlacement();
@@ -474,20 +439,10 @@ bool MainWindow::ExitCommand()
 
 void MainWindow::CloseDatabase(bool exiting)
 {
-    Workspace& ws = workspace();
-    if (exiting) {
-        // The Display combo's entries go with their category entries.
+    // The Display combo's entries go with their category entries.
+    if (exiting)
         displayCombo_->clear();
-        ws.categories.clear();
-    }
-    NotesDocument& document = ws.document();
-    document.ReleasePictures(document.holdingTree());
-    document.ReleasePictures(document.privateTree());
-    document.ReleasePictures(document.visibleTree());
-    if (exiting) {
-        document.ReleasePictures(document.clipboardTree());
-        ws.document().database().reset(nullptr);
-    }
+    workspace().session().CloseDatabase(exiting);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -604,22 +559,9 @@ bool MainWindow::RenameItem(TreeItem* item, const QString& text)
 {
     if (!item)
         return false;
-    Workspace& ws = workspace();
     QString clean = storableTitle(text);
     clean.remove(QLatin1Char('\n'));
-    const QByteArray title = ToWindows1252(clean);
-    ws.document().SetTitle(ws.document().visibleTree(), item, title);
-    const NoteRecord record = ws.document().recordOf(ws.document().visibleTree(), item);
-    // The pane shows the renamed note only when it is still the selected one: an edit
-    // that ends after the selection moved must not bind the pane to another note than
-    // the tree shows, or typing would write one note's text under another's label.
-    if (item == ws.document().visibleTree().selectedItem()) {
-        ws.pane.currentIndex = item->data();
-        ws.pane.noteText = title + record.text;
-        applyPane();
-    }
-    ws.SetModified(true);
-    return true;
+    return workspace().RenameNote(item, ToWindows1252(clean));
 }
 
 } // namespace brenmoor

@@ -145,7 +145,7 @@ private:
     void showUserSettings();
     void showAbout();
 
-    bool askToSave(const QString& lastLine, bool quitting);
+    bool askToSave(const QString& lastLine);
     void requestHelpForFocus();
 
     DesktopApp& app_;

@@ -147,54 +147,15 @@ void MainWindow::onEditorTextChanged()
 
 void MainWindow::onPrivateClicked(bool checked)
 {
-    Workspace& ws = workspace();
-    auto* box = static_cast<QCheckBox*>(controls_.at(1004));
-    ws.pane.privateCheck = checked ? 1 : 0;
-    TreeItem* item = ws.document().visibleTree().selectedItem();
-    if (!item)
-        return;
-    if (checked) {
-        if (item->hasChildren() &&
-            ws.ui().message(
-                QStringLiteral("WARNING!!\n\nSetting this note to Private will set all sub-notes to "
-                               "private!\n\nDo you wish to continue??\n"),
-                QStringLiteral("Enabling Private Status"), Ui::Icon::None,
-                Ui::Buttons::OkCancel) != Ui::Answer::Ok) {
-            ws.pane.privateCheck = 0;
-            box->setChecked(false);
-            return;
-        }
-        ws.SetBranchPrivate(item, 1, 1);
-        // With private notes hidden the branch leaves the visible tree at once.
-        if (ws.display().privateHidden)
-            ws.RefreshTree();
-    } else {
-        const TreeItem* parent = item->parent();
-        if (parent && ws.document().mainStore().get(parent->data()).isPrivate == 1) {
-            ws.ui().message(
-                QStringLiteral("ERROR!!\n\nYou must turn off the Private option in the\nEnclosing "
-                               "Parent note before you can turn\noff the Private option in this "
-                               "note.\n\n"),
-                QStringLiteral("Private Error"), Ui::Icon::None, Ui::Buttons::Ok);
-            ws.pane.privateCheck = 1;
-            box->setChecked(true);
-            return;
-        }
-        ws.SetBranchPrivate(item, 0, 1);
-    }
-    ws.SetModified(true);
+    // A refused change puts the box back.
+    if (!workspace().ChoosePrivate(checked))
+        static_cast<QCheckBox*>(controls_.at(1004))->setChecked(!checked);
 }
 
 void MainWindow::onReadOnlyClicked(bool checked)
 {
-    Workspace& ws = workspace();
-    ws.pane.readOnlyCheck = checked ? 1 : 0;
-    TreeItem* item = ws.document().visibleTree().selectedItem();
-    if (!item)
-        return;
-    ws.document().SetFlags(ws.document().visibleTree(), item, -1, ws.pane.readOnlyCheck);
-    noteEdit_->setNoteReadOnly(checked);
-    ws.SetModified(true);
+    if (workspace().ChooseReadOnly(checked))
+        noteEdit_->setNoteReadOnly(checked);
 }
 
 void MainWindow::focusNoteEditor()
