@@ -7,13 +7,13 @@
 //   flush_vs_write   the safe replace of the file / plain write            (reported)
 //   whole_vs_write   SaveDatabase to the file / plain write                (reported)
 
-#include "silent_ports.h"
 #include "app/workspace.h"
+#include "silent_ports.h"
+#include "storage/safe_write.h"
 #include "storage/sample_database.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -166,9 +166,7 @@ void BM_SafeReplaceOfTheFile(benchmark::State& state)
     double flush = 0, write = 0;
     for (auto _ : state) {
         const double seconds = Seconds([&] {
-            QSaveFile file(target);
-            if (!file.open(QIODevice::WriteOnly) || file.write(sample.bytes) != sample.bytes.size() ||
-                !file.commit())
+            if (!SafeWriteFile(target, sample.bytes))
                 qFatal("safe replace failed");
         });
         flush += seconds;

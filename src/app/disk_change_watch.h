@@ -19,7 +19,7 @@ struct FileStamp {
     bool exists = false;
     qint64 size = -1;
     QDateTime modified;
-    QByteArray digest; // SHA-256 of the bytes; empty when they could not be read
+    QByteArray digest; // BLAKE2b-256 of the bytes; empty when they could not be read
 
     bool operator==(const FileStamp&) const = default;
 };

@@ -18,6 +18,7 @@
 #include "gui/picture_view.h"
 #include "gui/qt_picture_ui.h"
 #include "gui/settings_dialog.h"
+#include "gui/text_exchange_commands.h"
 #include "pictures/picture_flows.h"
 #include "storage/windows1252.h"
 
@@ -46,7 +47,7 @@ const QString kWindowSection = QStringLiteral("Window");
 
 // Commands whose features come with later parts of the program: present in the
 // menus, disabled until their part registers a handler. "&Export..." is enabled
-// for picture notes (updateExportState); the text export comes later.
+// for picture notes (updateExportState) and, with its handler, for text notes.
 const std::set<int>& laterCommands()
 {
     using namespace command;
@@ -130,6 +131,8 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
         this, [this](TreeItem* item) { treeView_->startTitleEdit(item); },
         [this](int context) { Q_EMIT HelpRequested(context); });
     connect(pictureView_, &PictureView::editRequested, this, &MainWindow::editPicture);
+    // Text export and import, search.
+    InstallTextExchangeCommands(*this);
     installCategoryCommands();
 }
 
@@ -216,7 +219,7 @@ void MainWindow::runCommand(int id)
     // before a command moves its selection: it belongs to its own note and to what
     // is saved.
     treeView_->finishTitleEdit();
-    // The picture branch of "&Export..."; the text branch is a later handler's.
+    // The picture branch of "&Export..."; the text branch is its handler's.
     if (id == command::Export && selectedIsPicture()) {
         exportCommand();
         return;

@@ -2,6 +2,7 @@
 
 #include "pictures/image_editor_settings.h"
 #include "pictures/picture_export.h"
+#include "storage/safe_write.h"
 #include "tree/core_context.h"
 #include "tree/notes_document.h"
 #include "tree/tree_commands.h"
@@ -169,15 +170,15 @@ ExternalEditResult EditPictureExternally(CoreContext& ws, PictureUi& pictureUi)
         return ExternalEditResult::NoEditor;
 
     // A fresh file of our own in the temporary folder (created exclusively, readable
-    // by the user only); the object removes it when it goes out of scope.
+    // by the user only); the object removes it when it goes out of scope. The bitmap
+    // replaces it whole through the safe writer, keeping its permissions.
     QTemporaryFile temporary(QDir::tempPath() + QStringLiteral("/brenmoorXXXXXX.bmp"));
     if (!temporary.open())
         return ExternalEditResult::WriteFailed;
-    const QByteArray bitmap = BuildPictureBmp(record);
-    const bool written = !bitmap.isEmpty() && temporary.write(bitmap) == bitmap.size() && temporary.flush();
     const QString path = temporary.fileName();
     temporary.close();
-    if (!written)
+    const QByteArray bitmap = BuildPictureBmp(record);
+    if (bitmap.isEmpty() || !SafeWriteFile(path, bitmap))
         return ExternalEditResult::WriteFailed;
     const FileState before = StateOf(path);
 

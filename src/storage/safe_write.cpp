@@ -42,7 +42,13 @@ public:
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
 
-    bool failed() const { return failed_; }
+    // Empty and unfailed again, for a new write.
+    void restart()
+    {
+        pending_.clear();
+        failed_ = false;
+        setErrorString(QString());
+    }
 
     // Hands everything buffered to the file.
     bool drain()
@@ -158,7 +164,8 @@ QString ResolveWriteTarget(const QString& path)
 }
 
 SafeFileWriter::SafeFileWriter(const QString& path)
-    : target_(ResolveWriteTarget(path)), ownerSource_(target_), file_(target_)
+    : target_(ResolveWriteTarget(path)), ownerSource_(target_), file_(target_),
+      buffer_(std::make_unique<Buffer>(file_))
 {
 }
 
@@ -174,15 +181,13 @@ bool SafeFileWriter::open()
         return fail(QStringLiteral("Is a folder"));
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(ReasonOf(file_, QStringLiteral("The file could not be created")));
-    buffer_ = std::make_unique<Buffer>(file_);
+    buffer_->restart();
     return true;
 }
 
 QIODevice& SafeFileWriter::device()
 {
-    if (!buffer_)
-        buffer_ = std::make_unique<Buffer>(file_); // not open: every write fails
-    return *buffer_;
+    return *buffer_; // before open() every write fails
 }
 
 bool SafeFileWriter::fail(const QString& reason)

@@ -66,9 +66,9 @@ TEST_F(MainWindowTest, MenuBarHasEveryEntryInOrderWithItsState)
                            "!Paste &After Current", "!Paste &Into Current", "<"}));
     EXPECT_EQ(menus[2], (QStringList{"&Expand All", "E&xpand Current", "&Collapse All", "C&ollapse Current",
                                      "-", "&Database Info..."}));
-    EXPECT_EQ(menus[3], (QStringList{"!Search &All...", "!Search &Branch...", "!Search B&elow..."}));
+    EXPECT_EQ(menus[3], (QStringList{"Search &All...", "Search &Branch...", "Search B&elow..."}));
     EXPECT_EQ(menus[4],
-              (QStringList{"&Import>", "!&Note...", "&Picture...", "<", "!&Export...", "-",
+              (QStringList{"&Import>", "&Note...", "&Picture...", "<", "&Export...", "-",
                            "!Install &On Next HotSync", "!&Don't Install On Next HotSync", "-",
                            "!&Hide Private Notes", "!Change &Password...", "-", "User &Settings..."}));
     EXPECT_EQ(menus[5], (QStringList{"&Contents...", "&Help...", "-", "&About Brenmoor..."}));
@@ -81,10 +81,10 @@ TEST_F(MainWindowTest, PromptsAreStatusTipsAndHandlersEnableLaterCommands)
     EXPECT_EQ(window().action(command::SaveAndInstall)->statusTip(),
               QStringLiteral("Save current database and copy it to the PalmPilot install directory"));
     int runs = 0;
-    ASSERT_FALSE(window().action(command::SearchAll)->isEnabled());
-    window().setCommandHandler(command::SearchAll, [&runs] { ++runs; });
-    EXPECT_TRUE(window().action(command::SearchAll)->isEnabled());
-    window().action(command::SearchAll)->trigger();
+    ASSERT_FALSE(window().action(command::CopyItem)->isEnabled());
+    window().setCommandHandler(command::CopyItem, [&runs] { ++runs; });
+    EXPECT_TRUE(window().action(command::CopyItem)->isEnabled());
+    window().action(command::CopyItem)->trigger();
     EXPECT_EQ(runs, 1);
 }
 

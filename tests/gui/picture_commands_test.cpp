@@ -86,7 +86,7 @@ TEST_F(PictureCommandsTest, ImportingABitmapThroughTheMenuShowsTheNewPictureNote
     });
     QAction* import = window().action(command::ImportPicture);
     ASSERT_TRUE(import->isEnabled());
-    ASSERT_FALSE(exportEnabled()) << "a text note is selected";
+    ASSERT_TRUE(exportEnabled()) << "a text note is selected: the text export";
     import->trigger();
 
     ASSERT_EQ(ui.fileChoices.size(), 1u);
@@ -117,7 +117,7 @@ TEST_F(PictureCommandsTest, ImportingABitmapThroughTheMenuShowsTheNewPictureNote
     EXPECT_EQ(pictureView().scroll().horizontalBar().maximum(), 159);
     EXPECT_TRUE(exportEnabled());
 
-    // Back on a text note: the view and its bars go, Export is off again.
+    // Back on a text note: the view and its bars go, Export is the text export's.
     // Escape ends the title edit with the title unchanged.
     if (QWidget* titleEdit = view().indexWidget(view().currentIndex()))
         QTest::keyClick(titleEdit, Qt::Key_Escape);
@@ -127,7 +127,7 @@ TEST_F(PictureCommandsTest, ImportingABitmapThroughTheMenuShowsTheNewPictureNote
     EXPECT_FALSE(pictureView().hasPicture());
     EXPECT_FALSE(window().control(1048)->isVisible());
     EXPECT_TRUE(editor().isVisible());
-    EXPECT_FALSE(exportEnabled());
+    EXPECT_TRUE(exportEnabled());
 }
 
 TEST_F(PictureCommandsTest, ImportCancelledOrUnreadableCreatesNothing)

@@ -1,0 +1,153 @@
+#include "exchange/text_commands.h"
+
+#include "common/ports.h"
+#include "tree/core_context.h"
+#include "tree/display_refresh.h"
+#include "tree/display_state.h"
+#include "tree/notes_document.h"
+#include "tree/tree_commands.h"
+
+namespace brenmoor {
+
+namespace {
+
+// A new text note after `after` (first under parent when null), made as the "&New
+// Note" command makes one (private below a private note, in its top-level note's
+// category, at the top level in the category the Display filter shows), with the
+// title and text.
+TreeItem* CreateTextNote(CoreContext& context, TreeItem* parent, TreeItem* after, const QByteArray& title,
+                         const QByteArray& text)
+{
+    NotesDocument& document = context.document();
+    NoteTree& tree = document.visibleTree();
+    NoteRecord record;
+    if (parent) {
+        const TreeItem* top = parent;
+        while (top->parent())
+            top = top->parent();
+        record.isPrivate = document.recordOf(tree, parent).isPrivate;
+        record.category = document.recordOf(tree, top).category;
+    } else {
+        record.category = context.filterCategory();
+    }
+    record.title = title;
+    record.text = text;
+    TreeItem* item = document.InsertNote(tree, parent, record);
+    if (!item) {
+        context.ui().message(QStringLiteral("The note could not be created."),
+                             QStringLiteral("Importing Error"), Ui::Icon::Warning, Ui::Buttons::Ok);
+        return nullptr;
+    }
+    context.treeCommands().PlaceItem(item, (after ? document.recordOf(tree, after).siblingOrder : 0) + 5);
+    return item;
+}
+
+// Deletes the exported range: the start branch, or it and every following top-level
+// branch.
+void DeleteExportedRange(CoreContext& context, TreeItem* start, bool allTopLevel)
+{
+    DisplayState& display = context.display();
+    const bool wasBusy = display.treeBusy;
+    display.treeBusy = true;
+    context.treeCommands().WalkBranch(context.document().visibleTree(), start, WalkAction::Delete, 0,
+                                      !allTopLevel);
+    display.treeBusy = wasBusy;
+    context.document().SetModified(true);
+    context.showSelectedNote();
+}
+
+ExportOutcome ExportNotes(CoreContext& context, int options, const QString& fileName, const QDateTime& now)
+{
+    const NotesDocument& document = context.document();
+    const NoteTree& tree = document.visibleTree();
+    const TextExport exporter(tree, document.mainStore(), context.ui());
+    const ExportOutcome outcome =
+        exporter.ExportNotes(tree.selectedItem(), options, fileName, document.path(), now);
+    if (ConfirmExportDeletion(context.ui(), tree, document.mainStore(), outcome, options))
+        DeleteExportedRange(context, outcome.start, (options & kExportAllTopLevel) != 0);
+    return outcome;
+}
+
+} // namespace
+
+AllNotesShown::AllNotesShown(CoreContext& context, DisplayRefresh& refresh)
+    : context_(context), refresh_(refresh), filter_(context.display().filterIndex)
+{
+    context_.ui().setBusy(true);
+    NotesDocument& document = context_.document();
+    if (const TreeItem* selected = document.visibleTree().selectedItem()) {
+        hadSelection_ = true;
+        selectedNoteId_ = document.recordOf(document.visibleTree(), selected).noteId;
+    }
+    context_.display().treeBusy = true;
+    refresh_.SetDisplayFilter(0);
+}
+
+AllNotesShown::~AllNotesShown()
+{
+    refresh_.SetDisplayFilter(filter_);
+    NoteTree& tree = context_.document().visibleTree();
+    TreeItem* item =
+        hadSelection_ ? context_.treeCommands().FindByNoteId(tree, selectedNoteId_, nullptr) : nullptr;
+    if (!item)
+        item = tree.root();
+    context_.display().treeBusy = false;
+    if (item)
+        tree.selectItem(item);
+    context_.showSelectedNote();
+    context_.ui().setBusy(false);
+}
+
+ExportOutcome RunTextExport(CoreContext& context, DisplayRefresh& refresh, ExportNotesForm::Button button,
+                            int options, const QString& fileName, const QDateTime& now)
+{
+    options &= kExportSubNotes | kExportCombine | kExportDelete | kExportPrivate;
+    // Hidden private notes are not in the visible tree, and never go.
+    if (context.display().privateHidden)
+        options &= ~kExportPrivate;
+    switch (button) {
+    case ExportNotesForm::ExportAll: {
+        const AllNotesShown everything(context, refresh);
+        return ExportNotes(context, options | kExportAllTopLevel, fileName, now);
+    }
+    case ExportNotesForm::ExportCategory: {
+        context.ui().setBusy(true);
+        const ExportOutcome outcome = ExportNotes(context, options | kExportAllTopLevel, fileName, now);
+        context.ui().setBusy(false);
+        return outcome;
+    }
+    case ExportNotesForm::ExportSelected:
+        break;
+    }
+    return ExportNotes(context, options, fileName, now);
+}
+
+ImportOutcome ImportTextFileAfter(CoreContext& context, const QString& path, TreeItem* anchor)
+{
+    NotesDocument& document = context.document();
+    TextImport import(
+        context.ui(),
+        [&context](TreeItem* parent, TreeItem* after, const QByteArray& title, const QByteArray& text) {
+            return CreateTextNote(context, parent, after, title, text);
+        },
+        [&document](TreeItem* item) { document.RemoveBranch(document.visibleTree(), item); });
+    context.ui().setBusy(true);
+    const ImportOutcome outcome = import.ImportTextFile(path, anchor, document.noteCount());
+    context.ui().setBusy(false);
+    if (outcome.first) {
+        document.SetModified(true);
+        document.visibleTree().selectItem(outcome.first);
+    }
+    context.showSelectedNote();
+    return outcome;
+}
+
+ImportOutcome ImportTextFileCommand(CoreContext& context)
+{
+    const std::optional<QString> path = context.ui().chooseOpenFile(ImportTextFileChoice());
+    if (!path)
+        return {};
+    return ImportTextFileAfter(context, *path, context.document().visibleTree().selectedItem());
+}
+
+} // namespace brenmoor
