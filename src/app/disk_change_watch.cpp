@@ -1,6 +1,7 @@
 #include "app/disk_change_watch.h"
 
 #include "common/message_format.h"
+#include "common/program.h"
 #include "storage/bounded_read.h"
 #include "storage/safe_write.h"
 
@@ -13,8 +14,6 @@
 namespace brenmoor {
 
 namespace {
-
-const QString kProgramName = QStringLiteral("Brenmoor");
 
 // The file a path stands for, so that a link and the file it names compare equal.
 QString Canonical(const QString& path)

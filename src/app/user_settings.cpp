@@ -1,5 +1,6 @@
 #include "app/user_settings.h"
 
+#include "common/program.h"
 #include "pictures/image_editor_settings.h"
 
 #include <QFileInfo>
@@ -130,8 +131,7 @@ void AcceptUserSettings(const UserSettingsForm& form, Profile& profile, Ui& ui, 
     QString path = form.editorPath.trimmed();
     if (path.isEmpty() || exists(path)) {
         if (IsStubImageEditor(path)) {
-            ui.message(StubImageEditorMessage(path), QStringLiteral("Brenmoor"), Ui::Icon::Question,
-                       Ui::Buttons::Ok);
+            ui.message(StubImageEditorMessage(path), kProgramName, Ui::Icon::Question, Ui::Buttons::Ok);
             path.clear();
         }
         WriteImageEditor(profile, path);
@@ -147,8 +147,7 @@ std::optional<QString> BrowseImageEditor(Ui& ui)
     if (!chosen)
         return std::nullopt;
     if (IsStubImageEditor(*chosen)) {
-        ui.message(StubImageEditorMessage(*chosen), QStringLiteral("Brenmoor"), Ui::Icon::Question,
-                   Ui::Buttons::Ok);
+        ui.message(StubImageEditorMessage(*chosen), kProgramName, Ui::Icon::Question, Ui::Buttons::Ok);
         return std::nullopt;
     }
     return chosen->trimmed();

@@ -1,6 +1,7 @@
 #include "app/workspace.h"
 
 #include "common/message_format.h"
+#include "common/program.h"
 
 #include <QDir>
 
@@ -8,7 +9,6 @@ namespace brenmoor {
 
 namespace {
 
-const char kProgramName[] = "Brenmoor";
 const char kModifiedMark[] = " *";
 
 } // namespace

@@ -32,19 +32,19 @@ namespace brenmoor {
 struct NotePane {
     enum class State { Empty, Text, Picture };
     State state = State::Empty;
-    QByteArray noteText;  // title line followed by the text, Windows-1252
+    QByteArray noteText; // title line followed by the text, Windows-1252
     qint32 privateCheck = 0;
     qint32 readOnlyCheck = 0;
     QString recordSizeText;
     QString wordCountText;
     QString imageSizeText;
     qint32 currentIndex = 0;
-    qint32 categoryChoice = 0;  // selected entry of the item-category combo
+    qint32 categoryChoice = 0; // selected entry of the item-category combo
     qint32 noteLength = 0;
-    bool categoryEnabled = false;  // item-category combo and "Edit &Categories"
+    bool categoryEnabled = false; // item-category combo and "Edit &Categories"
     // The picture shown, unpacked in display polarity (bit 0 is black).
     QByteArray pictureBits;
-    qint32 pictureWidth = 0;  // as shown: at most the largest picture the format allows
+    qint32 pictureWidth = 0; // as shown: at most the largest picture the format allows
     qint32 pictureHeight = 0;
     // A line for the pane when the record claims a larger picture than is shown.
     QString pictureNotice;
@@ -53,7 +53,7 @@ struct NotePane {
 class Workspace : public QObject, public CoreContext {
     Q_OBJECT
 public:
-    static constexpr int kMaxNoteLength = 28672;
+    static constexpr int kMaxNoteLength = brenmoor::kMaxNoteLength;
     static constexpr int kMaxNotes = NotesDocument::kMaxNotes;
     static constexpr int kMaxLevels = NotesDocument::kMaxLevels;
 
@@ -81,10 +81,10 @@ public:
     DiskChangeWatch& diskWatch() { return diskWatch_; }
 
     // --- Pane, filter and category state ---
-    CategoryTable categories;  // the entries of the Display and item-category combos
+    CategoryTable categories; // the entries of the Display and item-category combos
     QString title;
     NotePane pane;
-    bool loadRepairedDepths = false;  // the last load had to re-hang misplaced records
+    bool loadRepairedDepths = false; // the last load had to re-hang misplaced records
 
     // --- Title (Part of the main window frame) ---
     void SetModified(bool value);
@@ -135,8 +135,8 @@ public:
     bool SaveDatabase(const QString& path);
     void RememberView();
     void RestoreView();
-    bool Save();    // "&Save"
-    bool SaveAs();  // "Save &As..."
+    bool Save();   // "&Save"
+    bool SaveAs(); // "Save &As..."
 
     // --- Note pane ---
     void ShowSelectedNote();
@@ -193,4 +193,4 @@ private:
     bool rememberedHasNote_ = false;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

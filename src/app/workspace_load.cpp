@@ -2,6 +2,7 @@
 // the main window runs around it.
 
 #include "app/workspace.h"
+#include "common/program.h"
 #include "storage/stored_notes.h"
 
 #include <QDir>
@@ -48,7 +49,7 @@ void Workspace::LoadCurrentDatabase()
         ui_.message(QStringLiteral("Some notes of this database were stored at a level their place in the "
                                    "outline cannot have.\nThey have been placed under the nearest possible "
                                    "parent note."),
-                    QStringLiteral("Brenmoor"), Ui::Icon::Information, Ui::Buttons::Ok);
+                    kProgramName, Ui::Icon::Information, Ui::Buttons::Ok);
     }
     // The after-load hiding of private notes follows here once privacy is in.
 }

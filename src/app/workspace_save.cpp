@@ -6,6 +6,7 @@
 #include "app/user_settings.h"
 #include "app/workspace.h"
 #include "common/message_format.h"
+#include "common/program.h"
 #include "storage/notes_format.h"
 #include "storage/safe_write.h"
 #include "storage/stored_notes.h"
@@ -16,8 +17,6 @@
 namespace brenmoor {
 
 namespace {
-
-const QString kProgramName = QStringLiteral("Brenmoor");
 
 // Depth-first walk of the visible tree. A note is shown in the outline when it is
 // top-level or every ancestor is expanded; the shown flag is handed down for that.

@@ -5,6 +5,7 @@
 #include "categories/category_names.h"
 #include "categories/category_table.h"
 #include "common/ports.h"
+#include "common/program.h"
 #include "storage/pdb_file.h"
 #include "storage/windows1252.h"
 #include "tree/notes_document.h"
@@ -64,7 +65,7 @@ QByteArray CategoryEditor::storedName(const QString& typed)
         Tell(ui_,
              QStringLiteral("The handheld cannot store some of these characters.\n"
                             "They have been replaced by \"?\"."),
-             QStringLiteral("Brenmoor"), Ui::Icon::Information);
+             kProgramName, Ui::Icon::Information);
     return name.bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "gui/about_dialog.h"
 
+#include "common/program.h"
 #include "gui/art.h"
 #include "gui/commands.h"
 #include "gui/dialog_units.h"
@@ -12,10 +13,10 @@
 namespace brenmoor {
 
 AboutDialog::AboutDialog(const QString& versionText, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : HelpDialog(command::kCommandHelpBase + command::About, parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("dialog100"));
-    setWindowTitle(QStringLiteral("Brenmoor"));
+    setWindowTitle(kProgramName);
     setWindowIcon(art::Icon(art::kInfoIcon));
     const DialogUnits units(font());
     setFixedSize(units.size(167, 172));
@@ -38,16 +39,6 @@ AboutDialog::AboutDialog(const QString& versionText, QWidget* parent)
     ok->setDefault(true);
     ok->setGeometry(units.rect(58, 153, 50, 14));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-void AboutDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        Q_EMIT helpRequested(command::kCommandHelpBase + command::About);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace brenmoor

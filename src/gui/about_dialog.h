@@ -2,23 +2,17 @@
 
 // Dialog 100: the banner, "Brenmoor  -  Version a.b.c" and "&OK".
 
-#include <QDialog>
+#include "gui/help_dialog.h"
 
 class QLabel;
 
 namespace brenmoor {
 
-class AboutDialog : public QDialog {
+class AboutDialog : public HelpDialog {
     Q_OBJECT
 public:
     AboutDialog(const QString& versionText, QWidget* parent = nullptr);
     QLabel* versionLabel() const { return version_; }
-
-Q_SIGNALS:
-    void helpRequested(int context);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* version_ = nullptr; // control 1140

@@ -2,7 +2,6 @@
 
 #include "gui/dialog_units.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,7 +23,7 @@ QLineEdit* NameEdit(QWidget* parent, int id, bool readOnly)
 } // namespace
 
 CategoryNameDialog::CategoryNameDialog(const QString& objectName, const QString& caption, QWidget* parent)
-    : QDialog(parent)
+    : HelpDialog(kHelpContext, parent)
 {
     setObjectName(objectName);
     setWindowTitle(caption);
@@ -54,16 +53,6 @@ bool CategoryNameDialog::run(const std::function<void(int)>& onHelp)
     if (parentWidget())
         setWindowModality(Qt::WindowModal);
     return exec() == QDialog::Accepted;
-}
-
-void CategoryNameDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        Q_EMIT helpRequested(kHelpContext);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 NewCategoryDialog::NewCategoryDialog(QWidget* parent)

@@ -4,7 +4,7 @@
 // Category (192) and Delete Category (191). F1 in each asks for the help of the
 // "Edit &Categories" button.
 
-#include <QDialog>
+#include "gui/help_dialog.h"
 
 #include <functional>
 #include <optional>
@@ -14,8 +14,8 @@ class QPushButton;
 
 namespace brenmoor {
 
-// What the three dialogs share: OK and Cancel, F1.
-class CategoryNameDialog : public QDialog {
+// What the three dialogs share: OK and Cancel, the help topic.
+class CategoryNameDialog : public HelpDialog {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 0x10000 + 1014;
@@ -23,16 +23,12 @@ public:
     QPushButton* okButton() const { return okButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
 
-Q_SIGNALS:
-    void helpRequested(int context);
-
 protected:
     CategoryNameDialog(const QString& objectName, const QString& caption, QWidget* parent);
     // Places OK and Cancel side by side at the dialog-unit row top of a dialog width wide.
     void placeButtons(int width, int top);
     // Runs the dialog modally over parent; F1 goes to onHelp.
     bool run(const std::function<void(int)>& onHelp);
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPushButton* okButton_ = nullptr;     // 1

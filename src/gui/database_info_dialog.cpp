@@ -16,7 +16,8 @@
 
 namespace brenmoor {
 
-DatabaseInfoDialog::DatabaseInfoDialog(const DatabaseInfoTexts& texts, QWidget* parent) : QDialog(parent)
+DatabaseInfoDialog::DatabaseInfoDialog(const DatabaseInfoTexts& texts, QWidget* parent)
+    : HelpDialog(command::kCommandHelpBase + command::DatabaseInfo, parent)
 {
     setObjectName(QStringLiteral("dialog134"));
     setWindowTitle(QStringLiteral("Brenmoor Database Information"));
@@ -93,16 +94,6 @@ QLineEdit* DatabaseInfoDialog::edit(int id) const
 {
     const auto found = edits_.find(id);
     return found == edits_.end() ? nullptr : found->second;
-}
-
-void DatabaseInfoDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        Q_EMIT helpRequested(command::kCommandHelpBase + command::DatabaseInfo);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace brenmoor

@@ -5,7 +5,7 @@
 
 #include "app/database_info.h"
 
-#include <QDialog>
+#include "gui/help_dialog.h"
 
 #include <map>
 
@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace brenmoor {
 
-class DatabaseInfoDialog : public QDialog {
+class DatabaseInfoDialog : public HelpDialog {
     Q_OBJECT
 public:
     explicit DatabaseInfoDialog(const DatabaseInfoTexts& texts, QWidget* parent = nullptr);
@@ -24,12 +24,6 @@ public:
     QLineEdit* edit(int id) const;
     QListWidget* categoryList() const { return list_; } // 1027
     QPushButton* okButton() const { return ok_; }
-
-Q_SIGNALS:
-    void helpRequested(int context);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::map<int, QLineEdit*> edits_;

@@ -4,7 +4,6 @@
 #include "gui/category_dialogs.h"
 #include "gui/dialog_units.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -24,7 +23,7 @@ QPushButton* Button(QWidget* parent, int id, const QString& text)
 } // namespace
 
 EditCategoriesDialog::EditCategoriesDialog(CategoryEditor& editor, QWidget* parent)
-    : QDialog(parent), editor_(editor)
+    : HelpDialog(kHelpContext, parent), editor_(editor)
 {
     setObjectName(QStringLiteral("dialog189"));
     setWindowTitle(QStringLiteral("Edit Categories"));
@@ -100,16 +99,6 @@ void EditCategoriesDialog::finishCommand()
     FillCategoryList();
     activateWindow();
     list_->setFocus(Qt::OtherFocusReason);
-}
-
-void EditCategoriesDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        Q_EMIT helpRequested(kHelpContext);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace brenmoor

@@ -4,7 +4,7 @@
 // Delete and Done. The buttons run the core's category editor, which asks for names
 // through the small category dialogs.
 
-#include <QDialog>
+#include "gui/help_dialog.h"
 
 class QListWidget;
 class QPushButton;
@@ -13,7 +13,7 @@ namespace brenmoor {
 
 class CategoryEditor;
 
-class EditCategoriesDialog : public QDialog {
+class EditCategoriesDialog : public HelpDialog {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 0x10000 + 1014;
@@ -28,12 +28,6 @@ public:
     QPushButton* newButton() const { return newButton_; }
     QPushButton* renameButton() const { return renameButton_; }
     QPushButton* deleteButton() const { return deleteButton_; }
-
-Q_SIGNALS:
-    void helpRequested(int context);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FillCategoryList();

@@ -13,7 +13,8 @@
 namespace brenmoor {
 
 ExportPictureDialog::ExportPictureDialog(Ui& ui, const QString& databasePath, QWidget* parent)
-    : QDialog(parent), ui_(ui), fileName_(NextFreeExportName(databasePath, QString::fromLatin1(kBaseName)))
+    : HelpDialog(kHelpContext, parent), ui_(ui),
+      fileName_(NextFreeExportName(databasePath, QString::fromLatin1(kBaseName)))
 {
     setObjectName(QStringLiteral("dialog186"));
     setWindowTitle(QStringLiteral("Export Picture"));
@@ -75,16 +76,6 @@ std::optional<QString> ExportPictureDialog::run(Ui& ui, const QString& databaseP
     if (dialog.exec() != kExportResult || dialog.fileName().isEmpty())
         return std::nullopt;
     return dialog.fileName();
-}
-
-void ExportPictureDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        Q_EMIT helpRequested(kHelpContext);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool ExportSelectedPicture(Workspace& ws, QWidget* parent, const std::function<void(int)>& onHelp)

@@ -6,7 +6,7 @@
 
 #include "common/ports.h"
 
-#include <QDialog>
+#include "gui/help_dialog.h"
 
 #include <functional>
 #include <optional>
@@ -18,7 +18,7 @@ namespace brenmoor {
 
 class Workspace;
 
-class ExportPictureDialog : public QDialog {
+class ExportPictureDialog : public HelpDialog {
     Q_OBJECT
 public:
     static constexpr int kExportResult = 1081; // "Export &Picture"
@@ -42,12 +42,6 @@ public:
     QPushButton* browseButton() const { return browseButton_; }
     QPushButton* exportButton() const { return exportButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
-
-Q_SIGNALS:
-    void helpRequested(int context);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Ui& ui_;

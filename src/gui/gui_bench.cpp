@@ -6,11 +6,11 @@
 //                  RefreshTree alone (<= 2, i.e. the GUI adds at most 100 %)
 // Run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
-#include "silent_ports.h"
 #include "app/workspace.h"
 #include "gui/desktop_app.h"
 #include "gui/main_window.h"
 #include "gui/progress_dialog.h"
+#include "silent_ports.h"
 #include "storage/notes_format.h"
 #include "storage/sample_database.h"
 

@@ -1,5 +1,6 @@
 // brenmoor: the desktop companion of the Corvell outliner.
 
+#include "common/program.h"
 #include "gui/art.h"
 #include "gui/desktop_app.h"
 #include "gui/main_window.h"
@@ -13,8 +14,8 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Marrowfield"));
-    QApplication::setApplicationName(QStringLiteral("Brenmoor"));
+    QApplication::setOrganizationName(brenmoor::kSettingsOrganisation);
+    QApplication::setApplicationName(brenmoor::kProgramName);
     QApplication::setApplicationVersion(QStringLiteral(BRENMOOR_VERSION));
     // The desktop entry (brenmoor.desktop) gives the window its name and icon in the shell.
     QGuiApplication::setDesktopFileName(QStringLiteral("brenmoor"));

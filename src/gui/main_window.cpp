@@ -4,6 +4,8 @@
 #include "app/workspace.h"
 #include "app/workspace_categories.h"
 #include "common/message_format.h"
+#include "common/program.h"
+#include "common/settings_keys.h"
 #include "gui/about_dialog.h"
 #include "gui/art.h"
 #include "gui/commands.h"
@@ -11,6 +13,7 @@
 #include "gui/desktop_app.h"
 #include "gui/export_picture_dialog.h"
 #include "gui/help_window.h"
+#include "gui/menu_help.h"
 #include "gui/menus.h"
 #include "gui/note_edit.h"
 #include "gui/note_tree_model.h"
@@ -43,8 +46,6 @@ namespace brenmoor {
 
 namespace {
 
-const QString kWindowSection = QStringLiteral("Window");
-
 // Commands whose features come with later parts of the program: present in the
 // menus, disabled until their part registers a handler. "&Export..." is enabled
 // for picture notes (updateExportState) and, with its handler, for text notes.
@@ -73,7 +74,7 @@ template <typename Dialog> int RunDialog(MainWindow* window, Dialog& dialog)
 MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), app_(app)
 {
     setObjectName(QStringLiteral("dialog102"));
-    setWindowTitle(QStringLiteral("Brenmoor"));
+    setWindowTitle(kProgramName);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowIcon(art::Icon(art::kProgramIcon));
     buildControls();
@@ -371,11 +372,11 @@ void MainWindow::updateTitleMeasure()
 void MainWindow::RestorePlacement()
 {
     Profile& profile = app_.profile();
-    const int left = profile.readInt(kWindowSection, QStringLiteral("Left"), -1);
-    const int top = profile.readInt(kWindowSection, QStringLiteral("Top"), -1);
-    const int width = profile.readInt(kWindowSection, QStringLiteral("Width"), -1);
-    const int height = profile.readInt(kWindowSection, QStringLiteral("Height"), -1);
-    const int divider = profile.readInt(kWindowSection, QStringLiteral("Divider"), -1);
+    const int left = profile.readInt(settings::kWindowSection, settings::kLeftKey, -1);
+    const int top = profile.readInt(settings::kWindowSection, settings::kTopKey, -1);
+    const int width = profile.readInt(settings::kWindowSection, settings::kWidthKey, -1);
+    const int height = profile.readInt(settings::kWindowSection, settings::kHeightKey, -1);
+    const int divider = profile.readInt(settings::kWindowSection, settings::kDividerKey, -1);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->size() : QSize(1 << 20, 1 << 20);
     if (width <= 0 || height <= 0 || width > screenSize.width() || height > screenSize.height()) {
@@ -393,19 +394,19 @@ void MainWindow::StorePlacement()
 {
     Profile& profile = app_.profile();
     if (isMaximized() || isMinimized()) {
-        profile.writeInt(kWindowSection, QStringLiteral("Left"), 0);
-        profile.writeInt(kWindowSection, QStringLiteral("Top"), 0);
-        profile.writeInt(kWindowSection, QStringLiteral("Width"), -1);
-        profile.writeInt(kWindowSection, QStringLiteral("Height"), -1);
+        profile.writeInt(settings::kWindowSection, settings::kLeftKey, 0);
+        profile.writeInt(settings::kWindowSection, settings::kTopKey, 0);
+        profile.writeInt(settings::kWindowSection, settings::kWidthKey, -1);
+        profile.writeInt(settings::kWindowSection, settings::kHeightKey, -1);
     } else {
         // Position of the frame, size of the window: what RestorePlacement sets again.
         const QRect frame = frameGeometry();
-        profile.writeInt(kWindowSection, QStringLiteral("Left"), frame.left());
-        profile.writeInt(kWindowSection, QStringLiteral("Top"), frame.top());
-        profile.writeInt(kWindowSection, QStringLiteral("Width"), width());
-        profile.writeInt(kWindowSection, QStringLiteral("Height"), height());
+        profile.writeInt(settings::kWindowSection, settings::kLeftKey, frame.left());
+        profile.writeInt(settings::kWindowSection, settings::kTopKey, frame.top());
+        profile.writeInt(settings::kWindowSection, settings::kWidthKey, width());
+        profile.writeInt(settings::kWindowSection, settings::kHeightKey, height());
     }
-    profile.writeInt(kWindowSection, QStringLiteral("Divider"), layout_.dividerPosition());
+    profile.writeInt(settings::kWindowSection, settings::kDividerKey, layout_.dividerPosition());
 }
 
 // --- Open and Exit ---
@@ -524,18 +525,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             categoryCombo_->showPopup();
         return QMainWindow::eventFilter(watched, event);
     }
-    if (auto* menu = qobject_cast<QMenu*>(watched); menu && event->type() == QEvent::KeyPress) {
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-            const QAction* active = menu->activeAction();
-            const int id = active ? active->data().toInt() : 0;
-            if (id & 0x8000) {
-                for (QWidget* open = QApplication::activePopupWidget(); open;
-                     open = QApplication::activePopupWidget())
-                    open->close();
-                Q_EMIT HelpRequested(command::kCommandHelpBase + id);
-            }
-            return true;
-        }
+    if (const int context = MenuHelpContext(watched, event); context >= 0) {
+        if (context > 0)
+            Q_EMIT HelpRequested(context);
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #include "gui/note_edit.h"
 
+#include "common/program.h"
 #include "storage/windows1252.h"
 
 #include <QKeyEvent>
@@ -139,7 +140,7 @@ QString NoteEdit::storable(const QString& text)
         toldReplacement_ = true;
         ui_.message(QStringLiteral("The handheld cannot store some of these characters.\n"
                                    "They have been replaced by \"?\"."),
-                    QStringLiteral("Brenmoor"), Ui::Icon::Information, Ui::Buttons::Ok);
+                    kProgramName, Ui::Icon::Information, Ui::Buttons::Ok);
     }
     return result;
 }

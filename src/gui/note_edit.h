@@ -5,6 +5,7 @@
 // handheld cannot store is replaced before it reaches the note.
 
 #include "common/ports.h"
+#include "storage/notes_format.h"
 
 #include <QPlainTextEdit>
 
@@ -13,7 +14,7 @@ namespace brenmoor {
 class NoteEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
-    static constexpr int kMaxNoteLength = 28672;
+    static constexpr int kMaxNoteLength = brenmoor::kMaxNoteLength;
 
     NoteEdit(Ui& ui, QWidget* parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "app/workspace.h"
 #include "gui/art.h"
 #include "gui/commands.h"
+#include "gui/menu_help.h"
 #include "gui/menus.h"
 #include "gui/note_tree_model.h"
 
@@ -263,17 +264,11 @@ void NoteTreeView::openContextMenu(const QPoint& globalPos)
 
 bool NoteTreeView::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* menu = qobject_cast<QMenu*>(watched);
-    if (!menu || event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+    const int context = MenuHelpContext(watched, event);
+    if (context < 0)
         return QTreeView::eventFilter(watched, event);
-    const QAction* active = menu->activeAction();
-    const int id = active ? active->data().toInt() : 0;
-    if (id & 0x8000) {
-        for (QWidget* open = QApplication::activePopupWidget(); open;
-             open = QApplication::activePopupWidget())
-            open->close();
-        Q_EMIT helpRequested(command::kCommandHelpBase + id);
-    }
+    if (context > 0)
+        Q_EMIT helpRequested(context);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "gui/open_database_dialog.h"
 
+#include "common/program.h"
 #include "gui/art.h"
 #include "gui/dialog_units.h"
 #include "storage/notes_format.h"
@@ -57,7 +58,7 @@ OpenDatabaseDialog::OpenDatabaseDialog(Ui& ui, const QString& databasePath, QWid
     icon->setObjectName(QStringLiteral("icon128"));
     icon->setPixmap(art::Icon(art::kProgramIcon).pixmap(32, 32));
     icon->setGeometry(units.rect(7, 7, 21, 20));
-    auto* name = new QLabel(QStringLiteral("Brenmoor"), this);
+    auto* name = new QLabel(kProgramName, this);
     name->setGeometry(units.rect(35, 7, 120, 10));
     QFont bold = name->font();
     bold.setBold(true);

@@ -1,5 +1,6 @@
 #include "gui/progress_dialog.h"
 
+#include "common/program.h"
 #include "gui/dialog_units.h"
 
 #include <QLabel>
@@ -9,7 +10,7 @@ namespace brenmoor {
 
 ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint)
 {
-    setWindowTitle(QStringLiteral("Brenmoor"));
+    setWindowTitle(kProgramName);
     setObjectName(QStringLiteral("dialog199"));
     const DialogUnits units(font());
     setFixedSize(units.size(209, 39));

@@ -38,7 +38,7 @@ QLineEdit* ReadOnlyEdit(QWidget* parent, const QString& name, const QString& tex
 } // namespace
 
 ResizeImageDialog::ResizeImageDialog(const ResizeChoice& model, QWidget* parent)
-    : QDialog(parent), chosen_{model.bitmapWidth(), model.bitmapHeight()}
+    : HelpDialog(kHelpContext, parent), chosen_{model.bitmapWidth(), model.bitmapHeight()}
 {
     setObjectName(QStringLiteral("dialog187"));
     setWindowTitle(QStringLiteral("Resize Image"));
@@ -114,16 +114,6 @@ std::optional<PictureSize> ResizeImageDialog::choose(const ResizeChoice& model, 
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.chosenSize();
-}
-
-void ResizeImageDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        Q_EMIT helpRequested(kHelpContext);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace brenmoor

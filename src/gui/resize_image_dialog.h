@@ -6,7 +6,7 @@
 
 #include "pictures/resize_choice.h"
 
-#include <QDialog>
+#include "gui/help_dialog.h"
 
 #include <functional>
 #include <optional>
@@ -18,7 +18,7 @@ class QPushButton;
 
 namespace brenmoor {
 
-class ResizeImageDialog : public QDialog {
+class ResizeImageDialog : public HelpDialog {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 360481;
@@ -42,12 +42,6 @@ public:
     QComboBox* heightCombo() const { return heightCombo_; }
     QPushButton* okButton() const { return okButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
-
-Q_SIGNALS:
-    void helpRequested(int context);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     PictureSize chosen_;

@@ -28,7 +28,8 @@ QGroupBox* makeGroup(int id, const QString& title, QWidget* parent)
 
 UserSettingsDialog::UserSettingsDialog(Profile& profile, Ui& ui, bool desktopFound, QWidget* parent,
                                        FileExists exists)
-    : QDialog(parent), profile_(profile), ui_(ui), exists_(std::move(exists))
+    : HelpDialog(command::kCommandHelpBase + command::UserSettings, parent), profile_(profile), ui_(ui),
+      exists_(std::move(exists))
 {
     setObjectName(QStringLiteral("dialog205"));
     setWindowTitle(QStringLiteral("User Settings"));
@@ -150,16 +151,6 @@ void UserSettingsDialog::onBrowse()
 {
     if (const std::optional<QString> chosen = BrowseImageEditor(ui_))
         editor_->setText(*chosen);
-}
-
-void UserSettingsDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        Q_EMIT helpRequested(command::kCommandHelpBase + command::UserSettings);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace brenmoor

@@ -6,7 +6,7 @@
 
 #include "app/user_settings.h"
 
-#include <QDialog>
+#include "gui/help_dialog.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -17,7 +17,7 @@ class QRadioButton;
 
 namespace brenmoor {
 
-class UserSettingsDialog : public QDialog {
+class UserSettingsDialog : public HelpDialog {
     Q_OBJECT
 public:
     // The dialog reads the settings when it is built; the install choices can be
@@ -37,12 +37,6 @@ public:
     QCheckBox* keepBackupBox() const { return keepBackup_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
-
-Q_SIGNALS:
-    void helpRequested(int context);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showForm();

@@ -1,9 +1,10 @@
 #include "gui/settings_profile.h"
+#include "common/program.h"
 
 namespace brenmoor {
 
 SettingsProfile::SettingsProfile()
-    : settings_(std::make_unique<QSettings>(QStringLiteral("Marrowfield"), QStringLiteral("Brenmoor")))
+    : settings_(std::make_unique<QSettings>(kSettingsOrganisation, kSettingsApplication))
 {
 }
 

@@ -1,5 +1,6 @@
 #include "pictures/picture_flows.h"
 
+#include "common/program.h"
 #include "pictures/image_editor_settings.h"
 #include "pictures/picture_export.h"
 #include "storage/safe_write.h"
@@ -18,7 +19,6 @@ namespace brenmoor {
 
 namespace {
 
-const QString kProgramName = QStringLiteral("Brenmoor");
 const QString kTooManyToImport =
     QStringLiteral("This picture cannot be imported: a database can hold at most 10,000 notes.");
 const QString kTooDeepToImport =

@@ -19,7 +19,7 @@ struct NoteRecord {
     qint32 category = 0;
     qint32 isPicture = 0;
     QByteArray text;
-    QByteArray pictureData;  // packed picture bytes; empty for a text note
+    QByteArray pictureData; // packed picture bytes; empty for a text note
     qint32 pictureWidth = 0;
     qint32 pictureHeight = 0;
     qint32 siblingOrder = 0;
@@ -37,4 +37,4 @@ struct NoteRecord {
     void releasePicture() { pictureData = QByteArray(); }
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

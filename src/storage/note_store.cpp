@@ -49,4 +49,4 @@ void NoteStore::setWithGrowth(int index, NoteRecord&& record)
     records_[size_t(index)] = std::move(record);
 }
 
-}  // namespace brenmoor
+} // namespace brenmoor

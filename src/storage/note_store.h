@@ -35,4 +35,4 @@ private:
     std::vector<NoteRecord> records_;
 };
 
-}  // namespace brenmoor
+} // namespace brenmoor

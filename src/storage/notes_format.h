@@ -13,6 +13,9 @@ constexpr char kNotesType[] = "CVD2";
 constexpr char kNotesCreator[] = "CVA1";
 constexpr char kNewDatabaseName[] = "CorvellDB";
 constexpr int kMaxDepth = 19;              // depths 0..19
+constexpr int kMaxNotes = 10000;           // notes of a database the program creates up to
+constexpr int kMaxRecords = 65535;         // records a file can hold (a 16-bit count)
+constexpr int kMaxNoteLength = 28672;      // characters of a note's title and text in the editor
 constexpr int kMaxRecordTextBytes = 65536; // flags, depth, text and terminator
 constexpr int kAppInfoCategoryBytes = 276; // name bits, names, ids, last id, padding
 

@@ -6,6 +6,7 @@
 // records and the container only.
 
 #include "storage/note_record.h"
+#include "storage/notes_format.h"
 #include "storage/pdb_file.h"
 
 #include <QString>
@@ -68,8 +69,7 @@ struct WriteNotesResult {
     bool ok() const { return error == WriteNotesError::None; }
 };
 
-// The most records a save can write, and the most characters of a note's title and text.
-constexpr int kMaxRecords = 65535;
+// The most characters of a note's title and text a record holds.
 int MaxRecordTextCharacters();
 
 // Sets pending's entries and entry count for the notes (sizes, offsets, attributes),

@@ -20,4 +20,4 @@ bool IsWindows1252(QChar c);
 bool IsCharAlphaNumeric1252(quint8 c);
 quint8 ToUpper1252(quint8 c);
 
-}  // namespace brenmoor
+} // namespace brenmoor

@@ -4,6 +4,7 @@
 #include "tree/tree_commands.h"
 
 #include "common/message_format.h"
+#include "common/program.h"
 #include "tree/branch_records.h"
 #include "tree/core_context.h"
 #include "tree/display_state.h"
@@ -12,8 +13,6 @@
 namespace brenmoor {
 
 namespace {
-
-const QString kProgramName = QStringLiteral("Brenmoor");
 
 // The file format holds depths 0..19 and at most 10,000 notes; refusing them at the
 // source keeps every note through a save and a load.

@@ -40,8 +40,8 @@ enum class InsertRefusal {
 class NotesDocument : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kMaxNotes = 10000;          // refused beyond this when creating or pasting
-    static constexpr int kMaxLevels = kMaxDepth + 1; // depths 0..19
+    static constexpr int kMaxNotes = brenmoor::kMaxNotes; // refused beyond this when creating or pasting
+    static constexpr int kMaxLevels = kMaxDepth + 1;      // depths 0..19
 
     explicit NotesDocument(QObject* parent = nullptr);
     ~NotesDocument() override;

@@ -18,20 +18,20 @@ NoteRecord pictureNote()
     return r;
 }
 
-}  // namespace
+} // namespace
 
 TEST(NoteStore, GrowsByAStepOfOneHundredAndLeavesDefaultsInSkippedSlots)
 {
     NoteStore store;
     store.setWithGrowth(0, pictureNote());
     EXPECT_EQ(store.size(), 100);
-    store.setWithGrowth(101, pictureNote());  // two past the end of 100 slots
+    store.setWithGrowth(101, pictureNote()); // two past the end of 100 slots
     EXPECT_EQ(store.size(), 200);
     const NoteRecord skipped = store.get(100);
     EXPECT_EQ(skipped.inUse, 0);
     EXPECT_TRUE(skipped.title.isEmpty());
     EXPECT_FALSE(skipped.hasPictureBlock());
-    store.setWithGrowth(450, pictureNote());  // a larger jump grows to the needed size
+    store.setWithGrowth(450, pictureNote()); // a larger jump grows to the needed size
     EXPECT_EQ(store.size(), 451);
 }
 
@@ -50,7 +50,7 @@ TEST(NoteStore, CopiesShareThePictureBlockAndDuplicatesOwnOne)
     {
         NoteRecord copy = store.get(0);
         EXPECT_EQ(copy.pictureData.constData(), store.at(0).pictureData.constData());
-    }  // the copy goes away; the slot's bytes stay
+    } // the copy goes away; the slot's bytes stay
     EXPECT_EQ(store.at(0).pictureData, QByteArray("\x01\x02\x03", 3));
 
     const NoteRecord dup = store.at(0).duplicated();
@@ -58,7 +58,7 @@ TEST(NoteStore, CopiesShareThePictureBlockAndDuplicatesOwnOne)
     EXPECT_EQ(dup.pictureData, store.at(0).pictureData);
 
     NoteRecord text;
-    text.pictureData = QByteArray("x");  // not a picture: the duplicate gets no block
+    text.pictureData = QByteArray("x"); // not a picture: the duplicate gets no block
     EXPECT_FALSE(text.duplicated().hasPictureBlock());
 }
 

@@ -19,7 +19,7 @@ std::optional<QString> takeFront(std::deque<std::optional<QString>>& queue)
     return front;
 }
 
-}  // namespace
+} // namespace
 
 Ui::Answer ScriptedUi::message(const QString& text, const QString& title, Icon icon, Buttons buttons)
 {
@@ -116,4 +116,4 @@ TreeItem* findByTitle(const NoteTree& tree, const QByteArray& title)
     return found;
 }
 
-}  // namespace brenmoor::test
+} // namespace brenmoor::test

@@ -41,7 +41,7 @@ public:
 
     std::vector<Shown> shown;
     std::vector<FileChoice> fileChoices;
-    std::deque<Answer> answers;  // unqueued questions get Ok / Yes
+    std::deque<Answer> answers; // unqueued questions get Ok / Yes
     std::deque<std::optional<QString>> openFiles;
     std::deque<std::optional<QString>> saveFiles;
     int beeps = 0;
@@ -54,18 +54,30 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value) override;
     int readInt(const QString& section, const QString& key, int fallback) const override;
     void writeInt(const QString& section, const QString& key, int value) override;
-    QMap<QString, QString> values;  // "section/key" -> value
+    QMap<QString, QString> values; // "section/key" -> value
 };
 
 // A progress sink that records what it was told.
 class RecordingProgress : public ProgressSink {
 public:
-    void open(const QString& text) override { texts.push_back(text); ++opened; }
+    void open(const QString& text) override
+    {
+        texts.push_back(text);
+        ++opened;
+    }
     void setText(const QString& text) override { texts.push_back(text); }
-    void setRange(int low, int high) override { rangeLow = low; rangeHigh = high; }
+    void setRange(int low, int high) override
+    {
+        rangeLow = low;
+        rangeHigh = high;
+    }
     void setStep(int s) override { step = s; }
     void setPosition(int p) override { position = p; }
-    void stepIt() override { position += step; ++steps; }
+    void stepIt() override
+    {
+        position += step;
+        ++steps;
+    }
     void close() override { ++closed; }
     std::vector<QString> texts;
     int opened = 0, closed = 0, rangeLow = 0, rangeHigh = 0, step = 0, position = 0, steps = 0;
@@ -93,4 +105,4 @@ QString dataPath(const QString& name);
 // The first item of tree (depth-first) whose title is title, or null.
 TreeItem* findByTitle(const NoteTree& tree, const QByteArray& title);
 
-}  // namespace brenmoor::test
+} // namespace brenmoor::test
