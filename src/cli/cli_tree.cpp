@@ -1,54 +1,23 @@
-// brenmoor-cli tree FILE [--json]: the note tree as the program shows it after
-// loading (all categories, private notes shown), as JSON or as an indented outline.
+// brenmoor-cli tree FILE [--json] [--hide-private]: the note tree as the program
+// shows it after loading (all categories; private notes shown, or hidden as the
+// password guards them), as JSON or as an indented outline.
 // The output is written as it is produced, so a large database never exists twice
 // in memory as text.
 
 #include "cli/cli_ports.h"
 #include "cli/cli_support.h"
 #include "cli/command.h"
+#include "cli/stream_output.h"
 
 #include "storage/windows1252.h"
 
-#include <cstdio>
+#include <QCommandLineParser>
 
 namespace brenmoor::cli {
 
 namespace {
 
-// Buffered UTF-8 output to standard output.
-class Output {
-public:
-    ~Output() { flush(); }
-    Output& operator<<(const char* text)
-    {
-        buffer_.append(text);
-        spill();
-        return *this;
-    }
-    Output& operator<<(const QByteArray& bytes)
-    {
-        buffer_.append(bytes);
-        spill();
-        return *this;
-    }
-    Output& operator<<(qint64 number) { return *this << QByteArray::number(number); }
-    void flush()
-    {
-        std::fwrite(buffer_.constData(), 1, size_t(buffer_.size()), stdout);
-        std::fflush(stdout);
-        buffer_.clear();
-    }
-
-private:
-    void spill()
-    {
-        if (buffer_.size() >= 64 * 1024) {
-            std::fwrite(buffer_.constData(), 1, size_t(buffer_.size()), stdout);
-            buffer_.clear();
-        }
-    }
-    QByteArray buffer_;
-};
+using Output = StreamOutput;
 
 // A JSON string of the note's Windows-1252 bytes.
 QByteArray JsonString(const QByteArray& bytes)
@@ -168,25 +137,37 @@ void WriteOutline(Output& out, const Workspace& workspace, const TreeItem* paren
 
 int RunTree(const QStringList& args)
 {
-    PrintCommandLine line;
-    if (const int status = ParsePrintCommand(
-            QStringLiteral("tree"), args, QStringLiteral("The notes database (.pdb)."),
-            QStringLiteral(
-                "Print a JSON array of the top-level notes, each with its sub-notes in \"children\"."),
-            &line);
-        status >= 0)
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The notes database (.pdb)."));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QStringLiteral(
+            "Print a JSON array of the top-level notes, each with its sub-notes in \"children\"."));
+    const QCommandLineOption hidePrivate(
+        QStringLiteral("hide-private"),
+        QStringLiteral("Leave out the private notes, as the program shows the tree while they are hidden. "
+                       "Hiding is a view guard: the file holds private notes in the clear."));
+    parser.addOption(json);
+    parser.addOption(hidePrivate);
+    if (const int status = ParseCommandLine(parser, QStringLiteral("tree"), args, 1, 1); status >= 0)
         return status;
 
     CliWorkspace session;
-    if (const int status = session.load(line.path); status != kExitOk)
+    if (const int status = session.load(parser.positionalArguments().first()); status != kExitOk)
         return status;
+    Workspace& workspace = session.workspace();
+    if (parser.isSet(hidePrivate)) {
+        // Hiding asks for nothing; only showing again would need the password.
+        workspace.display().privateHidden = true;
+        workspace.displayRefresh().RefreshTree();
+    }
 
     Output out;
-    if (line.json) {
-        WriteJsonNotes(out, session.workspace(), nullptr, 0);
+    if (parser.isSet(json)) {
+        WriteJsonNotes(out, workspace, nullptr, 0);
         out << "\n";
     } else {
-        WriteOutline(out, session.workspace(), nullptr, 0);
+        WriteOutline(out, workspace, nullptr, 0);
     }
     return kExitOk;
 }
@@ -195,5 +176,5 @@ int RunTree(const QStringList& args)
 
 } // namespace brenmoor::cli
 
-BRENMOOR_CLI_COMMAND("tree", "FILE [--json]", "Print the note tree as the program shows it after loading.",
-                     brenmoor::cli::RunTree)
+BRENMOOR_CLI_COMMAND("tree", "FILE [--json] [--hide-private]",
+                     "Print the note tree as the program shows it after loading.", brenmoor::cli::RunTree)

@@ -60,17 +60,16 @@ TEST_F(MainWindowTest, MenuBarHasEveryEntryInOrderWithItsState)
     EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Search", "T&ools", "&Help"}));
     ASSERT_EQ(menus.size(), 6u);
     EXPECT_EQ(menus[0], (QStringList{"&Open...", "&Save", "Save &As...", "!Save && &Install", "-", "&Exit"}));
-    EXPECT_EQ(menus[1],
-              (QStringList{"New &Note", "New &Sub Note", "New S&uper Note", "&Delete Branch", "-", "Cop&y>",
-                           "!Copy &Item", "!Copy &Branch", "<", "!Cut &Branch", "&Paste>", "!Paste As &Super",
-                           "!Paste &After Current", "!Paste &Into Current", "<"}));
+    EXPECT_EQ(menus[1], (QStringList{"New &Note", "New &Sub Note", "New S&uper Note", "&Delete Branch", "-",
+                                     "Cop&y>", "Copy &Item", "Copy &Branch", "<", "Cut &Branch", "&Paste>",
+                                     "Paste As &Super", "Paste &After Current", "Paste &Into Current", "<"}));
     EXPECT_EQ(menus[2], (QStringList{"&Expand All", "E&xpand Current", "&Collapse All", "C&ollapse Current",
                                      "-", "&Database Info..."}));
     EXPECT_EQ(menus[3], (QStringList{"Search &All...", "Search &Branch...", "Search B&elow..."}));
-    EXPECT_EQ(menus[4],
-              (QStringList{"&Import>", "&Note...", "&Picture...", "<", "&Export...", "-",
-                           "!Install &On Next HotSync", "!&Don't Install On Next HotSync", "-",
-                           "!&Hide Private Notes", "!Change &Password...", "-", "User &Settings..."}));
+    EXPECT_EQ(menus[4], (QStringList{"&Import>", "&Note...", "&Picture...", "&Outline (OPML)...", "<",
+                                     "&Export...", "Export &As...", "-", "!Install &On Next HotSync",
+                                     "!&Don't Install On Next HotSync", "-", "&Hide Private Notes",
+                                     "Change &Password...", "-", "User &Settings..."}));
     EXPECT_EQ(menus[5], (QStringList{"&Contents...", "&Help...", "-", "&About Brenmoor..."}));
 }
 
@@ -81,10 +80,11 @@ TEST_F(MainWindowTest, PromptsAreStatusTipsAndHandlersEnableLaterCommands)
     EXPECT_EQ(window().action(command::SaveAndInstall)->statusTip(),
               QStringLiteral("Save current database and copy it to the PalmPilot install directory"));
     int runs = 0;
-    ASSERT_FALSE(window().action(command::CopyItem)->isEnabled());
-    window().setCommandHandler(command::CopyItem, [&runs] { ++runs; });
-    EXPECT_TRUE(window().action(command::CopyItem)->isEnabled());
-    window().action(command::CopyItem)->trigger();
+    // A command whose feature has not registered yet (the clipboard's have).
+    ASSERT_FALSE(window().action(command::DontInstall)->isEnabled());
+    window().setCommandHandler(command::DontInstall, [&runs] { ++runs; });
+    EXPECT_TRUE(window().action(command::DontInstall)->isEnabled());
+    window().action(command::DontInstall)->trigger();
     EXPECT_EQ(runs, 1);
 }
 
