@@ -46,12 +46,14 @@ Workspace::~Workspace()
     disconnect(&document_.visibleTree(), nullptr, this, nullptr);
 }
 
+void Workspace::LoadCategories()
+{
+    categories.Load(document_.database().get());
+}
+
 int Workspace::filterCategory() const
 {
-    const int index = display_.filterIndex;
-    if (index < 0 || index >= int(displayEntries.size()) || !displayEntries[size_t(index)].entry)
-        return 0;
-    return displayEntries[size_t(index)].entry->slot;
+    return categories.displaySlot(display_.filterIndex);
 }
 
 bool Workspace::Undo()
