@@ -8,6 +8,7 @@
 #include "common/program.h"
 #include "storage/pdb_file.h"
 #include "storage/windows1252.h"
+#include "tree/edit_history.h"
 #include "tree/notes_document.h"
 
 #include <algorithm>
@@ -275,6 +276,7 @@ bool CategoryEditor::ApplyItemCategory(int choice)
     if (!entry || !item || item->parent())
         return false;
     const int slot = entry->slot;
+    EditHistory::Step step(document_.history(), QStringLiteral("Category"));
     const bool changes = CategoryOf(document_, document_.visibleTree(), item) != slot;
     if (changes)
         document_.SetModified(true);

@@ -1,4 +1,5 @@
 #include "category_fixture.h"
+#include "tree/edit_history.h"
 
 namespace brenmoor::test {
 namespace {
@@ -37,6 +38,21 @@ TEST_F(ApplyItemCategory, SetsTheWholeBranchAndMarksOnlyAChange)
     EXPECT_TRUE(editor().ApplyItemCategory(-1));
     EXPECT_EQ(categoryOf("Top"), 0);
     EXPECT_EQ(ws.pane.categoryChoice, 0);
+}
+
+TEST_F(ApplyItemCategory, IsOneStepThatUndoesAndRedoesForTheWholeBranch)
+{
+    ws.document().visibleTree().selectItem(f.find(ws.document().visibleTree(), "Top"));
+    ASSERT_TRUE(editor().ApplyItemCategory(2));
+    EXPECT_EQ(ws.document().history().undoName(), "Category");
+    ASSERT_TRUE(ws.Undo());
+    for (const char* title : {"Top", "Sub", "Subsub"})
+        EXPECT_EQ(categoryOf(title), 1) << title;
+    EXPECT_FALSE(ws.document().isModified());
+    ASSERT_TRUE(ws.Redo());
+    for (const char* title : {"Top", "Sub", "Subsub"})
+        EXPECT_EQ(categoryOf(title), 2) << title;
+    EXPECT_TRUE(ws.document().isModified());
 }
 
 TEST_F(ApplyItemCategory, ABranchLeavesTheShownCategory)
