@@ -45,6 +45,9 @@ namespace brenmoor {
 
 namespace {
 
+// How long a notice stays in the status bar.
+constexpr int kNoticeMilliseconds = 10000;
+
 // Commands whose features come with later parts of the program: present in the
 // menus, disabled until their part registers a handler. "&Export..." is enabled
 // for picture notes (updateExportState) and, with its handler, for text notes.
@@ -133,6 +136,10 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
     connect(pictureView_, &PictureView::editRequested, this, &MainWindow::editPicture);
     // Text export and import, search.
     InstallTextExchangeCommands(*this);
+    // --- Desktop conventions (keys, moves by keyboard, recent databases) ---
+    connect(noteEdit_, &NoteEdit::charactersReplaced, this,
+            [this](const QString& notice) { statusBar()->showMessage(notice, kNoticeMilliseconds); });
+    // --- end of the desktop conventions ---
 }
 
 MainWindow::~MainWindow()

@@ -179,6 +179,10 @@ QItemSelectionModel::SelectionFlags NoteTreeView::selectionCommand(const QModelI
 {
     // The selected item is the core's caret, which a click or key with Ctrl held
     // never takes away: the view keeps showing it selected.
+    // Nor does a click on the empty space below the last note: the pane and the keys
+    // stay with the note that remains selected.
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
     QItemSelectionModel::SelectionFlags flags = QTreeView::selectionCommand(index, event);
     if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
         flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
@@ -307,6 +311,12 @@ void NoteTreeView::mousePressEvent(QMouseEvent* event)
             tree_.selectItem(itemAt(pos));
         }
         openContextMenu(viewport()->mapToGlobal(pos));
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && !indexAt(event->position().toPoint()).isValid()) {
+        // Empty space: the tree takes the focus, the selection stays.
+        setFocus(Qt::MouseFocusReason);
         event->accept();
         return;
     }
@@ -440,8 +450,37 @@ void NoteTreeView::endDrag(bool drop)
     if (tree_.dropHighlight())
         tree_.setDropHighlight(nullptr);
     // Without a target the drop changes nothing.
-    if (drop && source && target)
-        workspace_.DropBranch(source, target, after);
+    if (!drop || !source || !target)
+        return;
+    // The moved branch is re-created; its record keeps its slot, by which it is found
+    // again. The view stays where the user dropped, with the branch in sight.
+    const qint32 slot = source->data();
+    const int top = verticalScrollBar()->value();
+    workspace_.DropBranch(source, target, after);
+    keepInSight(top, slot);
+}
+
+void NoteTreeView::keepInSight(int scrollValue, qint32 slot)
+{
+    TreeItem* moved = nullptr;
+    tree_.forEach([&](TreeItem* item) {
+        if (item->data() != slot)
+            return true;
+        moved = item;
+        return false;
+    });
+    if (moved) {
+        // Dropped into a collapsed note, the branch would vanish from sight: its new
+        // parent opens, and the branch the user carried stays the selected one.
+        for (TreeItem* parent = moved->parent(); parent; parent = parent->parent())
+            if (!parent->isExpanded())
+                tree_.expand(parent);
+        tree_.selectItem(moved);
+    }
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(scrollValue);
+    if (const QModelIndex index = indexOfItem(moved); index.isValid())
+        scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
 // --- Keys ---
@@ -455,6 +494,7 @@ void NoteTreeView::keyPressEvent(QKeyEvent* event)
             showDragCursor(kAfterCursor);
         break;
     case Qt::Key_Space:
+    case Qt::Key_F2: // the desktop's own key for a rename in place
         if (event->modifiers() == Qt::NoModifier) {
             if (TreeItem* selected = tree_.selectedItem())
                 edit(indexOfItem(selected), QAbstractItemView::AllEditTriggers, event);

@@ -89,6 +89,9 @@ protected:
 
 private:
     void postCommand(int command);
+    // After a move: the view back at scrollValue, the note in record slot scrolled into
+    // sight only if it is out of it.
+    void keepInSight(int scrollValue, qint32 slot);
     void showDragCursor(int cursor);
     bool onItemLabel(const QPoint& viewportPos) const;
     void followSelection(TreeItem* current);
