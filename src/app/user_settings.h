@@ -7,6 +7,7 @@
 
 #include "common/ports.h"
 #include "common/settings_keys.h"
+#include "hotsync/install_option.h"
 #include "pictures/image_editor_settings.h"
 
 #include <QString>
@@ -16,13 +17,7 @@
 
 namespace brenmoor {
 
-// "Install Option": the id of the dialog's radio button that stands for it.
-enum InstallOption : int {
-    kInstallAlwaysAsk = 1124,
-    kInstallNeverAsk = 1125,
-    kInstallWhenSaved = 1126,
-    kInstallWhenSavedAndExiting = 1127,
-};
+// "Install Option": InstallOption (hotsync/install_option.h).
 bool IsInstallOption(int value);
 
 struct UserOptions {

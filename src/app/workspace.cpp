@@ -55,13 +55,13 @@ void Workspace::ResetTitle()
     resettingTitle_ = true;
     document_.SetModified(false);
     resettingTitle_ = false;
-    title = FormatMessage(u"%1!s!  -  [%2!s!]", {kProgramName, QDir::toNativeSeparators(document_.path())});
+    title_ = FormatMessage(u"%1!s!  -  [%2!s!]", {kProgramName, QDir::toNativeSeparators(document_.path())});
     ShortenTitle();
 }
 
 void Workspace::RefreshTitle()
 {
-    title =
+    title_ =
         FormatMessage(u"%1!s!  -  [%2!s!%3!s!]", {kProgramName, QDir::toNativeSeparators(document_.path()),
                                                   document_.isModified() ? kModifiedMark : ""});
     ShortenTitle();
@@ -77,23 +77,23 @@ void Workspace::ShortenTitle()
 {
     // Without a window to measure in (no measure, empty client area) the title stays whole.
     const QChar separator = QDir::separator();
-    if (measure_ && titleRoom_ > 0 && title.contains(separator)) {
+    if (measure_ && titleRoom_ > 0 && title_.contains(separator)) {
         const QString ellipsis = QStringLiteral("...") + separator;
-        int width = measure_(title);
+        int width = measure_(title_);
         while (width > titleRoom_) {
-            const qsizetype last = title.lastIndexOf(separator);
+            const qsizetype last = title_.lastIndexOf(separator);
             if (last < 0)
                 break;
             // One more character of the path in front of the file name goes each time.
             const qsizetype from = qMax<qsizetype>(0, last - 4);
-            title.replace(from, last - from + 1, ellipsis);
-            const int shorter = measure_(title);
+            title_.replace(from, last - from + 1, ellipsis);
+            const int shorter = measure_(title_);
             if (shorter == width)
                 break;
             width = shorter;
         }
     }
-    Q_EMIT titleChanged(title);
+    Q_EMIT titleChanged(title_);
 }
 
 } // namespace brenmoor

@@ -1,10 +1,10 @@
 #pragma once
 
-// The document side of the main window: both note stores, the four trees, the
-// counters, the modified mark and title, the Display filter and category combos,
-// the open database and the note pane's members. Every command of the program that
-// changes notes is an operation here; the GUI binds widgets to it and the CLI and
-// tests drive it directly.
+// The façade the GUI, the CLI and the tests talk to. It holds the notes document,
+// the display state, the tree commands, the display refresh and the database session
+// and wires them together, provides them to the layers below as their CoreContext,
+// and keeps what the main window shows besides the trees: the title, the note pane's
+// members and the category combos' entries.
 
 #include "app/database_session.h"
 #include "app/disk_change_watch.h"
@@ -98,11 +98,12 @@ public:
     std::vector<ComboEntry> displayEntries;      // "ALL" first
     std::vector<ComboEntry> itemCategoryEntries; // combo 1008
     int firstFreeCategory = 16;
-    QString title;
     NotePane pane;
-    bool loadRepairedDepths = false; // the last load had to re-hang misplaced records
 
     // --- Title (Part of the main window frame) ---
+    const QString& title() const { return title_; }
+    // The last load had to re-hang records stored at a level they cannot have.
+    bool loadRepairedDepths() const { return loadRepairedDepths_; }
     void SetModified(bool value);
     void ResetTitle();
     void RefreshTitle();
@@ -200,6 +201,8 @@ private:
     DatabaseSession session_{*this};
     DiskChangeWatch diskWatch_;
     bool resettingTitle_ = false;
+    QString title_;
+    bool loadRepairedDepths_ = false;
     Ui& ui_;
     Profile& profile_;
     ProgressSink& progress_;

@@ -21,7 +21,7 @@ void Workspace::LoadDatabase()
     progress_.setStep(1);
     progress_.setPosition(0);
     ReadNotesResult read = pdb ? ReadStoredNotes(*pdb, progress_) : ReadNotesResult();
-    loadRepairedDepths = read.repairedDepths;
+    loadRepairedDepths_ = read.repairedDepths;
     document_.AdoptStoredNotes(std::move(read.notes));
     progress_.close();
 }
@@ -45,7 +45,7 @@ void Workspace::LoadCurrentDatabase()
     display_.treeBusy = false;
     ShowFirstNote();
 
-    if (loadRepairedDepths) {
+    if (loadRepairedDepths_) {
         ui_.message(QStringLiteral("Some notes of this database were stored at a level their place in the "
                                    "outline cannot have.\nThey have been placed under the nearest possible "
                                    "parent note."),

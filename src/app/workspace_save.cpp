@@ -192,11 +192,7 @@ bool Workspace::SaveDatabase(const QString& path)
         return false;
     }
 
-    PdbFile& current = *document_.database().get();
-    current.path = path;
-    current.writing = true;
-    current.entries = std::move(written.entries);
-    current.entryCount = written.entryCount;
+    document_.AdoptWrittenContainer(path, std::move(written.entries), written.entryCount);
     diskWatch_.Remember(path, StampOfFile(path));
     SetModified(false);
     return true;

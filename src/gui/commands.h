@@ -38,6 +38,9 @@ enum : int {
     SaveAndInstall = 32812,
     UserSettings = 32813,
     Exit = 32814,
+    // Exchange with other outliners.
+    ExportAs = 32830,
+    ImportOutline = 32831,
     HelpContents = 57667, // the framework's help finder
     Help = 57670,         // the framework's help
 };

@@ -2,6 +2,7 @@
 
 #include "app/user_settings.h"
 #include "app/workspace.h"
+#include "gui/desktop_hotsync.h"
 #include "gui/main_window.h"
 #include "gui/open_database_dialog.h"
 #include "gui/splash_window.h"
@@ -41,6 +42,11 @@ DesktopApp::~DesktopApp()
     mainWindow_.reset();
 }
 
+void DesktopApp::setHotSync(std::unique_ptr<DesktopHotSync> hotsync)
+{
+    hotsync_ = std::move(hotsync);
+}
+
 QString DesktopApp::previousDatabase() const
 {
     return ReadPreviousDatabase(profile_);
@@ -61,9 +67,8 @@ QString DesktopApp::versionText() const
 
 bool DesktopApp::start(const QStringList& arguments)
 {
-    // The settings key is the Profile's (organisation "Marrowfield"); the Palm
-    // Desktop check comes with HotSync, until then there is no desktop.
-    desktopFound = false;
+    // The settings key is the Profile's (organisation "Marrowfield").
+    desktopFound = hotsync_ && hotsync_->CheckPalmDesktop(*workspace_);
     if (showSplash) {
         splash_ = std::make_unique<SplashWindow>();
         splash_->showNow();
@@ -82,6 +87,8 @@ bool DesktopApp::start(const QStringList& arguments)
         splash_->showNow();
     mainWindow_ = std::make_unique<MainWindow>(*this);
     mainWindow_->initialise();
+    if (hotsync_)
+        hotsync_->Bind(*mainWindow_);
     return true;
 }
 

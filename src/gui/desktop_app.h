@@ -16,6 +16,7 @@
 
 namespace brenmoor {
 
+class DesktopHotSync;
 class MainWindow;
 class SplashWindow;
 class Workspace;
@@ -31,7 +32,7 @@ public:
     Workspace& workspace() const { return *workspace_; }
     MainWindow* mainWindow() const { return mainWindow_.get(); }
 
-    bool desktopFound = false; // the Palm Desktop check comes with HotSync
+    bool desktopFound = false; // set by the start-up check of the HotSync part
     quint32 productVersion[2] = {0, 0};
     bool showSplash = true;
 
@@ -56,6 +57,13 @@ public:
     // Later parts of the program connect to the hooks of workspace().session():
     // after load, before close, after save.
 
+    // --- HotSync ---
+    // The HotSync part, given before start(); without it (tests that do not care)
+    // there is no start-up check and no desktop.
+    void setHotSync(std::unique_ptr<DesktopHotSync> hotsync);
+    DesktopHotSync* hotsync() const { return hotsync_.get(); }
+    // --- end HotSync ---
+
     QString previousDatabase() const;
     void setPreviousDatabase(const QString& path);
     void destroySplash();
@@ -69,6 +77,7 @@ private:
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<MainWindow> mainWindow_;
     DatabaseDialog databaseDialog_;
+    std::unique_ptr<DesktopHotSync> hotsync_;
 };
 
 } // namespace brenmoor

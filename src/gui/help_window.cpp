@@ -72,6 +72,8 @@ const std::map<int, QString>& ContextTopics()
         commands({ImportNote}, "import.html");
         commands({ImportPicture}, "pictures.html#import");
         commands({Export}, "export.html");
+        commands({ExportAs}, "outlines.html#export");
+        commands({ImportOutline}, "outlines.html#import");
         commands({InstallOnHotSync, DontInstall}, "hotsync.html");
         commands({HidePrivate}, "private_notes.html#hide");
         commands({ChangePassword}, "private_notes.html#password");

@@ -5,11 +5,13 @@
 #include "common/message_format.h"
 #include "common/program.h"
 #include "common/settings_keys.h"
+#include "exchange/outline_import.h"
 #include "gui/about_dialog.h"
 #include "gui/art.h"
 #include "gui/commands.h"
 #include "gui/database_info_dialog.h"
 #include "gui/desktop_app.h"
+#include "gui/export_as_dialog.h"
 #include "gui/export_picture_dialog.h"
 #include "gui/help_window.h"
 #include "gui/menu_help.h"
@@ -284,6 +286,15 @@ void MainWindow::runCommand(int id)
         break;
     case command::ImportPicture:
         importPicture();
+        break;
+    // Exchange with other outliners.
+    case command::ExportAs:
+        ExportAsCommand(
+            ws, this, [this](int context) { Q_EMIT HelpRequested(context); },
+            [this] { runCommand(command::Export); });
+        break;
+    case command::ImportOutline:
+        ImportOutlineCommand(ws);
         break;
     case HelpContents:
         Q_EMIT HelpRequested(0);

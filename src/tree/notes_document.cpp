@@ -390,6 +390,17 @@ void NotesDocument::buildHoldingTree(std::vector<StoredNote>& notes)
         holdingTree_.expand(item);
 }
 
+void NotesDocument::AdoptWrittenContainer(const QString& path, std::vector<PdbEntry> entries, int entryCount)
+{
+    PdbFile* file = database_.get();
+    if (!file)
+        return;
+    file->path = path;
+    file->writing = true;
+    file->entries = std::move(entries);
+    file->entryCount = entryCount;
+}
+
 void NotesDocument::ReleasePictures(const NoteTree& tree)
 {
     NoteStore* store = writableStoreOf(tree);

@@ -62,7 +62,8 @@ public:
     int nextIndex() const { return nextIndex_; }
     int nextClipboardIndex() const { return nextClipboardIndex_; }
     qint32 nextNoteId() const { return nextNoteId_; }
-    // The open database file (its container; the notes live in the store).
+    // The open database file (its container; the notes live in the store). Handed out
+    // for opening a file and for the category block of its application information.
     CurrentDatabase& database() { return database_; }
     const CurrentDatabase& database() const { return database_; }
     const QString& path() const { return path_; }
@@ -123,6 +124,9 @@ public:
     // order, built into holdingTree; the three main trees are emptied first. Sub-notes
     // take the category of their top-level note.
     void AdoptStoredNotes(std::vector<StoredNote> notes);
+    // After a save: the open database takes over the container as it was written
+    // (its path, record list and record count).
+    void AdoptWrittenContainer(const QString& path, std::vector<PdbEntry> entries, int entryCount);
     // Releases the picture blocks of the notes tree shows (closing the database).
     void ReleasePictures(const NoteTree& tree);
     // Drops every record of both stores (before the first database is opened).

@@ -22,30 +22,30 @@ TEST_F(WorkspaceTitle, ShowsPathAndModifiedMark)
     QObject::connect(&w, &Workspace::titleChanged, [&](const QString& t) { titles.push_back(t); });
     QObject::connect(&w, &Workspace::modifiedChanged, [&](bool m) { marks.push_back(m); });
     w.ResetTitle();
-    EXPECT_EQ(w.title, QStringLiteral("Brenmoor  -  [/home/ann/palm/notes.pdb]"));
+    EXPECT_EQ(w.title(), QStringLiteral("Brenmoor  -  [/home/ann/palm/notes.pdb]"));
     EXPECT_TRUE(marks.empty());
 
     w.SetModified(true);
     EXPECT_TRUE(w.document().isModified());
-    EXPECT_EQ(w.title, QStringLiteral("Brenmoor  -  [/home/ann/palm/notes.pdb *]"));
+    EXPECT_EQ(w.title(), QStringLiteral("Brenmoor  -  [/home/ann/palm/notes.pdb *]"));
     // A second mark rewrites nothing.
     w.SetModified(true);
     EXPECT_EQ(titles.size(), 2u);
     EXPECT_EQ(marks.size(), 1u);
-    EXPECT_EQ(titles.back(), w.title);
+    EXPECT_EQ(titles.back(), w.title());
 
     w.RefreshTitle();
-    EXPECT_EQ(w.title, QStringLiteral("Brenmoor  -  [/home/ann/palm/notes.pdb *]"));
+    EXPECT_EQ(w.title(), QStringLiteral("Brenmoor  -  [/home/ann/palm/notes.pdb *]"));
 
     w.ResetTitle();
     EXPECT_FALSE(w.document().isModified());
-    EXPECT_EQ(w.title, QStringLiteral("Brenmoor  -  [/home/ann/palm/notes.pdb]"));
+    EXPECT_EQ(w.title(), QStringLiteral("Brenmoor  -  [/home/ann/palm/notes.pdb]"));
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_FALSE(marks.back());
 
     w.SetModified(true);
     w.SetModified(false);
-    EXPECT_EQ(w.title, QStringLiteral("Brenmoor  -  [/home/ann/palm/notes.pdb]"));
+    EXPECT_EQ(w.title(), QStringLiteral("Brenmoor  -  [/home/ann/palm/notes.pdb]"));
 }
 
 struct ShortenCase {
@@ -70,7 +70,7 @@ TEST_P(ShortenTitle, TakesCharactersBeforeTheFileName)
     f.workspace.setTitleMeasure([](const QString& text) { return int(text.size()); }, c.room);
     f.workspace.document().setPath(c.path);
     f.workspace.SetModified(true);
-    EXPECT_EQ(f.workspace.title, c.title);
+    EXPECT_EQ(f.workspace.title(), c.title);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,22 +99,22 @@ TEST_F(WorkspaceTitle, StaysWholeWithoutAWindowToMeasure)
 {
     w.document().setPath(QStringLiteral("/a/very/long/path/to/the/notes.pdb"));
     w.ResetTitle();
-    EXPECT_EQ(w.title, QStringLiteral("Brenmoor  -  [/a/very/long/path/to/the/notes.pdb]"));
+    EXPECT_EQ(w.title(), QStringLiteral("Brenmoor  -  [/a/very/long/path/to/the/notes.pdb]"));
     // An empty client area: no shortening either.
     w.setTitleMeasure([](const QString& text) { return int(text.size()); }, 0);
     w.RefreshTitle();
-    EXPECT_EQ(w.title, QStringLiteral("Brenmoor  -  [/a/very/long/path/to/the/notes.pdb]"));
+    EXPECT_EQ(w.title(), QStringLiteral("Brenmoor  -  [/a/very/long/path/to/the/notes.pdb]"));
 }
 
 TEST_F(WorkspaceTitle, ShortenedTitleComesBackWholeWhenThereIsRoom)
 {
     w.setTitleMeasure([](const QString& text) { return int(text.size()); }, 30);
     w.ResetTitle();
-    EXPECT_TRUE(w.title.endsWith(QStringLiteral(".../notes.pdb]")));
-    EXPECT_LE(w.title.size(), 30);
+    EXPECT_TRUE(w.title().endsWith(QStringLiteral(".../notes.pdb]")));
+    EXPECT_LE(w.title().size(), 30);
     w.setTitleMeasure([](const QString& text) { return int(text.size()); }, 200);
     w.RefreshTitle();
-    EXPECT_EQ(w.title, QStringLiteral("Brenmoor  -  [/home/ann/palm/notes.pdb]"));
+    EXPECT_EQ(w.title(), QStringLiteral("Brenmoor  -  [/home/ann/palm/notes.pdb]"));
 }
 
 TEST(WorkspaceBinding, TreesIndexTheirStores)

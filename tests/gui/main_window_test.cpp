@@ -67,10 +67,10 @@ TEST_F(MainWindowTest, MenuBarHasEveryEntryInOrderWithItsState)
     EXPECT_EQ(menus[2], (QStringList{"&Expand All", "E&xpand Current", "&Collapse All", "C&ollapse Current",
                                      "-", "&Database Info..."}));
     EXPECT_EQ(menus[3], (QStringList{"Search &All...", "Search &Branch...", "Search B&elow..."}));
-    EXPECT_EQ(menus[4],
-              (QStringList{"&Import>", "&Note...", "&Picture...", "<", "&Export...", "-",
-                           "!Install &On Next HotSync", "!&Don't Install On Next HotSync", "-",
-                           "!&Hide Private Notes", "!Change &Password...", "-", "User &Settings..."}));
+    EXPECT_EQ(menus[4], (QStringList{"&Import>", "&Note...", "&Picture...", "&Outline (OPML)...", "<",
+                                     "&Export...", "Export &As...", "-", "!Install &On Next HotSync",
+                                     "!&Don't Install On Next HotSync", "-", "!&Hide Private Notes",
+                                     "!Change &Password...", "-", "User &Settings..."}));
     EXPECT_EQ(menus[5], (QStringList{"&Contents...", "&Help...", "-", "&About Brenmoor..."}));
 }
 

@@ -59,7 +59,7 @@ TEST_P(LoadDepths, NumbersSiblingsAndLinksParentsInFileOrder)
     }
     EXPECT_EQ(Outline(w.document().visibleTree()), c.outline);
     EXPECT_TRUE(w.document().holdingTree().isEmpty());
-    EXPECT_FALSE(w.loadRepairedDepths);
+    EXPECT_FALSE(w.loadRepairedDepths());
     EXPECT_TRUE(f.ui.shown.empty());
 }
 
@@ -150,7 +150,7 @@ TEST(LoadDatabase, ReportsProgressAndShowsTheFirstNote)
     EXPECT_FALSE(w.document().isModified());
     EXPECT_FALSE(w.display().treeBusy);
     EXPECT_EQ(w.display().filterIndex, 0);
-    EXPECT_EQ(w.title, QStringLiteral("Brenmoor  -  [/data/My Notes.pdb]"));
+    EXPECT_EQ(w.title(), QStringLiteral("Brenmoor  -  [/data/My Notes.pdb]"));
     EXPECT_EQ(w.document().visibleTree().selectedItem(), w.document().visibleTree().root());
     EXPECT_EQ(w.pane.state, NotePane::State::Text);
     EXPECT_EQ(w.pane.currentIndex, 0);
@@ -209,7 +209,7 @@ TEST_P(LoadRepairsDepths, PlacesEveryRecordAndTellsOnce)
     WorkspaceFixture f;
     ASSERT_TRUE(f.load(NotesAtDepths(c.storedDepths)));
     const Workspace& w = f.workspace;
-    EXPECT_TRUE(w.loadRepairedDepths);
+    EXPECT_TRUE(w.loadRepairedDepths());
     EXPECT_EQ(w.document().visibleTree().count(), int(c.storedDepths.size()));
     EXPECT_EQ(Outline(w.document().visibleTree()), c.outline);
     // parentIds agree with the tree the records were placed in.

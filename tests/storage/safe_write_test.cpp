@@ -188,7 +188,7 @@ TEST_F(SaveUnderLimitTest, SaveKeepsTheFileTheMarkAndTellsTheReasonOnce)
             EXPECT_EQ(test::readFile(path), original);
             EXPECT_EQ(FilesIn(dir), QStringList{QFileInfo(path).fileName()});
             EXPECT_TRUE(ws.document().isModified());
-            EXPECT_TRUE(ws.title.contains(" *"));
+            EXPECT_TRUE(ws.title().contains(" *"));
             EXPECT_EQ(Outline(ws), notes);
             ASSERT_EQ(ui.shown.size(), 1u);
             EXPECT_TRUE(ui.shown[0].text.endsWith(QStringLiteral("\n\n") + kTooLarge))

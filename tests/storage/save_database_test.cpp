@@ -523,7 +523,7 @@ TEST(SaveAsTest, ChangesPathTitleAndSettingBeforeWriting)
 
     QString titleAtWrite, settingAtWrite;
     progress.onOpen = [&] {
-        titleAtWrite = ws.title;
+        titleAtWrite = ws.title();
         settingAtWrite = profile.readString("General Settings", "Previous Database File", {});
     };
     ui.setNextSaveFile(newPath);
@@ -539,7 +539,7 @@ TEST(SaveAsTest, ChangesPathTitleAndSettingBeforeWriting)
     const QString newTitle = "Brenmoor  -  [" + QDir::toNativeSeparators(newPath) + "]";
     EXPECT_EQ(titleAtWrite, newTitle);
     EXPECT_EQ(settingAtWrite, newPath);
-    EXPECT_EQ(ws.title, newTitle);
+    EXPECT_EQ(ws.title(), newTitle);
     EXPECT_EQ(ws.document().path(), newPath);
     EXPECT_FALSE(ws.document().isModified());
     EXPECT_EQ(test::readFile(newPath), original); // header and app info of the open database
@@ -558,7 +558,7 @@ TEST(SaveAsTest, ChangesPathTitleAndSettingBeforeWriting)
     EXPECT_EQ(ws.document().path(), newPath);
     EXPECT_EQ(profile.readString("General Settings", "Previous Database File", {}), newPath);
     EXPECT_TRUE(ws.document().isModified());
-    EXPECT_EQ(ws.title, "Brenmoor  -  [" + QDir::toNativeSeparators(newPath) + " *]");
+    EXPECT_EQ(ws.title(), "Brenmoor  -  [" + QDir::toNativeSeparators(newPath) + " *]");
 }
 
 } // namespace

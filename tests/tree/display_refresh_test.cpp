@@ -166,7 +166,7 @@ TEST_F(DisplayRefresh, NeverChangesTheModifiedMark)
     w.SetDisplayFilter(0);
     EXPECT_TRUE(w.document().isModified());
     EXPECT_EQ(modifiedSignals, 0);
-    EXPECT_TRUE(w.title.endsWith(QStringLiteral(" *]")));
+    EXPECT_TRUE(w.title().endsWith(QStringLiteral(" *]")));
 }
 
 TEST_F(DisplayRefresh, NoteCreatedWhileFilteredKeepsItsPlaceAmongTheShownNotes)

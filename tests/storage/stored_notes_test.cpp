@@ -1,0 +1,101 @@
+// Reading a database into the plain list of notes and writing one back: what the
+// format refuses and what a failing device gives are returned, never shown.
+
+#include "storage/notes_format.h"
+#include "storage/stored_notes.h"
+#include "support/notes_builder.h"
+#include "support/test_support.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+namespace brenmoor::test {
+namespace {
+
+std::unique_ptr<PdbFile> Open(const std::vector<NoteSpec>& notes)
+{
+    return OpenPdbFromBytes(BuildNotesDatabase(notes), QStringLiteral("/notes/test.pdb"));
+}
+
+TEST(StoredNotes, ReadingPlacesImpossibleDepthsAndKeepsTheRest)
+{
+    // B claims a level two below A; C a level below the deepest.
+    const auto pdb = Open(
+        {{0, kFlagExpanded, quint8(kAttrPrivate | 3), "A", "\r\ntext"}, {2, 0, 0, "B"}, {25, 0, 0, "C"}});
+    ASSERT_TRUE(pdb);
+    RecordingProgress progress;
+    const ReadNotesResult read = ReadStoredNotes(*pdb, progress);
+    ASSERT_EQ(read.notes.size(), 3u);
+    EXPECT_TRUE(read.repairedDepths);
+    EXPECT_EQ(read.notes[0].depth, 0);
+    EXPECT_TRUE(read.notes[0].expanded);
+    EXPECT_EQ(read.notes[0].record.isPrivate, 1);
+    EXPECT_EQ(read.notes[0].record.category, 3);
+    EXPECT_EQ(read.notes[0].record.text, "\r\ntext");
+    EXPECT_EQ(read.notes[1].depth, 1);
+    EXPECT_EQ(read.notes[2].depth, 2);
+}
+
+TEST(StoredNotes, WritingRefusesWhatTheFormatCannotHoldBeforeAByte)
+{
+    PdbFile pending;
+    NoteRecord note;
+    note.title = "n";
+    std::vector<NoteToWrite> many(size_t(kMaxRecords) + 1, NoteToWrite{&note, 0, 0});
+    WriteNotesResult result = LayOutStoredNotes(pending, many);
+    EXPECT_EQ(result.error, WriteNotesError::TooManyNotes);
+    EXPECT_EQ(result.noteCount, kMaxRecords + 1);
+
+    NoteRecord longNote;
+    longNote.title = "Long";
+    longNote.text = "\r\n" + QByteArray(MaxRecordTextCharacters(), 'x');
+    result = LayOutStoredNotes(pending, {{&note, 0, 0}, {&longNote, 0, 0}});
+    EXPECT_EQ(result.error, WriteNotesError::NoteTooLong);
+    EXPECT_EQ(result.noteTitle, "Long");
+    EXPECT_EQ(result.characters, MaxRecordTextCharacters() + 5);
+}
+
+TEST(StoredNotes, AFailingDeviceIsReportedWithWhereItFailed)
+{
+    auto pdb = Open({{0, 0, 0, "A"}});
+    ASSERT_TRUE(pdb);
+    PdbFile pending = *pdb;
+    pending.writing = true;
+    NoteRecord picture;
+    picture.title = "P";
+    picture.isPicture = 1;
+    picture.pictureWidth = 8;
+    picture.pictureHeight = 1;
+    picture.pictureData = QByteArray(1, '\x55');
+    const std::vector<NoteToWrite> notes{{&picture, 0, kFlagVisible}};
+    ASSERT_TRUE(LayOutStoredNotes(pending, notes).ok());
+    EXPECT_EQ(pending.entryCount, 1);
+
+    // Header and record list, then the record head "flags depth P \0" of four bytes.
+    QBuffer whole;
+    whole.open(QIODevice::WriteOnly);
+    NullProgress progress;
+    ASSERT_TRUE(WriteStoredNotes(whole, pending, notes, progress).ok());
+    const qint64 headerBytes = whole.size() - 4 - 4 - 1;
+
+    struct Case {
+        qint64 failAfter;
+        WriteNotesError error;
+    };
+    for (const Case& c :
+         {Case{0, WriteNotesError::HeaderFailed}, Case{headerBytes, WriteNotesError::RecordFailed},
+          Case{headerBytes + 4, WriteNotesError::PictureSizeFailed},
+          Case{headerBytes + 8, WriteNotesError::PictureFailed}}) {
+        // A failed header marks the container; each write starts from a clean one.
+        PdbFile attempt = pending;
+        FailingDevice device(c.failAfter);
+        const WriteNotesResult result = WriteStoredNotes(device, attempt, notes, progress);
+        EXPECT_EQ(result.error, c.error) << c.failAfter;
+        if (c.error != WriteNotesError::HeaderFailed) {
+            EXPECT_EQ(result.detail, "Injected write failure");
+        }
+    }
+}
+
+} // namespace
+} // namespace brenmoor::test
