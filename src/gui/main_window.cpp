@@ -1,6 +1,7 @@
 #include "gui/main_window.h"
 
 #include "app/database_info.h"
+#include "app/recent_databases.h"
 #include "app/workspace.h"
 #include "common/message_format.h"
 #include "common/program.h"
@@ -25,6 +26,7 @@
 #include "gui/text_exchange_commands.h"
 #include "pictures/picture_flows.h"
 #include "storage/windows1252.h"
+#include "tree/keyboard_moves.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -46,9 +48,6 @@
 namespace brenmoor {
 
 namespace {
-
-// How long a notice stays in the status bar.
-constexpr int kNoticeMilliseconds = 10000;
 
 // Commands whose features come with later parts of the program: present in the
 // menus, disabled until their part registers a handler. "&Export..." is enabled
@@ -138,14 +137,15 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
     connect(pictureView_, &PictureView::editRequested, this, &MainWindow::editPicture);
     // Text export and import, search.
     InstallTextExchangeCommands(*this);
-    // --- Desktop conventions (keys, moves by keyboard, recent databases) ---
-    connect(noteEdit_, &NoteEdit::charactersReplaced, this,
-            [this](const QString& notice) { statusBar()->showMessage(notice, kNoticeMilliseconds); });
+    // --- Desktop conventions (main_window_conventions.cpp) ---
+    installConventions();
     // --- end of the desktop conventions ---
 }
 
 MainWindow::~MainWindow()
 {
+    // --- desktop conventions: the recent list follows the session, which outlives it ---
+    recent_.reset();
     // The view goes before the model it shows.
     delete client_;
     client_ = nullptr;
@@ -193,6 +193,7 @@ void MainWindow::buildMenus()
         action->setStatusTip(CommandPrompt(node.id));
         action->setEnabled(!node.grayed && (!laterCommands().count(node.id) || handlers_.count(node.id)));
         connect(action, &QAction::triggered, this, [this, id = node.id] { runCommand(id); });
+        applyCommandKeys(action, node.id); // --- desktop conventions: the command's keys ---
         actions_[node.id] = action;
         return action;
     };
