@@ -1,5 +1,6 @@
-// brenmoor-cli tree FILE [--json]: the note tree as the program shows it after
-// loading (all categories, private notes shown), as JSON or as an indented outline.
+// brenmoor-cli tree FILE [--json] [--hide-private]: the note tree as the program
+// shows it after loading (all categories; private notes shown, or hidden as the
+// password guards them), as JSON or as an indented outline.
 // The output is written as it is produced, so a large database never exists twice
 // in memory as text.
 
@@ -8,6 +9,8 @@
 #include "cli/command.h"
 
 #include "storage/windows1252.h"
+
+#include <QCommandLineParser>
 
 #include <cstdio>
 
@@ -171,25 +174,37 @@ void WriteOutline(Output& out, const Workspace& workspace, const TreeItem* paren
 
 int RunTree(const QStringList& args)
 {
-    PrintCommandLine line;
-    if (const int status = ParsePrintCommand(
-            QStringLiteral("tree"), args, QStringLiteral("The notes database (.pdb)."),
-            QStringLiteral(
-                "Print a JSON array of the top-level notes, each with its sub-notes in \"children\"."),
-            &line);
-        status >= 0)
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The notes database (.pdb)."));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QStringLiteral(
+            "Print a JSON array of the top-level notes, each with its sub-notes in \"children\"."));
+    const QCommandLineOption hidePrivate(
+        QStringLiteral("hide-private"),
+        QStringLiteral("Leave out the private notes, as the program shows the tree while they are hidden. "
+                       "Hiding is a view guard: the file holds private notes in the clear."));
+    parser.addOption(json);
+    parser.addOption(hidePrivate);
+    if (const int status = ParseCommandLine(parser, QStringLiteral("tree"), args, 1, 1); status >= 0)
         return status;
 
     CliWorkspace session;
-    if (const int status = session.load(line.path); status != kExitOk)
+    if (const int status = session.load(parser.positionalArguments().first()); status != kExitOk)
         return status;
+    Workspace& workspace = session.workspace();
+    if (parser.isSet(hidePrivate)) {
+        // Hiding asks for nothing; only showing again would need the password.
+        workspace.display().privateHidden = true;
+        workspace.displayRefresh().RefreshTree();
+    }
 
     Output out;
-    if (line.json) {
-        WriteJsonNotes(out, session.workspace(), nullptr, 0);
+    if (parser.isSet(json)) {
+        WriteJsonNotes(out, workspace, nullptr, 0);
         out << "\n";
     } else {
-        WriteOutline(out, session.workspace(), nullptr, 0);
+        WriteOutline(out, workspace, nullptr, 0);
     }
     return kExitOk;
 }
@@ -198,5 +213,5 @@ int RunTree(const QStringList& args)
 
 } // namespace brenmoor::cli
 
-BRENMOOR_CLI_COMMAND("tree", "FILE [--json]", "Print the note tree as the program shows it after loading.",
-                     brenmoor::cli::RunTree)
+BRENMOOR_CLI_COMMAND("tree", "FILE [--json] [--hide-private]",
+                     "Print the note tree as the program shows it after loading.", brenmoor::cli::RunTree)

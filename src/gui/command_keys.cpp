@@ -24,10 +24,10 @@ const std::vector<CommandKey>& CommandKeys()
         {ZoomOut, Key::ZoomOut, nullptr, KeyScope::Window},
         {ZoomActualSize, Key::UnknownKey, "Ctrl+0", KeyScope::Window},
         {Help, Key::UnknownKey, "F1", KeyScope::Shown}, // the window's F1 asks by the focus
-        // The clipboard's keys once its commands are there:
-        // {CopyBranch, Key::Copy, nullptr, KeyScope::Tree},
-        // {CutBranch, Key::Cut, nullptr, KeyScope::Tree},
-        // {PasteAfter, Key::Paste, nullptr, KeyScope::Tree},
+        // On the tree only: in the note editor these stay the editor's text keys.
+        {CopyBranch, Key::Copy, nullptr, KeyScope::Tree},
+        {CutBranch, Key::Cut, nullptr, KeyScope::Tree},
+        {PasteAfter, Key::Paste, nullptr, KeyScope::Tree},
     };
     return keys;
 }

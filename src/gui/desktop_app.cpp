@@ -2,9 +2,11 @@
 
 #include "app/user_settings.h"
 #include "app/workspace.h"
+#include "gui/clipboard_commands.h"
 #include "gui/desktop_hotsync.h"
 #include "gui/main_window.h"
 #include "gui/open_database_dialog.h"
+#include "gui/privacy_commands.h"
 #include "gui/splash_window.h"
 
 #include <QFileInfo>
@@ -38,7 +40,9 @@ DesktopApp::DesktopApp(Ui& ui, Profile& profile, ProgressSink& progress, QObject
 
 DesktopApp::~DesktopApp()
 {
-    // The window shows the workspace's trees: it goes first.
+    // The window shows the workspace's trees: it goes first, after the features bound to it.
+    clipboardCommands_.reset();
+    privacyCommands_.reset();
     mainWindow_.reset();
 }
 
@@ -86,6 +90,10 @@ bool DesktopApp::start(const QStringList& arguments)
     if (splash_)
         splash_->showNow();
     mainWindow_ = std::make_unique<MainWindow>(*this);
+    // Features bound to the window; they fill in the steps after a load.
+    privacyCommands_ = std::make_unique<PrivacyCommands>(*this, *mainWindow_);
+    clipboardCommands_ = std::make_unique<ClipboardCommands>(
+        *this, *mainWindow_, [this] { privacyCommands_->hiding().ReapplyHiding(); });
     mainWindow_->initialise();
     if (hotsync_)
         hotsync_->Bind(*mainWindow_);

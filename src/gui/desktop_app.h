@@ -16,8 +16,10 @@
 
 namespace brenmoor {
 
+class ClipboardCommands;
 class DesktopHotSync;
 class MainWindow;
+class PrivacyCommands;
 class SplashWindow;
 class Workspace;
 
@@ -31,6 +33,8 @@ public:
     Profile& profile() const { return profile_; }
     Workspace& workspace() const { return *workspace_; }
     MainWindow* mainWindow() const { return mainWindow_.get(); }
+    PrivacyCommands* privacyCommands() const { return privacyCommands_.get(); }
+    ClipboardCommands* clipboardCommands() const { return clipboardCommands_.get(); }
 
     bool desktopFound = false; // set by the start-up check of the HotSync part
     quint32 productVersion[2] = {0, 0};
@@ -76,6 +80,8 @@ private:
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<PrivacyCommands> privacyCommands_;
+    std::unique_ptr<ClipboardCommands> clipboardCommands_;
     DatabaseDialog databaseDialog_;
     std::unique_ptr<DesktopHotSync> hotsync_;
 };

@@ -2,8 +2,11 @@
 
 #include "tree/core_context.h"
 #include "tree/display_state.h"
+#include "tree/lifted_notes.h"
 #include "tree/notes_document.h"
 #include "tree/tree_commands.h"
+
+#include <algorithm>
 
 namespace brenmoor {
 
@@ -113,12 +116,10 @@ TreeItem* DisplayRefresh::ReattachBranch(TreeItem* item, std::vector<TreeItem*>&
     TreeItem* parent =
         parentId != 0 ? commands_.FindByNoteId(document_.holdingTree(), parentId, nullptr) : nullptr;
 
-    TreeItem* moved =
-        MoveBranchAcross(document_.privateTree(), document_.holdingTree(), item, parent, expanded);
-    document_.holdingTree().sortChildren(
-        parent, [this](qint32 a, qint32 b) { return commands_.CompareSiblingOrder(a, b); });
-    commands_.RenumberChildren(document_.holdingTree(), parent);
-    return moved;
+    // The caller orders the parent's children once every hidden branch is back:
+    // renumbering after each one would put a later hidden sibling after notes that
+    // were renumbered meanwhile.
+    return MoveBranchAcross(document_.privateTree(), document_.holdingTree(), item, parent, expanded);
 }
 
 TreeItem* DisplayRefresh::SplitBranch(TreeItem* item, TreeItem* visibleParent, TreeItem* privateParent,
@@ -175,10 +176,28 @@ void DisplayRefresh::RefreshTree()
 
         // Put the hidden private branches back under their parents.
         std::vector<TreeItem*> reattached;
-        for (int row = 0; row < document_.privateTree().topLevelCount(); ++row)
-            ReattachBranch(document_.privateTree().topLevelItem(row), reattached);
-        document_.privateTree().deleteAllItems();
-        ExpandItems(document_.holdingTree(), reattached);
+        std::vector<TreeItem*> receivedNotes;
+        NoteTree& holdingTree = document_.holdingTree();
+        NoteTree& privateTree = document_.privateTree();
+        for (int row = 0; row < privateTree.topLevelCount(); ++row) {
+            if (TreeItem* back = ReattachBranch(privateTree.topLevelItem(row), reattached))
+                receivedNotes.push_back(back->parent());
+        }
+        privateTree.deleteAllItems();
+        ExpandItems(holdingTree, reattached);
+        // Notes that were shown under a visible ancestor go back below their own
+        // private parent (only hidden notes have such notes); then each parent that
+        // received notes is ordered once.
+        if (!receivedNotes.empty())
+            ReturnLiftedNotes(holdingTree, document_.mainStore(), receivedNotes);
+        std::sort(receivedNotes.begin(), receivedNotes.end(), std::less<TreeItem*>());
+        receivedNotes.erase(std::unique(receivedNotes.begin(), receivedNotes.end()), receivedNotes.end());
+        for (TreeItem* parent : receivedNotes) {
+            if (parent) { // the top level is ordered below
+                commands_.SortChildren(holdingTree, parent);
+                commands_.RenumberChildren(holdingTree, parent);
+            }
+        }
 
         // CompareSiblingOrder's order, read in place (a refresh sorts thousands of items).
         document_.holdingTree().sortChildren(nullptr, [this](qint32 a, qint32 b) {

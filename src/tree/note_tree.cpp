@@ -284,6 +284,18 @@ void NoteTree::transferTopLevel(NoteTree& destination, const std::vector<char>& 
     destination.count_ += moved;
 }
 
+bool NoteTree::reparentInBulk(TreeItem* item, TreeItem* newParent)
+{
+    if (!inBulkUpdate() || !contains(item) || isDying(item))
+        return false;
+    if (newParent && (!contains(newParent) || isDying(newParent) || isSelfOrAncestor(item, newParent)))
+        return false;
+    std::unique_ptr<TreeItem> owned = item->list_->take(item->row());
+    item->parent_ = newParent;
+    siblingsOf(newParent).append(std::move(owned));
+    return true;
+}
+
 void NoteTree::releaseStateForAll()
 {
     const bool bulk = inBulkUpdate();

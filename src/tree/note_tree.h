@@ -158,6 +158,12 @@ public:
     // first visible item of its own, which the move would have to carry off.
     bool moveTopLevelItemsTo(NoteTree& destination, const std::function<bool(const TreeItem*)>& which);
 
+    // Inside a bulk update only: makes item, with its branch and expanded states, the
+    // last child of newParent (null: the top level) without re-creating it; item
+    // pointers stay valid. Refused (false) outside a bulk update, for items of another
+    // tree and for a newParent inside item's own branch.
+    bool reparentInBulk(TreeItem* item, TreeItem* newParent);
+
     int topLevelCount() const { return top_.size(); }
     TreeItem* topLevelItem(int row) const { return top_.at(row); } // null out of range
     TreeItem* root() const;                                        // the first top-level item, or null

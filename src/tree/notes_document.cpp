@@ -422,4 +422,12 @@ void NotesDocument::ClearStores()
     clipboardStore_.empty();
 }
 
+void NotesDocument::EmptyClipboard()
+{
+    while (TreeItem* top = clipboardTree_.root())
+        RemoveBranch(clipboardTree_, top);
+    clipboardStore_.empty();
+    nextClipboardIndex_ = 0;
+}
+
 } // namespace brenmoor

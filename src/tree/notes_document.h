@@ -131,6 +131,9 @@ public:
     void ReleasePictures(const NoteTree& tree);
     // Drops every record of both stores (before the first database is opened).
     void ClearStores();
+    // Empties the TreeClipboard: its notes removed (their picture copies released),
+    // its store dropped to no records, the next copy in slot 0 again.
+    void EmptyClipboard();
 
 Q_SIGNALS:
     void modifiedChanged(bool modified);

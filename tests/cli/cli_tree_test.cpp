@@ -92,6 +92,19 @@ TEST_F(CliTree, OutlineIndentsSubNotes)
                                                          "    Secret  (Personal)  {private}\n"));
 }
 
+TEST_F(CliTree, HidePrivateLeavesOutWhatThePasswordGuards)
+{
+    const CliResult run = RunCli({QStringLiteral("tree"), path, QStringLiteral("--hide-private")});
+    ASSERT_EQ(run.status, 0) << run.err.constData();
+    EXPECT_EQ(QString::fromUtf8(run.out), QStringLiteral("[-] Work  (Business)\n"
+                                                         "        Plan  {read-only}\n"));
+    const CliResult json =
+        RunCli({QStringLiteral("tree"), path, QStringLiteral("--json"), QStringLiteral("--hide-private")});
+    ASSERT_EQ(json.status, 0) << json.err.constData();
+    EXPECT_FALSE(json.out.contains("Secret"));
+    EXPECT_FALSE(json.out.contains("Sketch"));
+}
+
 TEST_F(CliTree, EmptyDatabaseIsAnEmptyArray)
 {
     const QString empty = dir.filePath(QStringLiteral("empty.pdb"));

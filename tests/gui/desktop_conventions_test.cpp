@@ -9,6 +9,7 @@
 #include "gui/picture_view.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -74,6 +75,34 @@ TEST_F(DesktopConventionsTest, ShortcutsReachTheMenusHandlers)
     view().setFocus();
     press(&view(), Qt::Key_F2, Qt::NoModifier);
     EXPECT_TRUE(view().editingTitle());
+}
+
+TEST_F(DesktopConventionsTest, CopyCutAndPasteKeysWorkOnBranchesInTheTreeAndOnTextInTheEditor)
+{
+    select("Client call");
+    view().setFocus();
+    const int count = ws().document().visibleTree().count();
+    press(&view(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(item("Client call"), nullptr);
+    EXPECT_EQ(ws().document().visibleTree().count(), count - 1);
+    select("Monday stand-up");
+    view().setFocus();
+    press(&view(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_NE(item("Client call"), nullptr);
+    EXPECT_EQ(item("Client call")->row(), item("Monday stand-up")->row() + 1);
+    press(&view(), Qt::Key_C, Qt::ControlModifier); // Copy Branch: the tree stays as it is
+    EXPECT_EQ(ws().document().visibleTree().count(), count);
+
+    // In the editor the keys are the editor's: text, not branches.
+    select("A one-line note");
+    editor().setFocus();
+    editor().selectAll();
+    QApplication::clipboard()->clear();
+    press(&editor(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("A one-line note"));
+    press(&editor(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(ws().document().visibleTree().count(), count);
+    EXPECT_EQ(shownText(), QString());
 }
 
 TEST_F(DesktopConventionsTest, AltArrowsMoveTheSelectedBranchAsADropWould)

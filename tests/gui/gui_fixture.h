@@ -55,6 +55,9 @@ protected:
         ASSERT_EQ(QProcess::execute(QStringLiteral(BRENMOOR_CLI), {QStringLiteral("demo"), demoPath}), 0);
         // A placement that fits the offscreen screen, so the window is not maximised.
         setPlacement(20, 20, 760, 520, -1);
+        // Private notes stay shown after a load, so that every note of the demo is in
+        // the tree; the privacy tests hide them themselves.
+        profile.values[QStringLiteral("Options/Hide Private Notes")] = QStringLiteral("0");
     }
 
     void TearDown() override

@@ -73,6 +73,8 @@ protected:
 TEST_F(HotSyncGuiTest, WithoutADesktopTheWarningComesAndTheCommandsStayDisabled)
 {
     dialogs.installErrorAnswer = true; // "&Don't check on startup", "&OK"
+    // The settings as installed (the fixture keeps private notes shown after a load).
+    profile.values.remove(QStringLiteral("Options/Hide Private Notes"));
     ASSERT_TRUE(startWithHotSync());
     EXPECT_EQ(dialogs.installErrors, 1);
     EXPECT_EQ(profile.values.value(QStringLiteral("Options/Skip Check For PalmPilot")), QStringLiteral("1"));

@@ -93,6 +93,7 @@ TEST_F(MainWindowCommandsTest, DatabaseInfoShowsTheOpenDatabaseAndItsF1OpensHelp
 TEST_F(MainWindowCommandsTest, UserSettingsStoresTheChoicesOnOk)
 {
     profile.values[QStringLiteral("Options/Install Option")] = QStringLiteral("5");
+    profile.values[QStringLiteral("Options/Hide Private Notes")] = QStringLiteral("1");
     WhenModalShown<UserSettingsDialog>([](UserSettingsDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("User Settings"));
         EXPECT_TRUE(dialog.installChoice(1125)->isChecked());
@@ -141,13 +142,13 @@ TEST_F(MainWindowCommandsTest, TheTreeAndTheWindowShowTheProgramsArtwork)
     // The hidden-private indicator stands in its frame only while private notes are hidden.
     EXPECT_FALSE(window().control(1070)->isVisible());
     EXPECT_FALSE(window().control(1136)->isVisible());
-    ws().display().privateHidden = true;
-    ws().ShowSelectedNote();
+    window().runCommand(command::HidePrivate);
     EXPECT_TRUE(window().control(1070)->isVisible());
     EXPECT_TRUE(window().control(1136)->isVisible());
     EXPECT_EQ(imageOf(static_cast<QLabel*>(window().control(1070))->pixmap()),
               imageOf(art::Bitmap(art::kPrivateHidden)));
-    ws().display().privateHidden = false;
+    window().runCommand(command::HidePrivate);
+    EXPECT_FALSE(window().control(1070)->isVisible());
 }
 
 } // namespace

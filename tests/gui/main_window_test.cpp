@@ -69,14 +69,14 @@ TEST_F(MainWindowTest, MenuBarHasEveryEntryInOrderWithItsState)
                                      "&Delete Branch\tDel",
                                      "-",
                                      "Cop&y>",
-                                     "!Copy &Item",
-                                     "!Copy &Branch",
+                                     "Copy &Item",
+                                     "Copy &Branch\tCtrl+C",
                                      "<",
-                                     "!Cut &Branch",
+                                     "Cut &Branch\tCtrl+X",
                                      "&Paste>",
-                                     "!Paste As &Super",
-                                     "!Paste &After Current",
-                                     "!Paste &Into Current",
+                                     "Paste As &Super",
+                                     "Paste &After Current\tCtrl+V",
+                                     "Paste &Into Current",
                                      "<",
                                      "-",
                                      "&Move Branch Up",
@@ -90,8 +90,8 @@ TEST_F(MainWindowTest, MenuBarHasEveryEntryInOrderWithItsState)
     EXPECT_EQ(menus[3], (QStringList{"Search &All...", "Search &Branch...", "Search B&elow..."}));
     EXPECT_EQ(menus[4], (QStringList{"&Import>", "&Note...", "&Picture...", "&Outline (OPML)...", "<",
                                      "&Export...", "Export &As...", "-", "!Install &On Next HotSync",
-                                     "!&Don't Install On Next HotSync", "-", "!&Hide Private Notes",
-                                     "!Change &Password...", "-", "User &Settings..."}));
+                                     "!&Don't Install On Next HotSync", "-", "&Hide Private Notes",
+                                     "Change &Password...", "-", "User &Settings..."}));
     EXPECT_EQ(menus[5], (QStringList{"&Contents...", "&Help...\tF1", "-", "&About Brenmoor..."}));
 }
 
@@ -102,10 +102,11 @@ TEST_F(MainWindowTest, PromptsAreStatusTipsAndHandlersEnableLaterCommands)
     EXPECT_EQ(window().action(command::SaveAndInstall)->statusTip(),
               QStringLiteral("Save current database and copy it to the PalmPilot install directory"));
     int runs = 0;
-    ASSERT_FALSE(window().action(command::CopyItem)->isEnabled());
-    window().setCommandHandler(command::CopyItem, [&runs] { ++runs; });
-    EXPECT_TRUE(window().action(command::CopyItem)->isEnabled());
-    window().action(command::CopyItem)->trigger();
+    // A command whose feature has not registered yet (the clipboard's have).
+    ASSERT_FALSE(window().action(command::DontInstall)->isEnabled());
+    window().setCommandHandler(command::DontInstall, [&runs] { ++runs; });
+    EXPECT_TRUE(window().action(command::DontInstall)->isEnabled());
+    window().action(command::DontInstall)->trigger();
     EXPECT_EQ(runs, 1);
 }
 

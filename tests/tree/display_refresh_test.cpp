@@ -116,10 +116,9 @@ TEST_F(DisplayRefresh, HiddenPrivateNotesLeaveAndComeBackInPlace)
     EXPECT_EQ(Outline(w.document().privateTree()), "D,E1+(E1b),F2");
 
     refreshHidden(false);
-    // Each hidden branch is back below its parent, ordered by siblingOrder; E1a
-    // keeps the place it had while E1 was hidden.
-    EXPECT_EQ(Outline(w.document().visibleTree()),
-              "A+(A1+(A1a),A2),B(B1),C,D,E+(E1a,E1+(E1b),E2),F(F1,F2,F3)");
+    // Each hidden branch is back below its parent, ordered by siblingOrder, and E1a
+    // is back below E1: the outline is the one loaded.
+    EXPECT_EQ(Outline(w.document().visibleTree()), kAll);
     EXPECT_TRUE(w.document().privateTree().isEmpty());
     EXPECT_TRUE(w.document().holdingTree().isEmpty());
     // The touched parents are renumbered.
@@ -153,8 +152,7 @@ TEST_F(DisplayRefresh, FilterAndHidingTogether)
     EXPECT_EQ(Outline(w.document().holdingTree()), "A+(A1+(A1a),A2),B(B1),C");
     w.display().privateHidden = false;
     w.SetDisplayFilter(0);
-    EXPECT_EQ(Outline(w.document().visibleTree()),
-              "A+(A1+(A1a),A2),B(B1),C,D,E+(E1a,E1+(E1b),E2),F(F1,F2,F3)");
+    EXPECT_EQ(Outline(w.document().visibleTree()), kAll);
 }
 
 TEST_F(DisplayRefresh, NeverChangesTheModifiedMark)

@@ -1,0 +1,275 @@
+#include "tree/tree_clipboard.h"
+
+#include "common/ports.h"
+#include "common/program.h"
+#include "storage/note_store.h"
+#include "storage/notes_format.h"
+#include "tree/core_context.h"
+#include "tree/display_state.h"
+#include "tree/note_tree.h"
+#include "tree/notes_document.h"
+#include "tree/tree_commands.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace brenmoor {
+
+namespace {
+
+// The file holds at most 10,000 notes and depths 0..19; a paste beyond them would
+// not survive a save and a load.
+const QString kTooManyToPaste =
+    QStringLiteral("The clipboard cannot be pasted: a database can hold at most 10,000 notes.");
+const QString kTooDeepToPaste =
+    QStringLiteral("The clipboard cannot be pasted there: notes can be nested at most 20 levels deep.");
+
+// Expands the new items once the whole branch is in place, last added first.
+void ExpandCollected(NoteTree& tree, const std::vector<TreeItem*>& items)
+{
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        tree.expand(*it);
+}
+
+// Depth of the deepest item below item (0 for item alone).
+int HeightOf(const TreeItem* item)
+{
+    int height = 0;
+    std::vector<std::pair<const TreeItem*, int>> pending{{item, 0}};
+    while (!pending.empty()) {
+        const auto [current, depth] = pending.back();
+        pending.pop_back();
+        height = std::max(height, depth);
+        for (int row = 0; row < current->childCount(); ++row)
+            pending.emplace_back(current->child(row), depth + 1);
+    }
+    return height;
+}
+
+} // namespace
+
+TreeClipboard::TreeClipboard(CoreContext& context, std::function<void()> reapplyHiding)
+    : context_(context), reapplyHiding_(std::move(reapplyHiding))
+{
+}
+
+NotesDocument& TreeClipboard::document() const
+{
+    return context_.document();
+}
+
+NoteTree& TreeClipboard::visibleTree() const
+{
+    return context_.document().visibleTree();
+}
+
+std::optional<int> TreeClipboard::displayFilterCategory() const
+{
+    if (context_.display().filterIndex <= 0)
+        return std::nullopt;
+    return context_.filterCategory();
+}
+
+void TreeClipboard::removeBranch(TreeItem* item)
+{
+    DisplayState& display = context_.display();
+    const bool wasBusy = display.treeBusy;
+    display.treeBusy = true;
+    document().RemoveBranch(visibleTree(), item);
+    display.treeBusy = wasBusy;
+    context_.showSelectedNote();
+}
+
+bool TreeClipboard::isEmpty() const
+{
+    return document().clipboardTree().isEmpty();
+}
+
+NoteRecord TreeClipboard::copyOf(const NoteStore& store, const TreeItem* item) const
+{
+    // Every field stays; the picture bytes become a block of the copy's own.
+    return store.get(item->data()).duplicated();
+}
+
+void TreeClipboard::ClearClipboard(bool ask)
+{
+    if (document().clipboardStore().size() == 0)
+        return;
+    if (ask && context_.ui().message(QStringLiteral("Clear contents of Tree Clipboard ?"),
+                                     QStringLiteral("Clear Clipboard"), Ui::Icon::None,
+                                     Ui::Buttons::YesNo) != Ui::Answer::Yes)
+        return;
+    document().EmptyClipboard();
+}
+
+TreeItem* TreeClipboard::CopyToClipboard(TreeItem* item, TreeItem* clipboardParent,
+                                         std::vector<TreeItem*>& expanded)
+{
+    NoteTree& visible = visibleTree();
+    if (!visible.contains(item))
+        return nullptr;
+    TreeItem* copy = document().RestoreNote(document().clipboardTree(), clipboardParent,
+                                            copyOf(document().mainStore(), item));
+    if (!copy)
+        return nullptr;
+    if (item->isExpanded())
+        expanded.push_back(copy);
+    for (int row = 0; row < item->childCount(); ++row)
+        CopyToClipboard(item->child(row), copy, expanded);
+    return copy;
+}
+
+TreeItem* TreeClipboard::PasteBranch(TreeItem* clipboardItem, TreeItem* parent,
+                                     std::vector<TreeItem*>& expanded)
+{
+    if (!clipboardItem)
+        clipboardItem = document().clipboardTree().root();
+    if (!clipboardItem)
+        return nullptr;
+    // The document gives the note its new slot and noteId, and parentId names the new
+    // parent, so the children pasted below get the new noteId as their parentId.
+    TreeItem* pasted =
+        document().InsertNote(visibleTree(), parent, copyOf(document().clipboardStore(), clipboardItem));
+    if (!pasted)
+        return nullptr;
+    if (clipboardItem->isExpanded())
+        expanded.push_back(pasted);
+    for (int row = 0; row < clipboardItem->childCount(); ++row)
+        PasteBranch(clipboardItem->child(row), pasted, expanded);
+    return pasted;
+}
+
+TreeItem* TreeClipboard::PasteClipboard(TreeItem* parent)
+{
+    NoteTree& clipboardTree = document().clipboardTree();
+    TreeItem* root = clipboardTree.root();
+    if (!root)
+        return nullptr;
+    // The limits are checked before anything changes: a paste happens whole or not at all.
+    if (clipboardTree.count() > NotesDocument::kMaxNotes - document().noteCount()) {
+        context_.ui().message(kTooManyToPaste, kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
+        return nullptr;
+    }
+    const int depth = parent ? NoteTree::depth(parent) + 1 : 0;
+    int height = 0;
+    for (TreeItem* top = root; top; top = clipboardTree.nextSibling(top))
+        height = std::max(height, HeightOf(top));
+    if (depth + height > kMaxDepth) {
+        context_.ui().message(kTooDeepToPaste, kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
+        return nullptr;
+    }
+
+    std::vector<TreeItem*> expanded;
+    TreeItem* pasted = PasteBranch(nullptr, parent, expanded);
+    if (!pasted)
+        return nullptr;
+    ExpandCollected(visibleTree(), expanded);
+
+    const NoteStore& store = document().mainStore();
+    std::optional<int> category;
+    if (parent)
+        category = store.get(parent->data()).category;
+    else
+        category = displayFilterCategory();
+    if (category)
+        context_.treeCommands().SetBranchCategory(visibleTree(), pasted, *category);
+    if (parent && store.get(parent->data()).isPrivate == 1)
+        context_.treeCommands().SetBranchPrivate(parent, 1, 0);
+    document().SetModified(true);
+    return pasted;
+}
+
+void TreeClipboard::CopyBranch()
+{
+    ClearClipboard(false);
+    TreeItem* selected = visibleTree().selectedItem();
+    if (!selected)
+        return;
+    std::vector<TreeItem*> expanded;
+    CopyToClipboard(selected, nullptr, expanded);
+    ExpandCollected(document().clipboardTree(), expanded);
+}
+
+void TreeClipboard::CopyItem()
+{
+    ClearClipboard(false);
+    TreeItem* selected = visibleTree().selectedItem();
+    if (!selected)
+        return;
+    document().RestoreNote(document().clipboardTree(), nullptr, copyOf(document().mainStore(), selected));
+}
+
+void TreeClipboard::CutBranch()
+{
+    CopyBranch();
+    // Hidden private branches below the cut branch stay where they are: they are
+    // neither copied nor deleted.
+    if (TreeItem* selected = visibleTree().selectedItem()) {
+        removeBranch(selected);
+        document().SetModified(true);
+    }
+}
+
+void TreeClipboard::PasteAfterCurrent()
+{
+    TreeItem* selected = visibleTree().selectedItem();
+    const qint32 order = selected ? document().mainStore().get(selected->data()).siblingOrder + 5 : 5;
+    TreeItem* pasted = PasteClipboard(selected ? selected->parent() : nullptr);
+    if (!pasted)
+        return;
+    context_.treeCommands().PlaceItem(pasted, order);
+    finishPaste(pasted);
+}
+
+void TreeClipboard::PasteIntoCurrent()
+{
+    NoteTree& visible = visibleTree();
+    TreeItem* pasted = PasteClipboard(visible.selectedItem());
+    if (!pasted)
+        return;
+    const TreeItem* previous = visible.previousSibling(pasted);
+    const qint32 order = previous ? document().mainStore().get(previous->data()).siblingOrder + 5 : 5;
+    context_.treeCommands().PlaceItem(pasted, order);
+    finishPaste(pasted);
+}
+
+void TreeClipboard::PasteAsSuper()
+{
+    TreeItem* pasted = PasteClipboard(nullptr);
+    if (!pasted)
+        return;
+    // After every top-level note numbered below 4095: the last place with up to 255
+    // top-level notes, else directly after the 255th.
+    context_.treeCommands().PlaceItem(pasted, 4095);
+    finishPaste(pasted);
+}
+
+int TreeClipboard::privateNotesIn(const TreeItem* branch) const
+{
+    const NoteStore& store = document().mainStore();
+    int count = 0;
+    std::vector<const TreeItem*> pending{branch};
+    while (!pending.empty()) {
+        const TreeItem* item = pending.back();
+        pending.pop_back();
+        if (store.get(item->data()).isPrivate == 1)
+            ++count;
+        for (int row = 0; row < item->childCount(); ++row)
+            pending.push_back(item->child(row));
+    }
+    return count;
+}
+
+void TreeClipboard::finishPaste(TreeItem* pasted)
+{
+    if (privateNotesIn(pasted) > 0 && context_.display().privateHidden) {
+        if (reapplyHiding_)
+            reapplyHiding_();
+        context_.ui().message(QStringLiteral("Warning : Some Private notes were pasted and are now hidden"),
+                              kProgramName, Ui::Icon::Warning, Ui::Buttons::Ok);
+        return;
+    }
+    visibleTree().selectItem(pasted);
+}
+
+} // namespace brenmoor
