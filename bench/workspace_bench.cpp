@@ -1,9 +1,10 @@
 // The document operations on a generated 10,000-note database, each timed against
 // the plain file operation on the same bytes. The counters are the ratios the
-// program's targets are stated in:
-//   load_vs_read     load plus distribution / plain read of the file     (<= 5)
+// program's targets are stated in, each the fastest run of the operation against the
+// yardstick's (see StableSeconds):
+//   load_vs_read     load plus distribution / plain read of the file     (<= 3)
 //   refresh_vs_load  refresh for a filter change / load plus distribution (<= 1)
-//   save_vs_write    save into memory / plain write of the bytes to a file (<= 5)
+//   save_vs_write    save into memory / plain write of the bytes to a file (<= 2)
 //   flush_vs_write   the safe replace of the file / plain write            (reported)
 //   whole_vs_write   SaveDatabase to the file / plain write                (reported)
 
@@ -18,7 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <optional>
 
 using namespace brenmoor;
@@ -75,38 +78,64 @@ template <typename Work> double Seconds(Work&& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
+// A yardstick that noise does not dominate: the work repeated until the repetitions
+// last at least 20 ms, the time of one run taken as the least of five such measures.
+template <typename Work> double StableSeconds(Work&& work)
+{
+    double best = kUnbounded;
+    for (int measure = 0; measure < 5; ++measure) {
+        double total = 0;
+        int runs = 0;
+        while (total < 0.020) {
+            total += Seconds(work);
+            ++runs;
+        }
+        best = std::min(best, total / runs);
+    }
+    return best;
+}
+
+void ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the sample database");
+    const QByteArray bytes = file.readAll();
+    benchmark::DoNotOptimize(bytes.constData());
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write");
+}
+
 double PlainRead(const QString& path)
 {
-    return Seconds([&] {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("cannot read the sample database");
-        const QByteArray bytes = file.readAll();
-        benchmark::DoNotOptimize(bytes.constData());
-    });
+    return StableSeconds([&] { ReadFile(path); });
 }
 
 double PlainWrite(const QString& path, const QByteArray& bytes)
 {
-    return Seconds([&] {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-            qFatal("cannot write");
-    });
+    return StableSeconds([&] { WriteFile(path, bytes); });
 }
 
 void BM_LoadAndDistribute(benchmark::State& state)
 {
     SampleFile& sample = SampleFile::instance();
     Session session;
-    double load = 0, read = 0;
+    const double read = PlainRead(sample.path);
+    double load = kUnbounded;
     for (auto _ : state) {
-        read += PlainRead(sample.path);
         const double seconds = Seconds([&] { session.load(sample.path); });
-        load += seconds;
+        load = std::min(load, seconds);
         state.SetIterationTime(seconds);
     }
     state.counters["load_vs_read"] = load / read;
+    state.counters["read_ms"] = read * 1000;
     state.counters["file_MB"] = double(sample.bytes.size()) / 1e6;
 }
 
@@ -115,10 +144,10 @@ void BM_RefreshForFilterChange(benchmark::State& state)
     SampleFile& sample = SampleFile::instance();
     Session session;
     Workspace& ws = session.workspace;
-    double load = 0, refresh = 0;
+    double load = kUnbounded, refresh = kUnbounded;
     int filter = 1;
     for (auto _ : state) {
-        load += Seconds([&] { session.load(sample.path); });
+        load = std::min(load, Seconds([&] { session.load(sample.path); }));
         if (ws.displayEntries.size() < 2)
             qFatal("no category to filter on");
         filter = filter % int(ws.displayEntries.size() - 1) + 1;
@@ -126,7 +155,7 @@ void BM_RefreshForFilterChange(benchmark::State& state)
             ws.display().filterIndex = filter;
             ws.RefreshTree();
         });
-        refresh += seconds;
+        refresh = std::min(refresh, seconds);
         state.SetIterationTime(seconds);
     }
     state.counters["refresh_vs_load"] = refresh / load;
@@ -138,8 +167,8 @@ void BM_SaveIntoMemory(benchmark::State& state)
     Session session;
     session.load(sample.path);
     const QString target = sample.dir.filePath(QStringLiteral("plain.pdb"));
-    double save = 0, write = 0;
-    qint64 size = 0;
+    double save = kUnbounded;
+    QByteArray saved;
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
@@ -147,12 +176,14 @@ void BM_SaveIntoMemory(benchmark::State& state)
             if (!session.workspace.WriteDatabaseTo(buffer, sample.path))
                 qFatal("save failed");
         });
-        save += seconds;
-        size = buffer.size();
-        write += PlainWrite(target, buffer.data());
+        save = std::min(save, seconds);
+        saved = buffer.data();
         state.SetIterationTime(seconds);
     }
+    const qint64 size = saved.size();
+    const double write = PlainWrite(target, saved);
     state.counters["save_vs_write"] = save / write;
+    state.counters["write_ms"] = write * 1000;
     state.SetBytesProcessed(state.iterations() * size);
 }
 
@@ -161,17 +192,17 @@ void BM_SafeReplaceOfTheFile(benchmark::State& state)
     SampleFile& sample = SampleFile::instance();
     const QString target = sample.dir.filePath(QStringLiteral("replaced.pdb"));
     const QString plain = sample.dir.filePath(QStringLiteral("plain.pdb"));
-    PlainWrite(target, sample.bytes);
-    double flush = 0, write = 0;
+    WriteFile(target, sample.bytes);
+    double flush = kUnbounded;
     for (auto _ : state) {
         const double seconds = Seconds([&] {
             if (!SafeWriteFile(target, sample.bytes))
                 qFatal("safe replace failed");
         });
-        flush += seconds;
-        write += PlainWrite(plain, sample.bytes);
+        flush = std::min(flush, seconds);
         state.SetIterationTime(seconds);
     }
+    const double write = PlainWrite(plain, sample.bytes);
     state.counters["flush_vs_write"] = flush / write;
 }
 
@@ -182,16 +213,16 @@ void BM_SaveDatabase(benchmark::State& state)
     session.load(sample.path);
     const QString target = sample.dir.filePath(QStringLiteral("saved.pdb"));
     const QString plain = sample.dir.filePath(QStringLiteral("plain.pdb"));
-    double whole = 0, write = 0;
+    double whole = kUnbounded;
     for (auto _ : state) {
         const double seconds = Seconds([&] {
             if (!session.workspace.SaveDatabase(target))
                 qFatal("save failed");
         });
-        whole += seconds;
-        write += PlainWrite(plain, sample.bytes);
+        whole = std::min(whole, seconds);
         state.SetIterationTime(seconds);
     }
+    const double write = PlainWrite(plain, sample.bytes);
     state.counters["whole_vs_write"] = whole / write;
 }
 

@@ -35,10 +35,22 @@ FileStamp OutlineOf(const QString& path)
 }
 
 // A cryptographic digest that is quick to compute (about 2 ms per MB; SHA-256 is five
-// times slower): it is taken of the whole file at every load and save.
+// times slower): it is taken of the whole file at every save, and of the bytes read at
+// a load once a change is suspected.
+constexpr QCryptographicHash::Algorithm kDigest = QCryptographicHash::Blake2b_256;
+
 QByteArray Digest(const QByteArray& bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
+    return QCryptographicHash::hash(bytes, kDigest);
+}
+
+const QByteArray& DigestOf(FileStamp& stamp)
+{
+    if (stamp.digest.isEmpty() && !stamp.undigested.isNull()) {
+        stamp.digest = Digest(stamp.undigested);
+        stamp.undigested = QByteArray();
+    }
+    return stamp.digest;
 }
 
 } // namespace
@@ -56,7 +68,33 @@ FileStamp StampOfBytes(const QString& path, const QByteArray& bytes)
 {
     FileStamp stamp = OutlineOf(path);
     stamp.size = bytes.size();
-    stamp.digest = Digest(bytes);
+    stamp.undigested = bytes;
+    return stamp;
+}
+
+StampingDevice::StampingDevice(QIODevice& target)
+    : target_(target), hash_(std::make_unique<QCryptographicHash>(kDigest))
+{
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+StampingDevice::~StampingDevice() = default;
+
+qint64 StampingDevice::writeData(const char* data, qint64 size)
+{
+    const qint64 taken = target_.write(data, size);
+    if (taken > 0)
+        hash_->addData(QByteArrayView(data, taken));
+    if (taken < size)
+        setErrorString(target_.errorString());
+    return taken;
+}
+
+FileStamp StampingDevice::StampOfWritten(const QString& path) const
+{
+    FileStamp stamp = OutlineOf(path);
+    if (stamp.exists)
+        stamp.digest = hash_->result();
     return stamp;
 }
 
@@ -87,7 +125,7 @@ bool DiskChangeWatch::ChangedOnDisk()
     if (now.size == stamp_.size && now.modified == stamp_.modified)
         return false;
     const FileStamp read = StampOfFile(path_);
-    if (read.size == stamp_.size && !read.digest.isEmpty() && read.digest == stamp_.digest) {
+    if (read.size == stamp_.size && !read.digest.isEmpty() && read.digest == DigestOf(stamp_)) {
         // Touched, not changed: remember the new time so as not to read it again.
         stamp_.modified = read.modified;
         told_.modified = read.modified;

@@ -10,7 +10,12 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QIODevice>
 #include <QString>
+
+#include <memory>
+
+class QCryptographicHash;
 
 namespace brenmoor {
 
@@ -20,6 +25,9 @@ struct FileStamp {
     qint64 size = -1;
     QDateTime modified;
     QByteArray digest; // BLAKE2b-256 of the bytes; empty when they could not be read
+    // Bytes still to be digested, shared with their reader (the open database keeps
+    // its file image anyway): the digest is taken only when a change is suspected.
+    QByteArray undigested;
 
     bool operator==(const FileStamp&) const = default;
 };
@@ -28,6 +36,24 @@ struct FileStamp {
 FileStamp StampOfFile(const QString& path);
 // The stamp of bytes just read from path (the time is the file's).
 FileStamp StampOfBytes(const QString& path, const QByteArray& bytes);
+
+// Hands every byte written to it on to a device and digests what the device took, as
+// a stamp does, so that a save need not read the file back to stamp it.
+class StampingDevice : public QIODevice {
+public:
+    explicit StampingDevice(QIODevice& target);
+    ~StampingDevice() override;
+    // The stamp of the file at path once it holds exactly the bytes written.
+    FileStamp StampOfWritten(const QString& path) const;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    QIODevice& target_;
+    std::unique_ptr<QCryptographicHash> hash_;
+};
 
 class DiskChangeWatch {
 public:

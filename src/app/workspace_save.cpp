@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+#include <limits>
+
 namespace brenmoor {
 
 namespace {
@@ -34,6 +36,27 @@ void PlanBranch(const NoteTree& tree, const TreeItem* first, int depth, bool sho
         if (item->hasChildren())
             PlanBranch(tree, tree.firstChild(item), depth + 1, shown && item->isExpanded(), store, plan);
     }
+}
+
+// With no filter chosen and no private note hidden, the visible tree already holds
+// every note in the order a refresh would give it (top-level notes by sibling order),
+// so the save can walk it as it stands and leave the view alone.
+bool VisibleTreeHoldsEveryNote(const NotesDocument& document, const DisplayState& display)
+{
+    if (display.filterIndex != 0 || display.privateHidden || !document.holdingTree().isEmpty() ||
+        !document.privateTree().isEmpty())
+        return false;
+    const NoteTree& tree = document.visibleTree();
+    const NoteStore& store = document.mainStore();
+    qint32 previous = std::numeric_limits<qint32>::min();
+    for (int row = 0; row < tree.topLevelCount(); ++row) {
+        const qint32 index = tree.topLevelItem(row)->data();
+        const qint32 order = index >= 0 && index < store.size() ? store.at(index).siblingOrder : 0;
+        if (order < previous)
+            return false;
+        previous = order;
+    }
+    return true;
 }
 
 QString CouldNotSave(const QString& path, const QString& reason)
@@ -78,16 +101,20 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
     progress().open(QStringLiteral("Preparing record index\nPlease wait...."));
     progress().setStep(1);
     progress().setPosition(0);
-    RememberView();
 
     // Everything on show, so that the visible tree holds every note.
-    const bool wasPrivateHidden = display_.privateHidden;
+    const bool refreshed = !VisibleTreeHoldsEveryNote(document_, display_);
+    if (refreshed) {
+        RememberView();
+        const bool wasPrivateHidden = display_.privateHidden;
+        display_.treeBusy = true;
+        display_.filterIndex = 0;
+        display_.privateHidden = false;
+        Q_EMIT displayFilterChanged(display_.filterIndex);
+        RefreshTree();
+        display_.privateHidden = wasPrivateHidden;
+    }
     display_.treeBusy = true;
-    display_.filterIndex = 0;
-    display_.privateHidden = false;
-    Q_EMIT displayFilterChanged(display_.filterIndex);
-    RefreshTree();
-    display_.privateHidden = wasPrivateHidden;
 
     // The container as it will be written; the open database takes it over only once
     // the file is safely in place.
@@ -102,7 +129,11 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
 
     const auto finish = [&](bool ok) {
         progress().close();
-        RestoreView();
+        if (refreshed) {
+            RestoreView();
+        } else if (!document_.visibleTree().selectedItem() && document_.visibleTree().root()) {
+            document_.visibleTree().selectItem(document_.visibleTree().root()); // as RestoreView
+        }
         display_.treeBusy = false;
         ui().setBusy(false);
         return ok;
@@ -181,8 +212,10 @@ bool Workspace::SaveDatabase(const QString& path)
         return false;
     }
 
+    // The bytes are digested on their way, so that the file is not read back to stamp it.
+    StampingDevice stamping(file.device());
     PdbFile written;
-    if (!WriteDatabaseTo(file.device(), path, &written)) {
+    if (!WriteDatabaseTo(stamping, path, &written)) {
         file.cancel();
         return false;
     }
@@ -193,7 +226,7 @@ bool Workspace::SaveDatabase(const QString& path)
     }
 
     document_.AdoptWrittenContainer(path, std::move(written.entries), written.entryCount);
-    diskWatch_.Remember(path, StampOfFile(path));
+    diskWatch_.Remember(path, stamping.StampOfWritten(path));
     SetModified(false);
     return true;
 }

@@ -7,51 +7,17 @@
 #include "cli/cli_ports.h"
 #include "cli/cli_support.h"
 #include "cli/command.h"
+#include "cli/stream_output.h"
 
 #include "storage/windows1252.h"
 
 #include <QCommandLineParser>
 
-#include <cstdio>
-
 namespace brenmoor::cli {
 
 namespace {
 
-// Buffered UTF-8 output to standard output.
-class Output {
-public:
-    ~Output() { flush(); }
-    Output& operator<<(const char* text)
-    {
-        buffer_.append(text);
-        spill();
-        return *this;
-    }
-    Output& operator<<(const QByteArray& bytes)
-    {
-        buffer_.append(bytes);
-        spill();
-        return *this;
-    }
-    Output& operator<<(qint64 number) { return *this << QByteArray::number(number); }
-    void flush()
-    {
-        std::fwrite(buffer_.constData(), 1, size_t(buffer_.size()), stdout);
-        std::fflush(stdout);
-        buffer_.clear();
-    }
-
-private:
-    void spill()
-    {
-        if (buffer_.size() >= 64 * 1024) {
-            std::fwrite(buffer_.constData(), 1, size_t(buffer_.size()), stdout);
-            buffer_.clear();
-        }
-    }
-    QByteArray buffer_;
-};
+using Output = StreamOutput;
 
 // A JSON string of the note's Windows-1252 bytes.
 QByteArray JsonString(const QByteArray& bytes)

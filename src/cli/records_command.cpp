@@ -2,13 +2,10 @@
 
 #include "cli/cli_support.h"
 #include "cli/command.h"
+#include "cli/stream_output.h"
 
 #include "storage/notes_format.h"
 #include "storage/windows1252.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace brenmoor::cli {
 
@@ -21,24 +18,83 @@ struct Record {
     DecodedRecord note;
 };
 
-QJsonObject RecordJson(const Record& record)
+// A JSON string as QJsonDocument writes one: UTF-8, with the two-letter escapes it
+// uses and \u00XX for the other control characters.
+void AppendJsonString(QByteArray& out, const QByteArray& windows1252)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    const QByteArray utf8 = FromWindows1252(windows1252).toUtf8();
+    out.append('"');
+    for (const char c : utf8) {
+        const quint8 u = quint8(c);
+        if (u >= 0x20 && c != '"' && c != '\\') {
+            out.append(c);
+            continue;
+        }
+        out.append('\\');
+        switch (c) {
+        case '"':
+            out.append('"');
+            break;
+        case '\\':
+            out.append('\\');
+            break;
+        case '\b':
+            out.append('b');
+            break;
+        case '\f':
+            out.append('f');
+            break;
+        case '\n':
+            out.append('n');
+            break;
+        case '\r':
+            out.append('r');
+            break;
+        case '\t':
+            out.append('t');
+            break;
+        default:
+            out.append("u00").append(kHex[u >> 4]).append(kHex[u & 0x0F]);
+        }
+    }
+    out.append('"');
+}
+
+// One record as an element of the indented array QJsonDocument writes: the fields in
+// the order of their names, four spaces a level.
+QByteArray RecordJson(const Record& record)
 {
     const DecodedRecord& note = record.note;
-    return QJsonObject{
-        {QStringLiteral("index"), record.index},
-        {QStringLiteral("size"), record.size},
-        {QStringLiteral("attributes"), record.attributes},
-        {QStringLiteral("category"), record.attributes & 0x0F},
-        {QStringLiteral("private"), (record.attributes & int(kAttrPrivate)) != 0},
-        {QStringLiteral("flags"), int(note.flags)},
-        {QStringLiteral("depth"), int(note.depth)},
-        {QStringLiteral("picture"), note.isPicture},
-        {QStringLiteral("title"), FromWindows1252(note.title)},
-        {QStringLiteral("text"), note.isPicture ? QString() : FromWindows1252(note.text)},
-        {QStringLiteral("width"), note.isPicture ? note.pictureWidth : 0},
-        {QStringLiteral("height"), note.isPicture ? note.pictureHeight : 0},
-        {QStringLiteral("pictureSize"), note.isPicture ? int(note.pictureData.size()) : 0},
+    QByteArray out("    {\n");
+    const auto field = [&out](const char* name) { out.append("        \"").append(name).append("\": "); };
+    const auto number = [&](const char* name, qint64 value) {
+        field(name);
+        out.append(QByteArray::number(value)).append(",\n");
     };
+    const auto boolean = [&](const char* name, bool value) {
+        field(name);
+        out.append(value ? "true" : "false").append(",\n");
+    };
+    number("attributes", record.attributes);
+    number("category", record.attributes & 0x0F);
+    number("depth", note.depth);
+    number("flags", note.flags);
+    number("height", note.isPicture ? note.pictureHeight : 0);
+    number("index", record.index);
+    boolean("picture", note.isPicture);
+    number("pictureSize", note.isPicture ? note.pictureData.size() : 0);
+    boolean("private", (record.attributes & int(kAttrPrivate)) != 0);
+    number("size", record.size);
+    field("text");
+    AppendJsonString(out, note.isPicture ? QByteArray() : note.text);
+    out.append(",\n");
+    field("title");
+    AppendJsonString(out, note.title);
+    out.append(",\n");
+    field("width");
+    out.append(QByteArray::number(note.isPicture ? note.pictureWidth : 0)).append("\n    }");
+    return out;
 }
 
 // "  12 depth 2  cat 1  flags 0xc0  attr 0x11   845 B  private read-only expanded  Title"
@@ -83,21 +139,30 @@ int RunRecords(const QStringList& args)
     if (!pdb)
         return status;
 
-    QJsonArray array;
-    QString text;
+    // Every record is checked before the first is printed, so that a damaged file
+    // gives its error and no partial list.
     for (int index = 0; index < pdb->entryCount; ++index) {
         RecordView view;
-        if (ReadPdbRecord(*pdb, index, view) != 0) {
+        if (PeekPdbRecord(*pdb, index, view) != 0) {
             PrintError(QStringLiteral("%1: can't read record %2\n").arg(path).arg(index));
             return kExitFailed;
         }
+    }
+    // One record at a time, in memory bounded by the largest.
+    StreamOutput out;
+    if (line.json)
+        out << "[\n";
+    for (int index = 0; index < pdb->entryCount; ++index) {
+        RecordView view;
+        PeekPdbRecord(*pdb, index, view);
         const Record record{index, view.size, view.flags | view.category, DecodeRecord(view.data, view.size)};
         if (line.json)
-            array.append(RecordJson(record));
+            out << RecordJson(record) << (index + 1 < pdb->entryCount ? ",\n" : "\n");
         else
-            text += RecordLine(record);
+            out << RecordLine(record).toUtf8();
     }
-    PrintOut(line.json ? QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)) : text);
+    if (line.json)
+        out << "]\n";
     return kExitOk;
 }
 

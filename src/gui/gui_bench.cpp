@@ -4,6 +4,8 @@
 //                  without the process start (no target)
 //   gui_vs_core    a Display filter switch with the window showing it / the core's
 //                  RefreshTree alone (<= 2, i.e. the GUI adds at most 100 %)
+//   gui_vs_core    (BM_SaveWithWindowShown) a save into memory with the window shown /
+//                  the core's save alone (<= 1.2)
 // Run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/workspace.h"
@@ -15,6 +17,7 @@
 #include "storage/sample_database.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -178,6 +181,48 @@ void BM_DisplayFilterSwitch(benchmark::State& state)
     program.stop();
 }
 BENCHMARK(BM_DisplayFilterSwitch)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+
+// A save into memory with the main window showing the database against the same save
+// of the core alone (<= 1.2).
+void BM_SaveWithWindowShown(benchmark::State& state)
+{
+    Files& files = Files::instance();
+    Program program;
+    program.start(files.generated);
+    Workspace& shown = program.app->workspace();
+
+    SilentUi ui;
+    NoProfile profile;
+    NullProgress progress;
+    Workspace core(ui, profile, progress);
+    if (core.document().database().OpenCurrentDatabase(files.generated) != 1)
+        qFatal("cannot open the generated database");
+    core.document().setPath(files.generated);
+    core.LoadCurrentDatabase();
+
+    const auto saveOf = [](Workspace& workspace) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        return secondsOf([&] {
+            if (!workspace.WriteDatabaseTo(buffer, workspace.document().path()))
+                qFatal("the save failed");
+            QCoreApplication::processEvents(); // whatever the window does after it
+        });
+    };
+    double gui = 0, alone = 0;
+    for (auto _ : state) {
+        const double g = saveOf(shown);
+        alone += saveOf(core);
+        gui += g;
+        state.SetIterationTime(g);
+    }
+    const double n = double(state.iterations());
+    state.counters["gui_ms"] = gui / n * 1000;
+    state.counters["core_ms"] = alone / n * 1000;
+    state.counters["gui_vs_core"] = gui / alone;
+    program.stop();
+}
+BENCHMARK(BM_SaveWithWindowShown)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 } // namespace
 

@@ -199,11 +199,33 @@ void NoteTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
         return;
     }
     QStyleOptionViewItem row = option;
-    if (model_.itemFor(index) == highlight)
+    // A drop after the target shows as a line below it (paintEvent), not as a highlight.
+    if (model_.itemFor(index) == highlight && !(dragging_ && dropAfter_))
         row.state |= QStyle::State_Selected;
     else
         row.state &= ~QStyle::State_Selected;
     QTreeView::drawRow(painter, row, index);
+}
+
+void NoteTreeView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (!dragging_ || !dropAfter_)
+        return;
+    const QModelIndex target = indexOfItem(tree_.dropHighlight());
+    if (!target.isValid())
+        return;
+    // The drop indicator of a drop after the target: a line under its label.
+    const QRect rect = visualRect(target);
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    const int y = rect.bottom();
+    painter.drawLine(rect.left(), y, rect.right(), y);
+}
+
+bool NoteTreeView::dropLineShown() const
+{
+    return dragging_ && dropAfter_ && indexOfItem(tree_.dropHighlight()).isValid();
 }
 
 // --- In-place editing ---
@@ -490,8 +512,10 @@ void NoteTreeView::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Control:
         dropAfter_ = true;
-        if (dragging_)
+        if (dragging_) {
             showDragCursor(kAfterCursor);
+            viewport()->update();
+        }
         break;
     case Qt::Key_Space:
     case Qt::Key_F2: // the desktop's own key for a rename in place
@@ -537,8 +561,10 @@ void NoteTreeView::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Control) {
         dropAfter_ = false;
-        if (dragging_)
+        if (dragging_) {
             showDragCursor(kIntoCursor);
+            viewport()->update();
+        }
     }
     QTreeView::keyReleaseEvent(event);
 }

@@ -54,6 +54,7 @@ void ProgressDialogSink::setRange(int low, int high)
 {
     low_ = low;
     high_ = high;
+    lastPainted_ = -1;
     if (dialog_)
         dialog_->bar()->setRange(low, high);
 }
@@ -88,15 +89,17 @@ void ProgressDialogSink::repaintSoon()
     if (!dialog_)
         return;
     QProgressBar* bar = dialog_->bar();
-    // Repaint per visible pixel of progress, not per record.
+    // The bar is touched per visible pixel of progress, not per record: setValue
+    // rebuilds the bar's text and schedules a paint every time it is called.
     const int span = high_ - low_;
     const int width = qMax(1, bar->width());
-    const int pixel = span > 0 ? int(qint64(position_ - low_) * width / span) : 0;
+    const int pixel = span > 0 ? int(qint64(qBound(low_, position_, high_) - low_) * width / span) : 0;
+    if (pixel == lastPainted_)
+        return;
+    lastPainted_ = pixel;
     bar->setValue(qBound(low_, position_, high_));
-    if (visible_ && pixel != lastPainted_) {
-        lastPainted_ = pixel;
+    if (visible_)
         bar->repaint();
-    }
 }
 
 } // namespace brenmoor

@@ -55,38 +55,63 @@ quint32 RecordAttributes(const NoteRecord& note)
     return (note.isPrivate ? kAttrPrivate : 0u) | (quint32(note.category) & 0x0Fu);
 }
 
-DecodedRecord DecodeRecord(const char* data, int size)
+RecordLayout LayOutRecord(const char* data, int size)
 {
-    DecodedRecord record;
+    RecordLayout layout;
     if (!data || size <= 0)
-        return record;
-    record.flags = quint8(data[0]);
-    record.depth = size > 1 ? qint8(data[1]) : 0;
-    record.isReadOnly = (record.flags & kFlagReadOnly) != 0;
-    record.isExpanded = (record.flags & kFlagExpanded) != 0;
+        return layout;
+    layout.flags = quint8(data[0]);
+    layout.depth = size > 1 ? qint8(data[1]) : 0;
+    layout.isReadOnly = (layout.flags & kFlagReadOnly) != 0;
+    layout.isExpanded = (layout.flags & kFlagExpanded) != 0;
 
     const char* text = data + std::min(size, kTextStart);
     const char* end = data + size;
     const StoredTextScan scan = ScanStoredText(text, end);
     const char* terminator = scan.terminator; // end when there is none
     const char* lineFeed = scan.firstLineFeed;
+    layout.title = text;
+    layout.titleSize = lineFeed - text;
 
-    if (record.flags & kFlagPicture) {
+    if (layout.flags & kFlagPicture) {
         const qint64 tail = end - terminator; // terminator, width, height, bytes
         if (tail >= 1 + kPictureFieldsSize) {
-            record.isPicture = true;
-            record.title = QByteArray(text, lineFeed - text);
-            record.pictureWidth = ReadBe16(terminator + 1);
-            record.pictureHeight = ReadBe16(terminator + 3);
-            const char* bytes = terminator + 1 + kPictureFieldsSize;
-            record.pictureData = QByteArray(bytes, end - bytes);
-            return record;
+            layout.isPicture = true;
+            layout.pictureWidth = ReadBe16(terminator + 1);
+            layout.pictureHeight = ReadBe16(terminator + 3);
+            layout.picture = terminator + 1 + kPictureFieldsSize;
+            layout.pictureSize = end - layout.picture;
+            return layout;
         }
         // Too short to hold a picture: keep the note, with all its text, as a text note.
-        record.truncatedPicture = true;
+        layout.truncatedPicture = true;
     }
-    record.title = QByteArray(text, lineFeed - text);
-    record.text = CrLfFromLf(lineFeed, terminator, scan.lineFeeds); // all lie in the body
+    layout.body = lineFeed;
+    layout.bodySize = terminator - lineFeed;
+    layout.lineFeeds = scan.lineFeeds; // all lie in the body
+    return layout;
+}
+
+DecodedRecord DecodeRecord(const char* data, int size)
+{
+    DecodedRecord record;
+    const RecordLayout layout = LayOutRecord(data, size);
+    if (!data || size <= 0)
+        return record;
+    record.flags = layout.flags;
+    record.depth = layout.depth;
+    record.isReadOnly = layout.isReadOnly;
+    record.isExpanded = layout.isExpanded;
+    record.isPicture = layout.isPicture;
+    record.truncatedPicture = layout.truncatedPicture;
+    record.title = QByteArray(layout.title, layout.titleSize);
+    if (layout.isPicture) {
+        record.pictureWidth = layout.pictureWidth;
+        record.pictureHeight = layout.pictureHeight;
+        record.pictureData = QByteArray(layout.picture, layout.pictureSize);
+        return record;
+    }
+    record.text = CrLfFromLf(layout.body, layout.body + layout.bodySize, layout.lineFeeds);
     return record;
 }
 

@@ -6,6 +6,7 @@
 #include "common/ports.h"
 #include "storage/line_breaks.h"
 #include "storage/notes_format.h"
+#include "storage/shared_text_block.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -105,42 +106,70 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
 {
     ReadNotesResult result;
     const int entryCount = qMax(0, pdb.entryCount);
-    result.notes.reserve(size_t(entryCount));
-    int previousDepth = 0;
+
+    // Where every record's parts lie, straight in the file image, and the room their
+    // titles and texts take once decoded: they are then copied into one block, the
+    // one copy of the bytes.
+    struct Located {
+        bool readable = false;
+        bool empty = true;
+        quint8 attributes = 0;
+        int category = 0;
+        RecordLayout layout;
+    };
+    std::vector<Located> located(static_cast<size_t>(entryCount));
+    qsizetype room = 0;
     for (int i = 0; i < entryCount; ++i) {
         RecordView view;
-        // Straight from the file image: the decoding below is the one copy of the bytes.
-        if (PeekPdbRecord(pdb, i, view) != 0) {
-            // Only a resource database has records that cannot be read as notes;
-            // there is nothing to place for them.
-            progress.stepIt();
+        Located& record = located[size_t(i)];
+        // Only a resource database has records that cannot be read as notes; there is
+        // nothing to place for them.
+        record.readable = PeekPdbRecord(pdb, i, view) == 0;
+        if (!record.readable)
             continue;
-        }
-        DecodedRecord decoded =
-            (view.data && view.size > 0) ? DecodeRecord(view.data, view.size) : DecodedRecord{};
+        record.attributes = quint8(view.flags);
+        record.category = view.category;
+        record.empty = !view.data || view.size <= 0;
+        if (record.empty)
+            continue;
+        record.layout = LayOutRecord(view.data, view.size);
+        room += record.layout.titleSize + 1;
+        if (!record.layout.isPicture)
+            room += record.layout.decodedTextSize() + 1;
+    }
+
+    SharedTextBlock block(room);
+    result.notes.reserve(size_t(entryCount));
+    int previousDepth = 0;
+    for (const Located& entry : located) {
+        progress.stepIt();
+        if (!entry.readable)
+            continue;
+        const RecordLayout& layout = entry.layout;
 
         StoredNote note;
-        note.depth = PlaceableDepth(decoded.depth, result.notes.empty(), previousDepth);
-        if (note.depth != decoded.depth)
+        note.depth = PlaceableDepth(layout.depth, result.notes.empty(), previousDepth);
+        if (note.depth != layout.depth)
             result.repairedDepths = true;
         previousDepth = note.depth;
-        note.expanded = (decoded.flags & kFlagExpanded) != 0;
+        note.expanded = (layout.flags & kFlagExpanded) != 0;
 
         NoteRecord& record = note.record;
-        record.title = std::move(decoded.title);
-        record.isPrivate = (quint32(view.flags) & kAttrPrivate) ? 1 : 0;
-        record.isReadOnly = decoded.isReadOnly ? 1 : 0;
-        record.isPicture = decoded.isPicture ? 1 : 0;
-        record.category = view.category;
-        if (record.isPicture == 1) {
-            record.pictureWidth = decoded.pictureWidth;
-            record.pictureHeight = decoded.pictureHeight;
-            record.pictureData = std::move(decoded.pictureData);
-        } else {
-            record.text = std::move(decoded.text);
+        record.isPrivate = (quint32(entry.attributes) & kAttrPrivate) ? 1 : 0;
+        record.isReadOnly = layout.isReadOnly ? 1 : 0;
+        record.isPicture = layout.isPicture ? 1 : 0;
+        record.category = entry.category;
+        if (!entry.empty) {
+            record.title = block.copy(layout.title, layout.titleSize);
+            if (record.isPicture == 1) {
+                record.pictureWidth = layout.pictureWidth;
+                record.pictureHeight = layout.pictureHeight;
+                record.pictureData = QByteArray(layout.picture, layout.pictureSize);
+            } else {
+                record.text = block.copyWithCrBeforeLf(layout.body, layout.bodySize, layout.lineFeeds);
+            }
         }
         result.notes.push_back(std::move(note));
-        progress.stepIt();
     }
     return result;
 }

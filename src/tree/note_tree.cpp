@@ -388,7 +388,13 @@ int NoteTree::branchSize(const TreeItem* branch) const
 
 void NoteTree::setText(TreeItem* item, const QByteArray& text)
 {
-    if (!contains(item) || item->text_ == text)
+    if (!contains(item))
+        return;
+    // A refresh sets every item's text again from its record, which mostly shares the
+    // item's bytes: those need not be read to know they are equal.
+    const bool same = (item->text_.constData() == text.constData() && item->text_.size() == text.size()) ||
+                      item->text_ == text;
+    if (same)
         return;
     item->text_ = text;
     if (!inBulkUpdate())

@@ -91,8 +91,11 @@ TEST_F(DiskChangeTest, SaveAsksWhatToDoWithAFileChangedByOthers)
 
 TEST_F(DiskChangeTest, NoQuestionWithoutAChangeOfTheBytes)
 {
-    // Our own saves, and a new time on the same bytes, are no change by others.
+    // Our own saves, and a new time on the same bytes (after the load or a save), are
+    // no change by others.
+    writeByOthers(path, test::readFile(path));
     ASSERT_TRUE(ws.Save());
+    EXPECT_TRUE(ui.shown.empty());
     ws.SetModified(true);
     ASSERT_TRUE(ws.Save());
     writeByOthers(path, test::readFile(path));

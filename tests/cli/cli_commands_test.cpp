@@ -236,6 +236,43 @@ TEST_F(Cli, Windows1252TextComesOutAsUnicode)
     EXPECT_TRUE(QString::fromUtf8(RunCli({"records", file}).out).contains(QStringLiteral(u"Café €")));
 }
 
+TEST_F(Cli, RecordsJsonIsWrittenAsQtWritesIt)
+{
+    // Every byte that needs an escape, and text that becomes more than one UTF-8 byte.
+    QByteArray awkward;
+    for (int c = 1; c < 0x20; ++c) {
+        if (c != '\n' && c != '\r')
+            awkward.append(char(c));
+    }
+    awkward.append("\"quoted\" back\\slash / \x7f \x80\x81\x9d\xa0\xff");
+    std::vector<SampleNote> notes(3);
+    notes[0].note.title = "Title " + awkward;
+    notes[0].note.text = "\r\n" + awkward + "\r\nlast";
+    notes[0].expanded = true;
+    notes[1].note.title = "Child";
+    notes[1].note.isPrivate = 1;
+    notes[1].note.category = 2;
+    notes[1].depth = 1;
+    notes[2].note.title = "Picture";
+    notes[2].note.isPicture = 1;
+    notes[2].note.pictureWidth = 160;
+    notes[2].note.pictureHeight = 125;
+    notes[2].note.pictureData = QByteArray(40, '\x5a');
+    for (SampleNote& note : notes)
+        note.note.inUse = 1;
+    const QString file = write("awkward.pdb", BuildDatabase(notes));
+
+    const CliResult result = RunCli({"records", file, "--json"});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    ASSERT_EQ(result.json().array().size(), 3);
+    EXPECT_EQ(result.out, result.json().toJson(QJsonDocument::Indented));
+
+    const QString empty = path("empty.pdb");
+    ASSERT_EQ(RunCli({"new", empty}).status, 0);
+    EXPECT_EQ(RunCli({"records", empty, "--json"}).out,
+              QJsonDocument(QJsonArray()).toJson(QJsonDocument::Indented));
+}
+
 TEST_F(Cli, UsageErrorsExitWithTwo)
 {
     const QString file = path("demo.pdb");

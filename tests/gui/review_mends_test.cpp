@@ -102,3 +102,34 @@ TEST_F(ReviewMendsTest, ADropKeepsTheViewWhereItWasWithTheBranchInSight)
 
 } // namespace
 } // namespace brenmoor::test
+
+namespace brenmoor::test {
+namespace {
+
+TEST_F(ReviewMendsTest, WhileDraggingTheTargetIsHighlightedOrALineMarksADropAfterIt)
+{
+    const auto centre = [this](const char* title) {
+        const QRect rect = itemRect(item(title));
+        return QPoint(rect.left() + 24, rect.center().y());
+    };
+    view().beginDrag(centre("Slides"));
+    view().trackDrag(centre("Meetings"));
+    const QRect target = itemRect(item("Meetings"));
+    const QRgb highlight = view().palette().color(QPalette::Highlight).rgb();
+    QImage shown = view().viewport()->grab().toImage();
+    EXPECT_FALSE(view().dropLineShown());
+    EXPECT_EQ(shown.pixel(target.right() - 4, target.center().y()), highlight);
+
+    QTest::keyPress(&view(), Qt::Key_Control);
+    shown = view().viewport()->grab().toImage();
+    EXPECT_TRUE(view().dropLineShown());
+    EXPECT_EQ(shown.pixel(target.center().x(), target.bottom()), highlight);
+    EXPECT_NE(shown.pixel(target.right() - 4, target.center().y()), highlight);
+    QTest::keyRelease(&view(), Qt::Key_Control);
+    EXPECT_FALSE(view().dropLineShown());
+    view().endDrag(false);
+    EXPECT_FALSE(view().dropLineShown());
+}
+
+} // namespace
+} // namespace brenmoor::test

@@ -250,6 +250,37 @@ TEST_F(SaveDatabaseTest, FlagsAndAttributesFollowTreeAndRecords)
     EXPECT_EQ(saved->entries[2].attributes, 1u);
 }
 
+TEST_F(SaveDatabaseTest, WithEverythingShownTheViewIsLeftAloneAndTheBytesAreTheSame)
+{
+    const QByteArray original = WithHeaderDates(test::BuildNotesDatabase(MixedOutline()));
+    const QString path = pathOf("shown.pdb");
+    loadFile(path, original);
+    ASSERT_TRUE(select("B1a"));
+    const QStringList before = Outline(ws);
+
+    // Nothing filtered or hidden: the tree is walked as it stands, not rebuilt.
+    int resets = 0, selections = 0;
+    QObject::connect(&ws.document().visibleTree(), &NoteTree::modelReset, [&] { ++resets; });
+    QObject::connect(&ws.document().visibleTree(), &NoteTree::selectionChanged, [&] { ++selections; });
+    QBuffer unfiltered;
+    unfiltered.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ws.WriteDatabaseTo(unfiltered, path));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(selections, 0);
+    EXPECT_EQ(selectedTitle(), "B1a");
+    EXPECT_EQ(Outline(ws), before);
+    EXPECT_FALSE(ws.display().treeBusy);
+
+    // A filter and hidden private notes give the same file through the refresh.
+    ws.display().filterIndex = 1;
+    ws.display().privateHidden = true;
+    ws.RefreshTree();
+    QBuffer filtered;
+    filtered.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ws.WriteDatabaseTo(filtered, path));
+    EXPECT_EQ(filtered.data(), unfiltered.data());
+}
+
 TEST_F(SaveDatabaseTest, HiddenPrivateNotesAndFilterAreWrittenAndViewComesBack)
 {
     const QString path = pathOf("view.pdb");
