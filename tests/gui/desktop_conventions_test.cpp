@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QScrollBar>
 
+#include <map>
+
 namespace brenmoor::test {
 namespace {
 
@@ -52,6 +54,23 @@ TEST_F(DesktopConventionsTest, TheMenusShowTheKeysOfTheTable)
     }
     EXPECT_EQ(window().action(command::Save)->shortcut(), QKeySequence(QKeySequence::Save));
     EXPECT_EQ(window().action(command::MoveBranchUp)->shortcut(), QKeySequence(QStringLiteral("Alt+Up")));
+}
+
+// Every window key of the table runs its command's handler, the one the menu entry runs.
+TEST_F(DesktopConventionsTest, EveryWindowKeyRunsItsCommand)
+{
+    std::map<int, int> runs;
+    for (const CommandKey& row : CommandKeys())
+        if (row.scope == KeyScope::Window)
+            window().setCommandHandler(row.command, [&runs, id = row.command] { ++runs[id]; });
+    for (const CommandKey& row : CommandKeys()) {
+        if (row.scope != KeyScope::Window || KeysOf(row).isEmpty())
+            continue;
+        const QKeyCombination key = KeysOf(row).first()[0];
+        view().setFocus();
+        press(&view(), key.key(), key.keyboardModifiers());
+        EXPECT_EQ(runs[row.command], 1) << row.command << " " << KeysOf(row).first().toString().toStdString();
+    }
 }
 
 TEST_F(DesktopConventionsTest, ShortcutsReachTheMenusHandlers)
