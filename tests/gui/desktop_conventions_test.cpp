@@ -45,12 +45,13 @@ TEST_F(DesktopConventionsTest, TheMenusShowTheKeysOfTheTable)
         QAction* entry = window().action(row.command);
         ASSERT_NE(entry, nullptr) << row.command;
         const QList<QKeySequence> keys = KeysOf(row);
-        if (row.scope == KeyScope::Window)
+        if (row.scope == KeyScope::Window) {
             EXPECT_EQ(entry->shortcuts(), keys) << row.command;
-        else if (!keys.isEmpty())
+        } else if (!keys.isEmpty()) {
             EXPECT_TRUE(
                 entry->text().endsWith(QLatin1Char('\t') + keys.first().toString(QKeySequence::NativeText)))
                 << row.command;
+        }
     }
     EXPECT_EQ(window().action(command::Save)->shortcut(), QKeySequence(QKeySequence::Save));
     EXPECT_EQ(window().action(command::MoveBranchUp)->shortcut(), QKeySequence(QStringLiteral("Alt+Up")));
