@@ -148,9 +148,10 @@ void BM_RefreshForFilterChange(benchmark::State& state)
     int filter = 1;
     for (auto _ : state) {
         load = std::min(load, Seconds([&] { session.load(sample.path); }));
-        if (ws.displayEntries.size() < 2)
+        const int entries = int(ws.categories.displayEntries().size());
+        if (entries < 2)
             qFatal("no category to filter on");
-        filter = filter % int(ws.displayEntries.size() - 1) + 1;
+        filter = filter % (entries - 1) + 1;
         const double seconds = Seconds([&] {
             ws.display().filterIndex = filter;
             ws.RefreshTree();

@@ -64,7 +64,7 @@ void DatabaseSession::CloseDatabase(bool exiting)
     NotesDocument& document = workspace_.document();
     if (exiting) {
         // The Display combo's entries go with their category entries.
-        workspace_.displayEntries.clear();
+        workspace_.categories.clear();
     }
     document.ReleasePictures(document.holdingTree());
     document.ReleasePictures(document.privateTree());

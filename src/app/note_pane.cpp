@@ -87,14 +87,7 @@ void Workspace::ShowSelectedNote()
     pane.privateCheck = record.isPrivate;
     pane.readOnlyCheck = record.isReadOnly;
 
-    pane.categoryChoice = 0;
-    for (size_t i = 0; i < itemCategoryEntries.size(); ++i) {
-        const auto& entry = itemCategoryEntries[i].entry;
-        if (entry && entry->slot == record.category) {
-            pane.categoryChoice = int(i);
-            break;
-        }
-    }
+    pane.categoryChoice = categories.itemIndexOfSlot(record.category);
     // Categories belong to top-level notes.
     pane.categoryEnabled = item->parent() == nullptr;
     Q_EMIT paneChanged();

@@ -37,12 +37,14 @@ Workspace::~Workspace()
     disconnect(&document_.visibleTree(), nullptr, this, nullptr);
 }
 
+void Workspace::LoadCategories()
+{
+    categories.Load(document_.database().get());
+}
+
 int Workspace::filterCategory() const
 {
-    const int index = display_.filterIndex;
-    if (index < 0 || index >= int(displayEntries.size()) || !displayEntries[size_t(index)].entry)
-        return 0;
-    return displayEntries[size_t(index)].entry->slot;
+    return categories.displaySlot(display_.filterIndex);
 }
 
 void Workspace::SetModified(bool value)

@@ -8,6 +8,7 @@
 
 #include "app/database_session.h"
 #include "app/disk_change_watch.h"
+#include "categories/category_table.h"
 #include "common/ports.h"
 #include "storage/note_store.h"
 #include "storage/pdb_file.h"
@@ -26,21 +27,6 @@
 #include <vector>
 
 namespace brenmoor {
-
-// Item data of the entries of the two category combos.
-class CategoryEntry {
-public:
-    CategoryEntry(quint8 id, qint8 slotNumber) : categoryId(id), slot(slotNumber) {}
-    virtual ~CategoryEntry() = default;
-    quint8 categoryId = 0;
-    qint8 slot = 0;
-};
-
-// One entry of a category combo: its text and shared CategoryEntry.
-struct ComboEntry {
-    QByteArray text;
-    std::shared_ptr<CategoryEntry> entry;
-};
 
 // The note pane's members and state (what the pane's controls show).
 struct NotePane {
@@ -95,9 +81,7 @@ public:
     DiskChangeWatch& diskWatch() { return diskWatch_; }
 
     // --- Pane, filter and category state ---
-    std::vector<ComboEntry> displayEntries;      // "ALL" first
-    std::vector<ComboEntry> itemCategoryEntries; // combo 1008
-    int firstFreeCategory = 16;
+    CategoryTable categories; // the entries of the Display and item-category combos
     NotePane pane;
 
     // --- Title (Part of the main window frame) ---
@@ -187,8 +171,6 @@ Q_SIGNALS:
     void paneChanged();
     // AddNote: focus the editor, select all, scroll the caret into view.
     void focusNoteEditor();
-    // The category combos were refilled or changed.
-    void categoriesChanged();
     void displayFilterChanged(int index);
     // An internal failure the program cannot survive (tree refused an insert).
     void fatalError(int exitCode);

@@ -61,8 +61,9 @@ bool ParseFormat(const QString& text, OutlineFormat* format)
 // The Display combo entry of a category name (any case), or -1.
 int DisplayEntryNamed(const Workspace& workspace, const QString& name)
 {
-    for (size_t i = 1; i < workspace.displayEntries.size(); ++i)
-        if (FromWindows1252(workspace.displayEntries[i].text).compare(name, Qt::CaseInsensitive) == 0)
+    const auto& entries = workspace.categories.displayEntries();
+    for (size_t i = 1; i < entries.size(); ++i)
+        if (FromWindows1252(entries[i].text).compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }

@@ -13,12 +13,32 @@ QString Key(const QString& section, const QString& key)
     return section + QLatin1Char('/') + key;
 }
 
+// A message box's text on one line: the lines of a paragraph joined by spaces, and a
+// paragraph that ends without a stop (a path before its reason) followed by a colon.
+QString OneLine(const QString& text)
+{
+    QString line;
+    for (const QString& paragraph : text.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+        QStringList lines;
+        for (const QString& part : paragraph.split(QLatin1Char('\n'))) {
+            if (const QString trimmed = part.trimmed(); !trimmed.isEmpty())
+                lines << trimmed;
+        }
+        const QString joined = lines.join(QLatin1Char(' '));
+        if (joined.isEmpty())
+            continue;
+        if (!line.isEmpty())
+            line += QStringLiteral(".!?:").contains(line.back()) ? QStringLiteral(" ") : QStringLiteral(": ");
+        line += joined;
+    }
+    return line;
+}
+
 } // namespace
 
 Ui::Answer ConsoleUi::message(const QString& text, const QString& title, Icon, Buttons buttons)
 {
-    PrintError(title + QStringLiteral(": ") +
-               QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed() + QLatin1Char('\n'));
+    PrintError(title + QStringLiteral(": ") + OneLine(text) + QLatin1Char('\n'));
     switch (buttons) {
     case Buttons::YesNo:
     case Buttons::YesNoCancel:

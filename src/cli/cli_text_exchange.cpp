@@ -53,8 +53,9 @@ int NoSuchNote(const QString& path, qint32 noteId)
 int DisplayEntryOf(const Workspace& workspace, const QString& name)
 {
     const QByteArray bytes = ToWindows1252(name);
-    for (size_t index = 1; index < workspace.displayEntries.size(); ++index)
-        if (workspace.displayEntries[index].text == bytes)
+    const auto& entries = workspace.categories.displayEntries();
+    for (size_t index = 1; index < entries.size(); ++index)
+        if (entries[index].text == bytes)
             return int(index);
     return -1;
 }
@@ -62,8 +63,9 @@ int DisplayEntryOf(const Workspace& workspace, const QString& name)
 QStringList CategoryNames(const Workspace& workspace)
 {
     QStringList names;
-    for (size_t index = 1; index < workspace.displayEntries.size(); ++index)
-        names << QLatin1Char('"') + FromWindows1252(workspace.displayEntries[index].text) + QLatin1Char('"');
+    const auto& entries = workspace.categories.displayEntries();
+    for (size_t index = 1; index < entries.size(); ++index)
+        names << QLatin1Char('"') + FromWindows1252(entries[index].text) + QLatin1Char('"');
     return names;
 }
 

@@ -97,11 +97,8 @@ void WriteJsonNotes(Output& out, Workspace& workspace, const TreeItem* parent, i
 // The category name of a top-level note, as the Display combo shows it.
 QByteArray CategoryName(const Workspace& workspace, int slot)
 {
-    for (const ComboEntry& entry : workspace.itemCategoryEntries) {
-        if (entry.entry && entry.entry->slot == slot)
-            return entry.text;
-    }
-    return QByteArray();
+    const ComboEntry* entry = workspace.categories.entryOfSlot(slot);
+    return entry ? entry->text : QByteArray();
 }
 
 // One line per note: "[-]" an expanded branch, "[+]" a collapsed one; the category

@@ -110,6 +110,14 @@ bool WriteOutlineFiles(Outline outline, const OutlineHead& head, OutlineFormat f
 bool ExportOutline(CoreContext& context, DisplayRefresh& refresh, const OutlineExportRequest& request)
 {
     NotesDocument& document = context.document();
+    // An outline over the open database file would leave nothing of the notes on the disk.
+    const QString target = QFileInfo(request.path).canonicalFilePath();
+    if (!target.isEmpty() && target == QFileInfo(document.path()).canonicalFilePath()) {
+        context.ui().message(QStringLiteral("The notes could not be exported.\n%1 is the open database.")
+                                 .arg(QDir::toNativeSeparators(request.path)),
+                             kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
+        return false;
+    }
     ExportRange range = request.range;
     range.privateNotes = range.privateNotes && !context.display().privateHidden;
 

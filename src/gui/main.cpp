@@ -11,6 +11,7 @@
 #include "hotsync/jpilot_list.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QTimer>
 
 namespace {
@@ -30,6 +31,19 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(brenmoor::kSettingsOrganisation);
     QApplication::setApplicationName(brenmoor::kProgramName);
     QApplication::setApplicationVersion(QStringLiteral(BRENMOOR_VERSION));
+
+    // --help and --version answer and end here, before any setting is read or window shown;
+    // every other word is the database to open (-- before a name that starts with a dash).
+    QCommandLineParser commandLine;
+    commandLine.setApplicationDescription(
+        QStringLiteral("The desktop companion of the Corvell outliner for Palm OS handhelds."));
+    commandLine.addHelpOption();
+    commandLine.addVersionOption();
+    commandLine.addPositionalArgument(QStringLiteral("FILE"),
+                                      QStringLiteral("The notes database to open (.pdb)."),
+                                      QStringLiteral("[FILE]"));
+    commandLine.process(application);
+
     // The desktop entry (brenmoor.desktop) gives the window its name and icon in the shell.
     QGuiApplication::setDesktopFileName(QStringLiteral("brenmoor"));
     QApplication::setWindowIcon(brenmoor::art::Icon(brenmoor::art::kProgramIcon));
@@ -47,9 +61,7 @@ int main(int argc, char** argv)
         ui, profile, std::make_unique<brenmoor::PalmDesktopSettings>(), brenmoor::JPilotHomeFromEnvironment(),
         exitWhenShown ? &unattended : nullptr));
 
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    if (!app.start(arguments))
+    if (!app.start(commandLine.positionalArguments()))
         return 0;
     ui.setOwner(app.mainWindow());
     // For start-up timings and smoke tests: end as soon as the window has been painted.

@@ -2,6 +2,7 @@
 
 #include "app/database_info.h"
 #include "app/workspace.h"
+#include "app/workspace_categories.h"
 #include "common/message_format.h"
 #include "common/program.h"
 #include "common/settings_keys.h"
@@ -98,7 +99,7 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
     });
     connect(&ws, &Workspace::paneChanged, this, &MainWindow::applyPane);
     connect(&ws, &Workspace::focusNoteEditor, this, &MainWindow::focusNoteEditor);
-    connect(&ws, &Workspace::categoriesChanged, this, &MainWindow::fillCategoryCombos);
+    connect(&ws.categories, &CategoryTable::changed, this, &MainWindow::fillCategoryCombos);
     connect(&ws, &Workspace::displayFilterChanged, this, [this](int index) {
         if (displayCombo_->currentIndex() != index && index < displayCombo_->count())
             displayCombo_->setCurrentIndex(index);
@@ -135,6 +136,7 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
     connect(pictureView_, &PictureView::editRequested, this, &MainWindow::editPicture);
     // Text export and import, search.
     InstallTextExchangeCommands(*this);
+    installCategoryCommands();
 }
 
 MainWindow::~MainWindow()

@@ -32,6 +32,7 @@ class PictureView;
 class QtPictureUi;
 class TreeItem;
 class Workspace;
+class WorkspaceCategories;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -135,6 +136,11 @@ private:
     // The hidden-private indicator 1070 in its frame 1136.
     void updatePrivateIndicator();
 
+    // The item-category combo 1008 and the Edit Categories dialog (the categories' file).
+    void installCategoryCommands();
+    void applyItemCategory();
+    void editCategories();
+
     void showDatabaseInfo();
     void showUserSettings();
     void showAbout();
@@ -154,6 +160,7 @@ private:
     QComboBox* categoryCombo_ = nullptr; // 1008
     PictureView* pictureView_ = nullptr; // 1057
     std::unique_ptr<QtPictureUi> pictureUi_;
+    std::unique_ptr<WorkspaceCategories> categories_;
     // Without a parent, so that a dialog's F1 gives a help window the dialog does not block.
     std::unique_ptr<HelpWindow> help_;
 

@@ -104,9 +104,8 @@ void MainWindow::applyPaneVisibility()
 
 void MainWindow::updateCategoryControls()
 {
-    // Categories belong to top-level notes. Changing a note's category and editing the
-    // table come with the categories; until their handlers exist the combo and the
-    // button only show.
+    // Categories belong to top-level notes; the combo and the button work through the
+    // handlers the categories install (main_window_categories.cpp).
     const bool enabled = workspace().pane.categoryEnabled;
     categoryCombo_->setEnabled(enabled && handlers_.count(1008));
     controls_.at(1014)->setEnabled(enabled && handlers_.count(1014));
@@ -124,12 +123,12 @@ void MainWindow::fillCategoryCombos()
     Workspace& ws = workspace();
     writingPane_ = true;
     displayCombo_->clear();
-    for (const ComboEntry& entry : ws.displayEntries)
+    for (const ComboEntry& entry : ws.categories.displayEntries())
         displayCombo_->addItem(FromWindows1252(entry.text));
     if (ws.display().filterIndex >= 0 && ws.display().filterIndex < displayCombo_->count())
         displayCombo_->setCurrentIndex(ws.display().filterIndex);
     categoryCombo_->clear();
-    for (const ComboEntry& entry : ws.itemCategoryEntries)
+    for (const ComboEntry& entry : ws.categories.itemCategoryEntries())
         categoryCombo_->addItem(FromWindows1252(entry.text));
     if (ws.pane.categoryChoice >= 0 && ws.pane.categoryChoice < categoryCombo_->count())
         categoryCombo_->setCurrentIndex(ws.pane.categoryChoice);

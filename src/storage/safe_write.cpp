@@ -177,8 +177,12 @@ SafeFileWriter::~SafeFileWriter()
 bool SafeFileWriter::open()
 {
     reason_.clear();
-    if (QFileInfo(target_).isDir())
+    const QFileInfo target(target_);
+    if (target.isDir())
         return fail(QStringLiteral("Is a folder"));
+    // A pipe, socket or device there would be replaced by a plain file, not written.
+    if (target.exists() && !target.isFile())
+        return fail(QStringLiteral("Not a regular file"));
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(ReasonOf(file_, QStringLiteral("The file could not be created")));
     buffer_->restart();

@@ -41,7 +41,8 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    // Creates the temporary file. False with errorString() when it cannot be created.
+    // Creates the temporary file. False with errorString() when it cannot be created or
+    // the target is a folder or no regular file (a pipe or device would be replaced).
     bool open();
     // Where the bytes go while the writer is open. A failed write returns -1 and
     // leaves the system's reason in the device's errorString(); every later write

@@ -78,12 +78,14 @@ TEST_F(DiskChangeTest, SaveAsksWhatToDoWithAFileChangedByOthers)
         EXPECT_TRUE(ui.shown[0].text.contains("changed on disk"));
         EXPECT_EQ(ui.shown.size(), 1u);
         EXPECT_EQ(ourChangeIn(path), c.written == path);
-        if (c.written != path)
+        if (c.written != path) {
             EXPECT_EQ(test::readFile(path), theirs); // their bytes stay
+        }
         EXPECT_EQ(QFile::exists(other), c.written == other);
         EXPECT_EQ(ws.document().isModified(), !c.saved);
-        if (c.written == other)
+        if (c.written == other) {
             EXPECT_EQ(ws.document().path(), other);
+        }
         ui.saveFiles.clear();
         ui.answers.clear();
     }

@@ -149,8 +149,9 @@ TEST_F(NotePaneTest, CategoryFollowsTheNoteAndIsOnlyForTopLevelNotes)
           N(0, kFlagVisible, 9, "Unnamed category", {})});
     ASSERT_TRUE(select("Sub"));
     EXPECT_FALSE(ws.pane.categoryEnabled);
-    ASSERT_LT(size_t(ws.pane.categoryChoice), ws.itemCategoryEntries.size());
-    EXPECT_EQ(ws.itemCategoryEntries[size_t(ws.pane.categoryChoice)].entry->slot, 2);
+    const auto& entries = ws.categories.itemCategoryEntries();
+    ASSERT_LT(size_t(ws.pane.categoryChoice), entries.size());
+    EXPECT_EQ(entries[size_t(ws.pane.categoryChoice)].entry->slot, 2);
 
     ASSERT_TRUE(select("Personal top"));
     EXPECT_TRUE(ws.pane.categoryEnabled);

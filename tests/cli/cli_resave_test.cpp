@@ -38,7 +38,12 @@ TEST(CliResave, FailuresExitWithOneAndWriteNothing)
 
     const CliResult unwritable = RunCli({"resave", in, dir.filePath("missing/out.pdb")});
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_TRUE(unwritable.err.contains("could not be saved"));
+    // The message box's lines on one line: the path, then why.
+    const QString said = QString::fromUtf8(unwritable.err);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Brenmoor: The database could not be saved to %1: ")
+                                    .arg(QDir::toNativeSeparators(dir.filePath("missing/out.pdb")))))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("  ")));
 
     const QString out = dir.filePath("out.pdb");
     EXPECT_EQ(RunCli({"resave", dir.filePath("absent.pdb"), out}).status, 1);

@@ -6,6 +6,7 @@
 #include "support/cli_runner.h"
 #include "support/test_support.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -179,6 +180,16 @@ TEST_F(CliOutline, RefusalsExitOneAndLeaveEveryFileAsItWas)
             .status,
         0);
     EXPECT_TRUE(test::readFile(out).startsWith("CorvellDB\n\n# Welcome to Brenmoor\n"));
+    // Not over the open database, by its name or through a link to it.
+    ASSERT_TRUE(QFile::link(database, path("link.pdb")));
+    for (const QString& self : {database, path("link.pdb")}) {
+        const test::CliResult over =
+            RunCli({QStringLiteral("export"), database, self, QStringLiteral("--all"),
+                    QStringLiteral("--format"), QStringLiteral("md"), QStringLiteral("--force")});
+        EXPECT_EQ(over.status, 1) << self.toStdString();
+        EXPECT_TRUE(over.err.contains("is the open database")) << over.err.toStdString();
+        EXPECT_EQ(test::readFile(database), before);
+    }
 
     EXPECT_EQ(RunCli({QStringLiteral("export"), database, path("x.opml")}).status, 2);
     EXPECT_EQ(RunCli({QStringLiteral("export"), database, path("x.opml"), QStringLiteral("--all"),

@@ -124,7 +124,7 @@ TEST_F(TextExportTest, CategoryTakesTheShownTopLevelAndAllTakesEveryCategory)
 {
     loadSample();
     ws().SetDisplayFilter(2); // "ALL", "Unfiled", "Business", ...
-    ASSERT_EQ(ws().displayEntries[2].text, "Business");
+    ASSERT_EQ(ws().categories.displayEntries()[2].text, "Business");
     select("Work");
     exportAs(ExportNotesForm::ExportCategory, kExportPrivate);
     EXPECT_EQ(body(), "\r\n- Secret\r\npin\r\n\r\n- Work\r\n");

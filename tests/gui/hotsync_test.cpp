@@ -171,9 +171,10 @@ TEST_F(HotSyncGuiTest, ExitFollowsTheInstallOption)
         const QStringList shown = texts();
         EXPECT_EQ(shown.size(), int(c.modify) + int(c.installQuestion))
             << shown.join(QStringLiteral(" | ")).toStdString();
-        if (c.installQuestion)
+        if (c.installQuestion) {
             EXPECT_TRUE(
                 shown.back().startsWith(QStringLiteral(" Do you wish to install this database now??\n")));
+        }
         EXPECT_EQ(QFile::exists(copy), c.installs);
     }
 }

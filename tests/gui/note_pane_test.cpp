@@ -54,15 +54,9 @@ TEST_F(NotePaneTest, TextNoteShowsEditorAndStatistics)
 
 TEST_F(NotePaneTest, CategoryControlsFollowTheNoteOnceCategoriesCanChange)
 {
-    // Without the categories' handlers the combo and the button only show the category.
     select("Projects");
     EXPECT_TRUE(visible(1008));
-    EXPECT_FALSE(window().control(1008)->isEnabled());
-    EXPECT_FALSE(window().control(1014)->isEnabled());
     EXPECT_TRUE(window().control(1044)->isEnabled());
-
-    window().setCommandHandler(1008, [] {});
-    window().setCommandHandler(1014, [] {});
     EXPECT_TRUE(window().control(1008)->isEnabled());
     EXPECT_TRUE(window().control(1014)->isEnabled());
     // A sub-note takes its category from the top-level note: both are disabled.

@@ -76,8 +76,9 @@ TEST_F(OutlineCommandsTest, ExportAllWritesTheHtmlPageAndKeepsTheView)
 {
     // The Display filter on Business: "Export &All" takes the other categories too.
     int business = -1;
-    for (size_t i = 0; i < ws().displayEntries.size(); ++i)
-        if (ws().displayEntries[i].text == "Business")
+    const auto& entries = ws().categories.displayEntries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].text == "Business")
             business = int(i);
     ASSERT_GT(business, 0);
     ws().SetDisplayFilter(business);

@@ -223,8 +223,8 @@ TEST_F(PictureFlows, ImportTakesTheDisplayFiltersCategoryAndLandsFirstWithoutAnA
 
     // With a category chosen in the Display filter, the new note takes it.
     bool checked = false;
-    for (int index = 1; index < int(f.workspace.displayEntries.size()); ++index) {
-        const auto& entry = f.workspace.displayEntries[size_t(index)].entry;
+    for (int index = 1; index < int(f.workspace.categories.displayEntries().size()); ++index) {
+        const auto& entry = f.workspace.categories.displayEntries()[size_t(index)].entry;
         if (!entry || entry->slot == 0)
             continue;
         f.workspace.SetDisplayFilter(index);

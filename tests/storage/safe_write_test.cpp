@@ -53,8 +53,9 @@ TEST(SafeWrite, RefusedBytesLeaveTheTargetAndNoTemporary)
             QTemporaryDir dir;
             const QString path = dir.filePath("target.bin");
             const QByteArray original(1000, 'o');
-            if (existing)
+            if (existing) {
                 ASSERT_TRUE(test::writeFile(path, original));
+            }
             const QByteArray bytes(size, 'n');
             QString reason;
             bool written = true;
@@ -65,8 +66,9 @@ TEST(SafeWrite, RefusedBytesLeaveTheTargetAndNoTemporary)
             }
             EXPECT_FALSE(written);
             EXPECT_EQ(reason.toStdString(), kTooLarge);
-            if (existing)
+            if (existing) {
                 EXPECT_EQ(test::readFile(path), original);
+            }
             EXPECT_EQ(FilesIn(dir), existing ? QStringList{"target.bin"} : QStringList{});
         }
     }
@@ -100,6 +102,19 @@ TEST(SafeWrite, UnwritablePlacesGiveTheSystemsReason)
     EXPECT_EQ(reason.toStdString(), "No such file or directory");
     EXPECT_FALSE(SafeWriteFile(dir.path(), "x", &reason));
     EXPECT_EQ(reason.toStdString(), "Is a folder");
+    // A pipe (also through a link to it) is refused, not replaced by a plain file.
+    const QString pipe = dir.filePath("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, dir.filePath("link")));
+    for (const char* name : {"pipe", "link"}) {
+        reason.clear();
+        EXPECT_FALSE(SafeWriteFile(dir.filePath(name), "x", &reason)) << name;
+        EXPECT_EQ(reason.toStdString(), "Not a regular file") << name;
+    }
+    struct stat status {};
+    ASSERT_EQ(stat(QFile::encodeName(pipe).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(FilesIn(dir), (QStringList{"link", "pipe"}));
 }
 
 TEST(SafeWrite, KeepsOwnerAndGroupOfTheReplacedFile)

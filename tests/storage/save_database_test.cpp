@@ -294,8 +294,9 @@ TEST_F(SaveDatabaseTest, HiddenPrivateNotesAndFilterAreWrittenAndViewComesBack)
                    }));
     // Display "Business", private notes hidden, the second business note selected.
     int businessEntry = -1;
-    for (size_t i = 0; i < ws.displayEntries.size(); ++i) {
-        if (ws.displayEntries[i].entry && ws.displayEntries[i].entry->slot == 1 && i > 0)
+    const auto& displayEntries = ws.categories.displayEntries();
+    for (size_t i = 0; i < displayEntries.size(); ++i) {
+        if (displayEntries[i].entry && displayEntries[i].entry->slot == 1 && i > 0)
             businessEntry = int(i);
     }
     ASSERT_GT(businessEntry, 0);

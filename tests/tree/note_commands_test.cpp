@@ -10,8 +10,9 @@ protected:
     void SetUp() override
     {
         QObject::connect(&ws, &Workspace::focusNoteEditor, [this] { ++editorFocused; });
-        ws.displayEntries = {{"ALL", std::make_shared<CategoryEntry>(0, 0)},
-                             {"Work", std::make_shared<CategoryEntry>(9, 3)}};
+        const auto work = std::make_shared<CategoryEntry>(9, 3);
+        ws.categories.setEntries({{"ALL", std::make_shared<CategoryEntry>(0, 0)}, {"Work", work}},
+                                 {{"Work", work}});
     }
     void select(const char* title) { ws.document().visibleTree().selectItem(item(title)); }
     TreeItem* untitled() { return item(kUntitled); }

@@ -10,8 +10,9 @@ class TreeClipboardTest : public TreeFixture {
 protected:
     void SetUp() override
     {
-        ws.displayEntries = {{"ALL", std::make_shared<CategoryEntry>(0, 0)},
-                             {"Work", std::make_shared<CategoryEntry>(9, 3)}};
+        const auto work = std::make_shared<CategoryEntry>(9, 3);
+        ws.categories.setEntries({{"ALL", std::make_shared<CategoryEntry>(0, 0)}, {"Work", work}},
+                                 {{"Work", work}});
         QObject::connect(&ws, &Workspace::modifiedChanged, [this](bool on) { modifiedOn += on ? 1 : 0; });
     }
     void select(TreeItem* which) { ws.document().visibleTree().selectItem(which); }
