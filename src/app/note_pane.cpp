@@ -43,6 +43,13 @@ qsizetype CutCountedCharacters(QByteArray& text, int count)
     return removed;
 }
 
+// The stored size of a picture note: title, text, picture and its header.
+QString PictureRecordSizeText(const NoteRecord& record)
+{
+    return FormatMessage(u"%1!d!",
+                         {int(record.title.size() + record.text.size()) + record.pictureSize() + 7});
+}
+
 } // namespace
 
 int Workspace::UpdateNoteStatistics(const NoteRecord& record)
@@ -106,8 +113,7 @@ void Workspace::ShowSelectedNote()
                       u"pixels it claims are shown.",
                       {pane.pictureWidth, pane.pictureHeight, record.pictureWidth, record.pictureHeight})
                 : QString();
-        pane.recordSizeText = FormatMessage(
-            u"%1!d!", {int(record.title.size() + record.text.size()) + record.pictureSize() + 7});
+        pane.recordSizeText = PictureRecordSizeText(record);
         pane.noteLength = 0;
         pane.imageSizeText = FormatMessage(u"%1!d! x %2!d!", {record.pictureWidth, record.pictureHeight});
     } else {
@@ -217,7 +223,13 @@ bool Workspace::RenameNote(TreeItem* item, const QByteArray& title)
     // the tree shows, or typing would write one note's text under another's label.
     if (item == tree.selectedItem()) {
         pane.currentIndex = item->data();
-        pane.noteText = title + document_.recordOf(tree, item).text;
+        const NoteRecord record = document_.recordOf(tree, item);
+        pane.noteText = title + record.text;
+        // The boxes show the stored record, whose title just changed.
+        if (record.isPicture == 1)
+            pane.recordSizeText = PictureRecordSizeText(record);
+        else
+            UpdateNoteStatistics(record);
         Q_EMIT paneChanged();
     }
     SetModified(true);

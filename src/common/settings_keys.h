@@ -21,6 +21,10 @@ inline const QString kHidePrivateNotesKey = QStringLiteral("Hide Private Notes")
 inline const QString kKeepBackupKey = QStringLiteral("Keep Backup"); // 1: a save keeps NAME.bak
 inline const QString kImageEditorKey = QStringLiteral("Image Editor");
 
+// "&Recent Databases": File1 (the most recent) to File8.
+inline const QString kRecentSection = QStringLiteral("Recent Databases");
+inline const QString kRecentFileKey = QStringLiteral("File");
+
 inline const QString kWindowSection = QStringLiteral("Window");
 inline const QString kLeftKey = QStringLiteral("Left");
 inline const QString kTopKey = QStringLiteral("Top");

@@ -38,6 +38,15 @@ enum : int {
     SaveAndInstall = 32812,
     UserSettings = 32813,
     Exit = 32814,
+    // Moving a branch by keyboard and the picture zoom.
+    MoveBranchUp = 32840,
+    MoveBranchDown = 32841,
+    OutdentBranch = 32842,
+    IndentBranch = 32843,
+    ZoomIn = 32844,
+    ZoomOut = 32845,
+    ZoomActualSize = 32846,
+    ZoomFit = 32847,
     // Exchange with other outliners.
     ExportAs = 32830,
     ImportOutline = 32831,

@@ -1,6 +1,7 @@
 #include "gui/main_window.h"
 
 #include "app/database_info.h"
+#include "app/recent_databases.h"
 #include "app/workspace.h"
 #include "app/workspace_categories.h"
 #include "common/message_format.h"
@@ -27,6 +28,7 @@
 #include "pictures/picture_flows.h"
 #include "storage/windows1252.h"
 #include "tree/edit_history.h"
+#include "tree/keyboard_moves.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -138,10 +140,15 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
     // Text export and import, search.
     InstallTextExchangeCommands(*this);
     installCategoryCommands();
+    // --- Desktop conventions (main_window_conventions.cpp) ---
+    installConventions();
+    // --- end of the desktop conventions ---
 }
 
 MainWindow::~MainWindow()
 {
+    // --- desktop conventions: the recent list follows the session, which outlives it ---
+    recent_.reset();
     // The view goes before the model it shows.
     delete client_;
     client_ = nullptr;
@@ -189,6 +196,7 @@ void MainWindow::buildMenus()
         action->setStatusTip(CommandPrompt(node.id));
         action->setEnabled(!node.grayed && (!laterCommands().count(node.id) || handlers_.count(node.id)));
         connect(action, &QAction::triggered, this, [this, id = node.id] { runCommand(id); });
+        applyCommandKeys(action, node.id); // --- desktop conventions: the command's keys ---
         actions_[node.id] = action;
         return action;
     };

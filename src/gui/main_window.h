@@ -24,6 +24,8 @@ namespace brenmoor {
 
 class DesktopApp;
 class HelpWindow;
+class KeyboardMoves;
+class RecentDatabases;
 class NoteEdit;
 class NoteTreeModel;
 class NoteTreeView;
@@ -93,6 +95,13 @@ public:
     // Opens the help window at a help context (0 and unknown contexts: the contents).
     void OpenHelp(int context);
 
+    // --- Desktop conventions (main_window_conventions.cpp) ---
+    RecentDatabases& recentDatabases() const;
+    QMenu* recentMenu() const { return recentMenu_; }
+    // A chosen entry of "&Recent Databases", with the save question of "&Open...".
+    void OpenRecentCommand(const QString& path);
+    // --- end of the desktop conventions ---
+
 Q_SIGNALS:
     // F1 or a help command: the help window opens at this context number.
     void HelpRequested(int context);
@@ -149,6 +158,16 @@ private:
 
     bool askToSave(const QString& lastLine);
     void requestHelpForFocus();
+
+    // --- Desktop conventions (main_window_conventions.cpp) ---
+    void installConventions();
+    void applyCommandKeys(QAction* action, int command);
+    void fillRecentMenu();
+    void updateZoomState();
+    std::unique_ptr<KeyboardMoves> keyboardMoves_;
+    std::unique_ptr<RecentDatabases> recent_;
+    QMenu* recentMenu_ = nullptr;
+    // --- end of the desktop conventions ---
 
     DesktopApp& app_;
     QWidget* client_ = nullptr;

@@ -100,6 +100,7 @@ void MainWindow::applyPaneVisibility()
     }
     updateExportState();
     updatePrivateIndicator();
+    updateZoomState(); // --- desktop conventions: zoom with a picture only ---
 }
 
 void MainWindow::updateCategoryControls()

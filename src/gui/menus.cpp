@@ -32,18 +32,37 @@ const std::vector<MenuNode>& MainMenu()
     using namespace command;
     static const std::vector<MenuNode> menu = {
         popup("&File", {item(Open, "&Open..."), item(Save, "&Save"), item(SaveAs, "Save &As..."),
-                        item(SaveAndInstall, "Save && &Install", true), separator(), item(Exit, "&Exit")}),
-        popup("&Edit", {item(Undo, "&Undo"), item(Redo, "&Redo"), separator(), item(NewNote, "New &Note"),
-                        item(NewSubNote, "New &Sub Note"), item(NewSuperNote, "New S&uper Note"),
-                        item(DeleteBranch, "&Delete Branch"), separator(),
-                        popup("Cop&y", {item(CopyItem, "Copy &Item"), item(CopyBranch, "Copy &Branch")}),
-                        item(CutBranch, "Cut &Branch"),
-                        popup("&Paste", {item(PasteAsSuper, "Paste As &Super"),
-                                         item(PasteAfter, "Paste &After Current"),
-                                         item(PasteInto, "Paste &Into Current")})}),
-        popup("&View", {item(ExpandAll, "&Expand All"), item(ExpandCurrent, "E&xpand Current"),
-                        item(CollapseAll, "&Collapse All"), item(CollapseCurrent, "C&ollapse Current"),
-                        separator(), item(DatabaseInfo, "&Database Info...")}),
+                        item(SaveAndInstall, "Save && &Install", true), separator(),
+                        // --- recent databases: filled when the menu opens ---
+                        popup(kRecentDatabasesMenu, {}), separator(),
+                        // --- end of recent databases ---
+                        item(Exit, "&Exit")}),
+        popup("&Edit",
+              {
+                  item(Undo, "&Undo"), item(Redo, "&Redo"), separator(), item(NewNote, "New &Note"),
+                  item(NewSubNote, "New &Sub Note"), item(NewSuperNote, "New S&uper Note"),
+                  item(DeleteBranch, "&Delete Branch"), separator(),
+                  popup("Cop&y", {item(CopyItem, "Copy &Item"), item(CopyBranch, "Copy &Branch")}),
+                  item(CutBranch, "Cut &Branch"),
+                  popup("&Paste",
+                        {item(PasteAsSuper, "Paste As &Super"), item(PasteAfter, "Paste &After Current"),
+                         item(PasteInto, "Paste &Into Current")}),
+                  // --- moving a branch by keyboard ---
+                  separator(), item(MoveBranchUp, "&Move Branch Up"),
+                  item(MoveBranchDown, "Move Branch Do&wn"), item(OutdentBranch, "Move Branch &Left"),
+                  item(IndentBranch, "Move Branch &Right"),
+                  // --- end of moving a branch ---
+              }),
+        popup("&View",
+              {
+                  item(ExpandAll, "&Expand All"), item(ExpandCurrent, "E&xpand Current"),
+                  item(CollapseAll, "&Collapse All"), item(CollapseCurrent, "C&ollapse Current"), separator(),
+                  item(DatabaseInfo, "&Database Info..."),
+                  // --- picture zoom ---
+                  separator(), item(ZoomIn, "Zoom &In"), item(ZoomOut, "Zoom O&ut"),
+                  item(ZoomActualSize, "&Actual Size"), item(ZoomFit, "&Fit Picture"),
+                  // --- end of picture zoom ---
+              }),
         popup("&Search", {item(SearchAll, "Search &All..."), item(SearchBranch, "Search &Branch..."),
                           item(SearchBelow, "Search B&elow...")}),
         popup("T&ools",
@@ -86,6 +105,8 @@ const std::vector<MenuNode>& TreeContextMenu()
     return menu;
 }
 
+const char* const kRecentDatabasesMenu = "&Recent Databases";
+
 QString TreeContextMenuTitle()
 {
     return QStringLiteral("&Tree Edit");
@@ -109,6 +130,16 @@ QString CommandPrompt(int id)
         {InstallOnHotSync, "Copy database to user's PalmPilot Installation directory"},
         {DontInstall, "Remove database from user's PalmPilot Installation directory"},
         {SaveAndInstall, "Save current database and copy it to the PalmPilot install directory"},
+        // --- moving a branch by keyboard, picture zoom ---
+        {MoveBranchUp, "Move the selected note and its children above the previous note"},
+        {MoveBranchDown, "Move the selected note and its children below the next note"},
+        {OutdentBranch, "Move the selected note and its children out, after its parent note"},
+        {IndentBranch, "Move the selected note and its children in, below the note above it"},
+        {ZoomIn, "Show the picture larger"},
+        {ZoomOut, "Show the picture smaller"},
+        {ZoomActualSize, "Show the picture at its actual size"},
+        {ZoomFit, "Show the picture as large as fits the view"},
+        // --- end ---
     };
     const auto found = prompts.find(id);
     return found == prompts.end() ? QString() : QString::fromUtf8(found->second);

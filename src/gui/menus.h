@@ -27,6 +27,8 @@ const std::vector<MenuNode>& MainMenu();
 // The items of the only popup of menu 177, "&Tree Edit".
 const std::vector<MenuNode>& TreeContextMenu();
 QString TreeContextMenuTitle();
+// The File menu's popup of the recent databases (its entries come from the core).
+extern const char* const kRecentDatabasesMenu;
 
 // The string-table prompt of a command, empty when it has none.
 QString CommandPrompt(int id);

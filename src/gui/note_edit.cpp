@@ -1,6 +1,5 @@
 #include "gui/note_edit.h"
 
-#include "common/program.h"
 #include "storage/windows1252.h"
 
 #include <QKeyEvent>
@@ -151,12 +150,10 @@ QString NoteEdit::storable(const QString& text)
             replaced = true;
         }
     }
-    if (replaced && !toldReplacement_) {
-        toldReplacement_ = true;
-        ui_.message(QStringLiteral("The handheld cannot store some of these characters.\n"
-                                   "They have been replaced by \"?\"."),
-                    kProgramName, Ui::Icon::Information, Ui::Buttons::Ok);
-    }
+    // Told without a box: a modal box at the first such key would take the keys typed
+    // after it, and every keystroke belongs to the note.
+    if (replaced)
+        Q_EMIT charactersReplaced(QString::fromUtf8(kReplacementNotice));
     return result;
 }
 

@@ -23,8 +23,16 @@ public:
     bool noteReadOnly() const { return noteReadOnly_; }
     void setNoteLength(int length) { noteLength_ = length; }
 
-    // Characters outside Windows-1252 become '?'; tells the user the first time.
+    // The line that tells why characters became '?'.
+    static constexpr const char* kReplacementNotice =
+        "The handheld cannot store some of these characters. They have been replaced by \"?\".";
+
+    // Characters outside Windows-1252 become '?'; charactersReplaced tells it.
     QString storable(const QString& text);
+
+Q_SIGNALS:
+    // Shown where it takes no focus (the status bar).
+    void charactersReplaced(const QString& notice);
 
 protected:
     bool event(QEvent* event) override;
@@ -38,7 +46,6 @@ private:
     Ui& ui_;
     bool noteReadOnly_ = false;
     int noteLength_ = 0;
-    bool toldReplacement_ = false;
 };
 
 } // namespace brenmoor

@@ -179,6 +179,10 @@ QItemSelectionModel::SelectionFlags NoteTreeView::selectionCommand(const QModelI
 {
     // The selected item is the core's caret, which a click or key with Ctrl held
     // never takes away: the view keeps showing it selected.
+    // Nor does a click on the empty space below the last note: the pane and the keys
+    // stay with the note that remains selected.
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
     QItemSelectionModel::SelectionFlags flags = QTreeView::selectionCommand(index, event);
     if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
         flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
@@ -195,11 +199,33 @@ void NoteTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
         return;
     }
     QStyleOptionViewItem row = option;
-    if (model_.itemFor(index) == highlight)
+    // A drop after the target shows as a line below it (paintEvent), not as a highlight.
+    if (model_.itemFor(index) == highlight && !(dragging_ && dropAfter_))
         row.state |= QStyle::State_Selected;
     else
         row.state &= ~QStyle::State_Selected;
     QTreeView::drawRow(painter, row, index);
+}
+
+void NoteTreeView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (!dragging_ || !dropAfter_)
+        return;
+    const QModelIndex target = indexOfItem(tree_.dropHighlight());
+    if (!target.isValid())
+        return;
+    // The drop indicator of a drop after the target: a line under its label.
+    const QRect rect = visualRect(target);
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    const int y = rect.bottom();
+    painter.drawLine(rect.left(), y, rect.right(), y);
+}
+
+bool NoteTreeView::dropLineShown() const
+{
+    return dragging_ && dropAfter_ && indexOfItem(tree_.dropHighlight()).isValid();
 }
 
 // --- In-place editing ---
@@ -307,6 +333,12 @@ void NoteTreeView::mousePressEvent(QMouseEvent* event)
             tree_.selectItem(itemAt(pos));
         }
         openContextMenu(viewport()->mapToGlobal(pos));
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && !indexAt(event->position().toPoint()).isValid()) {
+        // Empty space: the tree takes the focus, the selection stays.
+        setFocus(Qt::MouseFocusReason);
         event->accept();
         return;
     }
@@ -440,8 +472,37 @@ void NoteTreeView::endDrag(bool drop)
     if (tree_.dropHighlight())
         tree_.setDropHighlight(nullptr);
     // Without a target the drop changes nothing.
-    if (drop && source && target)
-        workspace_.DropBranch(source, target, after);
+    if (!drop || !source || !target)
+        return;
+    // The moved branch is re-created; its record keeps its slot, by which it is found
+    // again. The view stays where the user dropped, with the branch in sight.
+    const qint32 slot = source->data();
+    const int top = verticalScrollBar()->value();
+    workspace_.DropBranch(source, target, after);
+    keepInSight(top, slot);
+}
+
+void NoteTreeView::keepInSight(int scrollValue, qint32 slot)
+{
+    TreeItem* moved = nullptr;
+    tree_.forEach([&](TreeItem* item) {
+        if (item->data() != slot)
+            return true;
+        moved = item;
+        return false;
+    });
+    if (moved) {
+        // Dropped into a collapsed note, the branch would vanish from sight: its new
+        // parent opens, and the branch the user carried stays the selected one.
+        for (TreeItem* parent = moved->parent(); parent; parent = parent->parent())
+            if (!parent->isExpanded())
+                tree_.expand(parent);
+        tree_.selectItem(moved);
+    }
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(scrollValue);
+    if (const QModelIndex index = indexOfItem(moved); index.isValid())
+        scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
 // --- Keys ---
@@ -451,10 +512,13 @@ void NoteTreeView::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Control:
         dropAfter_ = true;
-        if (dragging_)
+        if (dragging_) {
             showDragCursor(kAfterCursor);
+            viewport()->update();
+        }
         break;
     case Qt::Key_Space:
+    case Qt::Key_F2: // the desktop's own key for a rename in place
         if (event->modifiers() == Qt::NoModifier) {
             if (TreeItem* selected = tree_.selectedItem())
                 edit(indexOfItem(selected), QAbstractItemView::AllEditTriggers, event);
@@ -497,8 +561,10 @@ void NoteTreeView::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Control) {
         dropAfter_ = false;
-        if (dragging_)
+        if (dragging_) {
             showDragCursor(kIntoCursor);
+            viewport()->update();
+        }
     }
     QTreeView::keyReleaseEvent(event);
 }

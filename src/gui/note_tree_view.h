@@ -53,6 +53,9 @@ public:
     bool dropAfter() const { return dropAfter_; }
     // 197 or 198 while dragging, 0 otherwise.
     int dragCursor() const { return dragCursor_; }
+    // The drop indicator: the target highlighted for a drop onto it, a line below it
+    // for a drop after it (Ctrl held).
+    bool dropLineShown() const;
 
     // Whether a title is being edited in place.
     bool editingTitle() const { return state() == QAbstractItemView::EditingState; }
@@ -79,6 +82,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -89,6 +93,9 @@ protected:
 
 private:
     void postCommand(int command);
+    // After a move: the view back at scrollValue, the note in record slot scrolled into
+    // sight only if it is out of it.
+    void keepInSight(int scrollValue, qint32 slot);
     void showDragCursor(int cursor);
     bool onItemLabel(const QPoint& viewportPos) const;
     void followSelection(TreeItem* current);

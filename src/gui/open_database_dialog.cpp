@@ -5,11 +5,13 @@
 #include "gui/dialog_units.h"
 #include "storage/notes_format.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace brenmoor {
 
@@ -113,6 +115,14 @@ void OpenDatabaseDialog::open_()
         done(kOpenResult);
 }
 
+QString OpenDatabaseDialog::DefaultDatabaseFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
 void OpenDatabaseDialog::browse()
 {
     const QString before = path_;
@@ -120,7 +130,9 @@ void OpenDatabaseDialog::browse()
         path_.clear();
     Ui::FileChoice choice;
     choice.defaultExtension = QStringLiteral("*.pdb");
-    choice.initialPath = path_;
+    // The previous database's folder, or the user's documents on the first start: never
+    // the folder the program happened to be started in.
+    choice.initialPath = path_.isEmpty() ? DefaultDatabaseFolder() : path_;
     choice.filter = QStringLiteral("Pilot Database Files (*.pdb)|*.pdb|All Files (*.*)|*.*||");
     const std::optional<QString> chosen = ui_.chooseOpenFile(choice);
     if (chosen) {

@@ -32,6 +32,8 @@ public:
 
     void open_();  // "&Open"
     void browse(); // "&Browse..."
+    // Where the first browse starts: the documents folder, or home without one.
+    static QString DefaultDatabaseFolder();
 
 private:
     void showPath();

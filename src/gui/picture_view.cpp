@@ -155,7 +155,9 @@ void PictureView::setUpScrolling()
 {
     if (hasPicture()) {
         const QRect inner = contentsRect();
-        scroll_.SetPicture(image_.width(), image_.height(), inner.width(), inner.height());
+        zoom_.Refit(image_.width(), image_.height(), inner.width(), inner.height());
+        const int factor = zoom_.factor();
+        scroll_.SetPicture(image_.width() * factor, image_.height() * factor, inner.width(), inner.height());
     } else {
         scroll_.ClearPicture();
     }
@@ -189,6 +191,48 @@ void PictureView::onBarAction(QScrollBar* bar, int action)
     update();
 }
 
+void PictureView::applyZoom(int oldFactor)
+{
+    if (!hasPicture())
+        return;
+    const int x = PictureZoom::KeepCentre(scrollX(), scroll_.viewWidth(), oldFactor, zoom_.factor());
+    const int y = PictureZoom::KeepCentre(scrollY(), scroll_.viewHeight(), oldFactor, zoom_.factor());
+    setUpScrolling();
+    scroll_.ScrollHorizontal(ScrollCode::ThumbPosition, x);
+    scroll_.ScrollVertical(ScrollCode::ThumbPosition, y);
+    showBars(false);
+    update();
+}
+
+void PictureView::ZoomIn()
+{
+    const int old = zoom_.factor();
+    if (zoom_.ZoomIn())
+        applyZoom(old);
+}
+
+void PictureView::ZoomOut()
+{
+    const int old = zoom_.factor();
+    if (zoom_.ZoomOut())
+        applyZoom(old);
+}
+
+void PictureView::ZoomActualSize()
+{
+    const int old = zoom_.factor();
+    if (zoom_.ActualSize())
+        applyZoom(old);
+}
+
+void PictureView::ZoomFit()
+{
+    const int old = zoom_.factor();
+    const QRect inner = contentsRect();
+    if (zoom_.Fit(image_.width(), image_.height(), inner.width(), inner.height()))
+        applyZoom(old);
+}
+
 void PictureView::SetScrollX(int position)
 {
     scroll_.SetScrollX(position);
@@ -209,10 +253,26 @@ void PictureView::paintEvent(QPaintEvent* event)
     painter.setClipRect(inner);
     QRect drawn;
     if (!image_.isNull()) {
+        // Each picture pixel a square of factor screen pixels: scaled without smoothing.
+        const int factor = zoom_.factor();
+        const QRect shown = QRect(0, 0, image_.width() * factor, image_.height() * factor);
         const QRect source =
-            QRect(scrollX(), scrollY(), scroll_.viewWidth(), scroll_.viewHeight()).intersected(image_.rect());
+            QRect(scrollX(), scrollY(), scroll_.viewWidth(), scroll_.viewHeight()).intersected(shown);
         drawn = QRect(inner.topLeft(), source.size());
-        painter.drawImage(drawn.topLeft(), image_, source);
+        if (factor == 1) {
+            painter.drawImage(drawn.topLeft(), image_, source);
+        } else {
+            painter.save();
+            painter.setClipRect(drawn);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            painter.translate(inner.left() - scrollX(), inner.top() - scrollY());
+            painter.scale(factor, factor);
+            const QRect pixels(source.left() / factor, source.top() / factor, source.width() / factor + 2,
+                               source.height() / factor + 2);
+            const QRect part = pixels.intersected(image_.rect());
+            painter.drawImage(part.topLeft(), image_, part);
+            painter.restore();
+        }
     }
     // Beyond the picture the window colour shows where the picture ends.
     for (const QRect& rest : QRegion(inner).subtracted(QRegion(drawn)))

@@ -7,6 +7,7 @@
 // The scrolling rules are PictureScroll's; the two bars only mirror its bar states.
 
 #include "pictures/picture_scroll.h"
+#include "pictures/picture_zoom.h"
 
 #include <QFrame>
 #include <QImage>
@@ -45,6 +46,14 @@ public:
     int scrollX() const { return scroll_.scrollX(); }
     int scrollY() const { return scroll_.scrollY(); }
 
+    // The magnification (PictureZoom): kept from picture to picture. The scroll
+    // positions and bars count shown pixels, so scrolling and panning follow it.
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomActualSize();
+    void ZoomFit();
+    int zoomFactor() const { return zoom_.factor(); }
+
 Q_SIGNALS:
     // Double-click or Insert: edit the picture in the external editor.
     void editRequested();
@@ -65,12 +74,15 @@ private:
     void onBarAction(QScrollBar* bar, int action);
     // The bars' widgets show the bar states; visible only with a picture.
     void showBars(bool setVisibility);
+    // After the factor changed from oldFactor: the same picture point in the middle.
+    void applyZoom(int oldFactor);
 
     // Format_Mono, made once per picture and drawn directly: no screen-format copy, so
     // a picture costs one bit per pixel.
     QImage image_;
     QString notice_;
     PictureScroll scroll_;
+    PictureZoom zoom_;
     QPointer<QScrollBar> horizontal_;
     QPointer<QScrollBar> vertical_;
 };

@@ -28,16 +28,36 @@ ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
 
 void ProgressDialogSink::open(const QString& text)
 {
+    dialog_.reset();
     text_ = text;
-    dialog_ = std::make_unique<ProgressDialog>();
-    dialog_->label()->setText(text_);
     low_ = high_ = position_ = 0;
     step_ = 1;
+    lastPainted_ = -1;
+    untilClockCheck_ = 0;
+    open_ = true;
+    sinceOpen_.start();
+    if (minimumDurationMs_ <= 0)
+        makeDialog();
+}
+
+ProgressDialog* ProgressDialogSink::dialog()
+{
+    if (open_ && !dialog_)
+        makeDialog();
+    return dialog_.get();
+}
+
+void ProgressDialogSink::makeDialog()
+{
+    dialog_ = std::make_unique<ProgressDialog>();
+    dialog_->label()->setText(text_);
+    dialog_->bar()->setRange(low_, high_);
     lastPainted_ = -1;
     if (visible_) {
         dialog_->show();
         dialog_->repaint();
     }
+    repaintSoon();
 }
 
 void ProgressDialogSink::setText(const QString& text)
@@ -67,7 +87,7 @@ void ProgressDialogSink::setStep(int step)
 void ProgressDialogSink::setPosition(int position)
 {
     position_ = position;
-    repaintSoon();
+    advanced();
 }
 
 void ProgressDialogSink::stepIt()
@@ -76,12 +96,27 @@ void ProgressDialogSink::stepIt()
     position_ += step_;
     if (position_ > high_)
         position_ = low_ + (position_ - high_);
-    repaintSoon();
+    advanced();
 }
 
 void ProgressDialogSink::close()
 {
     dialog_.reset();
+    open_ = false;
+}
+
+void ProgressDialogSink::advanced()
+{
+    if (dialog_) {
+        repaintSoon();
+        return;
+    }
+    // Until the window is due, the clock is read once in a while, not per record.
+    if (!open_ || --untilClockCheck_ > 0)
+        return;
+    untilClockCheck_ = 64;
+    if (sinceOpen_.elapsed() >= minimumDurationMs_)
+        makeDialog();
 }
 
 void ProgressDialogSink::repaintSoon()

@@ -7,6 +7,7 @@
 #include "common/ports.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <memory>
 
 class QLabel;
@@ -26,7 +27,9 @@ private:
     QLabel* label_ = nullptr;     // control 1100
 };
 
-// The ProgressSink of the program: creates dialog 199 on open, destroys it on close.
+// The ProgressSink of the program. Dialog 199 is made and shown only once the work has
+// lasted minimumDurationMs() (as QProgressDialog does), so a quick load or save does
+// not flash a window; it is destroyed on close.
 class ProgressDialogSink : public ProgressSink {
 public:
     void open(const QString& text) override;
@@ -37,16 +40,26 @@ public:
     void stepIt() override;
     void close() override;
 
-    ProgressDialog* dialog() const { return dialog_.get(); }
+    // The dialog of the work in progress (made now if it was not yet); null when closed.
+    ProgressDialog* dialog();
     // Off in tests and benchmarks that must not show windows.
     void setVisible(bool visible) { visible_ = visible; }
+    static constexpr int kDefaultMinimumDurationMs = 500;
+    int minimumDurationMs() const { return minimumDurationMs_; }
+    void setMinimumDurationMs(int ms) { minimumDurationMs_ = ms; }
 
 private:
+    void advanced();
+    void makeDialog();
     void repaintSoon();
     std::unique_ptr<ProgressDialog> dialog_;
+    QElapsedTimer sinceOpen_;
     QString text_;
     int low_ = 0, high_ = 0, step_ = 1, position_ = 0;
     int lastPainted_ = -1;
+    int untilClockCheck_ = 0;
+    int minimumDurationMs_ = kDefaultMinimumDurationMs;
+    bool open_ = false;
     bool visible_ = true;
 };
 

@@ -119,7 +119,9 @@ std::optional<QString> QtUi::chooseOpenFile(const FileChoice& choice)
     // Without mustExist a new name may be typed (the Open Database dialog creates it).
     dialog.setFileMode(choice.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
-    if (!choice.initialPath.isEmpty())
+    if (QFileInfo(choice.initialPath).isDir())
+        dialog.setDirectory(choice.initialPath);
+    else if (!choice.initialPath.isEmpty())
         dialog.selectFile(choice.initialPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

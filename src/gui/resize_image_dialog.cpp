@@ -18,10 +18,8 @@ QComboBox* SizeCombo(QWidget* parent, const QString& name, const QStringList& en
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
-    // An edit field over the list, as the template has it; what is typed there is
-    // never taken, only the entry selected in the list.
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
+    // Choose-only: the sizes are the list's entries, nothing typed could be taken.
+    combo->setEditable(false);
     combo->addItems(entries);
     combo->setCurrentIndex(selected >= 0 && selected < combo->count() ? selected : 0);
     return combo;

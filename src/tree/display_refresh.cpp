@@ -83,6 +83,27 @@ void DeleteTopLevelItems(NoteTree& tree, const std::vector<TreeItem*>& items)
         tree.deleteItem(*it);
 }
 
+// Indexes a tree's items by note id (with one tree walk per hidden branch put back, a
+// refresh with many hidden branches would grow with their product). The index gives
+// up (empties itself) on a repeated id, so that the caller's search decides then.
+void IndexByNoteId(const NoteTree& tree, const NoteStore& store, const TreeItem* item,
+                   QHash<qint32, TreeItem*>& index, bool& usable)
+{
+    for (int row = 0; usable && row < tree.childCount(item); ++row) {
+        TreeItem* child = tree.childAt(item, row);
+        IndexByNoteId(tree, store, child, index, usable);
+        const qint32 slot = child->data();
+        if (!usable || slot < 0 || slot >= store.size())
+            continue;
+        if (index.contains(store.at(slot).noteId)) {
+            usable = false;
+            index.clear();
+            return;
+        }
+        index.insert(store.at(slot).noteId, child);
+    }
+}
+
 } // namespace
 
 TreeItem* DisplayRefresh::MoveBranchAcross(NoteTree& source, NoteTree& destination, TreeItem* item,
@@ -109,18 +130,40 @@ TreeItem* DisplayRefresh::MoveBranchAcross(NoteTree& source, NoteTree& destinati
     return moved;
 }
 
-TreeItem* DisplayRefresh::ReattachBranch(TreeItem* item, std::vector<TreeItem*>& expanded)
+TreeItem* DisplayRefresh::ReattachBranch(TreeItem* item, std::vector<TreeItem*>& expanded,
+                                         QHash<qint32, TreeItem*>* parents)
 {
     if (!item)
         return nullptr;
     const qint32 parentId = document_.mainStore().get(item->data()).parentId;
-    TreeItem* parent =
-        parentId != 0 ? commands_.FindByNoteId(document_.holdingTree(), parentId, nullptr) : nullptr;
+    const bool indexed = parents && !parents->isEmpty();
+    TreeItem* parent = nullptr;
+    if (parentId != 0)
+        parent = indexed ? parents->value(parentId, nullptr)
+                         : commands_.FindByNoteId(document_.holdingTree(), parentId, nullptr);
 
     // The caller orders the parent's children once every hidden branch is back:
     // renumbering after each one would put a later hidden sibling after notes that
     // were renumbered meanwhile.
-    return MoveBranchAcross(document_.privateTree(), document_.holdingTree(), item, parent, expanded);
+    TreeItem* moved =
+        MoveBranchAcross(document_.privateTree(), document_.holdingTree(), item, parent, expanded);
+    if (moved && indexed) {
+        // The branch's own notes may be the parents of later hidden branches.
+        QHash<qint32, TreeItem*> branch;
+        bool usable = true;
+        const NoteStore& store = document_.mainStore();
+        IndexByNoteId(document_.holdingTree(), store, moved, branch, usable);
+        const qint32 slot = moved->data();
+        if (usable && slot >= 0 && slot < store.size())
+            branch.insert(store.at(slot).noteId, moved);
+        for (auto it = branch.cbegin(); usable && it != branch.cend(); ++it)
+            usable = !parents->contains(it.key());
+        if (usable)
+            parents->insert(branch);
+        else
+            parents->clear();
+    }
+    return moved;
 }
 
 TreeItem* DisplayRefresh::SplitBranch(TreeItem* item, TreeItem* visibleParent, TreeItem* privateParent,
@@ -182,8 +225,13 @@ void DisplayRefresh::RefreshTree()
         std::vector<TreeItem*> receivedNotes;
         NoteTree& holdingTree = document_.holdingTree();
         NoteTree& privateTree = document_.privateTree();
+        QHash<qint32, TreeItem*> parents;
+        if (privateTree.topLevelCount() > 0) {
+            bool usable = true;
+            IndexByNoteId(holdingTree, document_.mainStore(), nullptr, parents, usable);
+        }
         for (int row = 0; row < privateTree.topLevelCount(); ++row) {
-            if (TreeItem* back = ReattachBranch(privateTree.topLevelItem(row), reattached))
+            if (TreeItem* back = ReattachBranch(privateTree.topLevelItem(row), reattached, &parents))
                 receivedNotes.push_back(back->parent());
         }
         privateTree.deleteAllItems();

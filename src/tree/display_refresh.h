@@ -6,6 +6,7 @@
 
 #include "tree/note_tree.h"
 
+#include <QHash>
 #include <QObject>
 
 #include <vector>
@@ -26,7 +27,10 @@ public:
     void RefreshTree();
     TreeItem* MoveBranchAcross(NoteTree& source, NoteTree& destination, TreeItem* item, TreeItem* parent,
                                std::vector<TreeItem*>& expanded);
-    TreeItem* ReattachBranch(TreeItem* item, std::vector<TreeItem*>& expanded);
+    // parents: holdingTree's items by note id, kept up to date with the branches put
+    // back; null (or an index that gave up on repeated ids) searches the tree instead.
+    TreeItem* ReattachBranch(TreeItem* item, std::vector<TreeItem*>& expanded,
+                             QHash<qint32, TreeItem*>* parents = nullptr);
     TreeItem* SplitBranch(TreeItem* item, TreeItem* visibleParent, TreeItem* privateParent,
                           std::vector<TreeItem*>& visibleList, std::vector<TreeItem*>& privateList);
     // Choosing an entry of the Display combo.

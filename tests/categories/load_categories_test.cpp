@@ -46,6 +46,24 @@ TEST(LoadCategories, SkipsFreeSlotsAndCutsNamesAtFifteen)
     EXPECT_EQ(w.firstFreeCategory(), 1);
 }
 
+// Slot 0 is the handheld's "Unfiled": even when its name is empty it is never handed
+// out for a new category, while the next empty slot is.
+TEST(LoadCategories, AnEmptySlotZeroIsNeverTheFirstFreeSlot)
+{
+    WorkspaceFixture f;
+    ASSERT_TRUE(f.load({}, AppInfoWithCategories({{1, "Business"}, {2, "Personal"}, {4, "Ideas"}})));
+    EXPECT_EQ(Texts(f.workspace.categories.itemCategoryEntries()),
+              (QByteArrayList{"Business", "Personal", "Ideas"}));
+    EXPECT_EQ(f.workspace.categories.firstFreeCategory(), 3);
+
+    WorkspaceFixture onlyZeroFree;
+    std::vector<std::pair<int, QByteArray>> names;
+    for (int slot = 1; slot < 16; ++slot)
+        names.push_back({slot, "C" + QByteArray::number(slot)});
+    ASSERT_TRUE(onlyZeroFree.load({}, AppInfoWithCategories(names)));
+    EXPECT_EQ(onlyZeroFree.workspace.categories.firstFreeCategory(), 16);
+}
+
 TEST(LoadCategories, AllSlotsTakenLeavesNoFreeSlot)
 {
     std::vector<std::pair<int, QByteArray>> names;

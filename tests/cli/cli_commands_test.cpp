@@ -191,6 +191,36 @@ TEST_F(Cli, RecordsOfTheDemoDatabase)
     EXPECT_TRUE(text.out.contains("Welcome to Brenmoor"));
 }
 
+// The category and private bit as the notes were written, not as read back from the
+// attribute byte: a wrong mask or shift in the command shows here.
+TEST_F(Cli, RecordsShowEachNotesCategoryAndPrivateBit)
+{
+    struct Case {
+        int category;
+        int isPrivate;
+    };
+    const Case cases[] = {{0, 0}, {5, 1}, {15, 0}, {9, 1}, {1, 0}, {15, 1}};
+    std::vector<SampleNote> notes;
+    for (const Case& c : cases) {
+        SampleNote note;
+        note.note.inUse = 1;
+        note.note.title = "Note " + QByteArray::number(c.category);
+        note.note.category = c.category;
+        note.note.isPrivate = c.isPrivate;
+        notes.push_back(note);
+    }
+    const QString file = write("bits.pdb", BuildDatabase(notes));
+    const CliResult result = RunCli({"records", file, "--json"});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    const QJsonArray records = result.json().array();
+    ASSERT_EQ(records.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QJsonObject r = records[i].toObject();
+        EXPECT_EQ(r["category"].toInt(), cases[i].category) << i;
+        EXPECT_EQ(r["private"].toBool(), cases[i].isPrivate == 1) << i;
+    }
+}
+
 TEST_F(Cli, Windows1252TextComesOutAsUnicode)
 {
     SampleNote note;

@@ -7,6 +7,7 @@
 #include "gui/dialog_units.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -59,19 +60,42 @@ TEST_F(MainWindowTest, MenuBarHasEveryEntryInOrderWithItsState)
     }
     EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Search", "T&ools", "&Help"}));
     ASSERT_EQ(menus.size(), 6u);
-    EXPECT_EQ(menus[0], (QStringList{"&Open...", "&Save", "Save &As...", "!Save && &Install", "-", "&Exit"}));
-    EXPECT_EQ(menus[1], (QStringList{"!&Undo", "!&Redo", "-", "New &Note", "New &Sub Note", "New S&uper Note",
-                                     "&Delete Branch", "-", "Cop&y>", "Copy &Item", "Copy &Branch", "<",
-                                     "Cut &Branch", "&Paste>", "Paste As &Super", "Paste &After Current",
-                                     "Paste &Into Current", "<"}));
+    EXPECT_EQ(menus[0],
+              (QStringList{"&Open...", "&Save", "Save &As...", "!Save && &Install", "-", "&Recent Databases>",
+                           "&1 " + QDir::toNativeSeparators(demoPath), "<", "-", "&Exit"}));
+    EXPECT_EQ(menus[1], (QStringList{"!&Undo",
+                                     "!&Redo",
+                                     "-",
+                                     "New &Note",
+                                     "New &Sub Note",
+                                     "New S&uper Note",
+                                     "&Delete Branch\tDel",
+                                     "-",
+                                     "Cop&y>",
+                                     "Copy &Item",
+                                     "Copy &Branch\tCtrl+C",
+                                     "<",
+                                     "Cut &Branch\tCtrl+X",
+                                     "&Paste>",
+                                     "Paste As &Super",
+                                     "Paste &After Current\tCtrl+V",
+                                     "Paste &Into Current",
+                                     "<",
+                                     "-",
+                                     "&Move Branch Up",
+                                     "Move Branch Do&wn",
+                                     "Move Branch &Left",
+                                     "Move Branch &Right"}));
+    // The zoom waits for a picture note.
     EXPECT_EQ(menus[2], (QStringList{"&Expand All", "E&xpand Current", "&Collapse All", "C&ollapse Current",
-                                     "-", "&Database Info..."}));
+                                     "-", "&Database Info...", "-", "!Zoom &In", "!Zoom O&ut",
+                                     "!&Actual Size", "!&Fit Picture"}));
     EXPECT_EQ(menus[3], (QStringList{"Search &All...", "Search &Branch...", "Search B&elow..."}));
     EXPECT_EQ(menus[4], (QStringList{"&Import>", "&Note...", "&Picture...", "&Outline (OPML)...", "<",
                                      "&Export...", "Export &As...", "-", "!Install &On Next HotSync",
                                      "!&Don't Install On Next HotSync", "-", "&Hide Private Notes",
                                      "Change &Password...", "-", "User &Settings..."}));
-    EXPECT_EQ(menus[5], (QStringList{"&Contents...", "&Help...", "-", "&About Brenmoor..."}));
+    EXPECT_EQ(menus[5], (QStringList{"&Contents...", "&Help...\tF1", "-", "&About Brenmoor..."}));
 }
 
 TEST_F(MainWindowTest, PromptsAreStatusTipsAndHandlersEnableLaterCommands)

@@ -6,8 +6,10 @@
 #include "gui/commands.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStatusBar>
 
 namespace brenmoor::test {
 namespace {
@@ -177,19 +179,44 @@ TEST_F(NotePaneTest, PastingBeyondTheMaximumIsTruncatedWithAWarning)
     EXPECT_EQ(shownText().size(), 28672); // the line break is one character in the editor too
 }
 
-TEST_F(NotePaneTest, CharactersTheHandheldCannotStoreAreReplacedAndToldOnce)
+TEST_F(NotePaneTest, CharactersTheHandheldCannotStoreAreReplacedAndToldWithoutABox)
 {
     select("A one-line note");
-    typeAtEnd(QStringLiteral(" \u03A9"));
-    EXPECT_EQ(titleOf(ws().document().visibleTree().selectedItem()), QByteArray("A one-line note ?"));
-    EXPECT_EQ(shownText(), QStringLiteral("A one-line note ?"));
-    ASSERT_EQ(ui.shown.size(), 1u);
-    type(QStringLiteral("\u0416"));
-    EXPECT_EQ(ui.shown.size(), 1u);
+    editor().setFocus();
+    editor().moveCursor(QTextCursor::End);
+    // Typed as the keyboard delivers keys: all queued before any is handled, so a box
+    // opened by the first would take the rest.
+    for (const QChar c : QStringLiteral(u" Ωabc d")) {
+        const int key = c.unicode() < 128 ? QChar(c).toUpper().unicode() : 0;
+        QCoreApplication::postEvent(&editor(),
+                                    new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownText(), QStringLiteral("A one-line note ?abc d"));
+    EXPECT_EQ(titleOf(ws().document().visibleTree().selectedItem()), QByteArray("A one-line note ?abc d"));
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(window().statusBar()->currentMessage(), QString::fromUtf8(NoteEdit::kReplacementNotice));
+    EXPECT_TRUE(editor().hasFocus());
     // Windows-1252 characters beyond ASCII go through unchanged.
-    type(QStringLiteral("\u20AC\u00E9"));
+    type(QStringLiteral("\u0416\u20AC\u00E9"));
     EXPECT_EQ(titleOf(ws().document().visibleTree().selectedItem()),
-              QByteArray("A one-line note ??\x80\xE9"));
+              QByteArray("A one-line note ?abc d?\x80\xE9"));
+}
+
+// Text from an old Mac ends its lines with a carriage return alone: each becomes a line
+// break, stored as the handheld's "\r\n".
+TEST_F(NotePaneTest, PastedLoneCarriageReturnsBecomeLineBreaks)
+{
+    select("A one-line note");
+    editor().setFocus();
+    editor().selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("Old Mac\rline two\r\rfour\r\nfive"));
+    editor().paste();
+    EXPECT_EQ(shownText(), QStringLiteral("Old Mac\nline two\n\nfour\nfive"));
+    const NoteRecord& record =
+        ws().document().mainStore().get(ws().document().visibleTree().selectedItem()->data());
+    EXPECT_EQ(record.title, QByteArray("Old Mac"));
+    EXPECT_EQ(record.text, QByteArray("\r\nline two\r\n\r\nfour\r\nfive"));
 }
 
 TEST_F(NotePaneTest, TabStaysInTheEditorAndBecomesSpacesInTheTitle)

@@ -84,8 +84,11 @@ TEST(ResizeImageDialog, OkTakesTheSelectedEntriesAndCancelNothing)
     WhenShown<ResizeImageDialog>([](ResizeImageDialog& dialog) {
         dialog.widthCombo()->setCurrentIndex(1);
         dialog.heightCombo()->setCurrentIndex(3);
-        // Text typed over the list is not a size.
-        dialog.widthCombo()->lineEdit()->setText(QStringLiteral("999"));
+        // The boxes are lists to choose from: nothing can be typed over them, and typed
+        // digits only move to the entry they begin.
+        EXPECT_FALSE(dialog.widthCombo()->isEditable());
+        EXPECT_FALSE(dialog.heightCombo()->isEditable());
+        EXPECT_EQ(dialog.widthCombo()->lineEdit(), nullptr);
         dialog.okButton()->click();
     });
     EXPECT_EQ(ResizeImageDialog::choose(model), (PictureSize{320, 500}));

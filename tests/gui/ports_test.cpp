@@ -4,9 +4,11 @@
 #include "gui/qt_ui.h"
 #include "gui/settings_profile.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,51 @@ TEST(ProgressDialogSink, ShowsTextAndAdvancesAndGoesAway)
     // A sink used before it is opened does nothing.
     sink.stepIt();
     sink.setText(QStringLiteral("x"));
+}
+
+ProgressDialog* shownProgressWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<ProgressDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+TEST(ProgressDialogSink, ShowsTheWindowOnlyOnceTheWorkHasLastedItsMinimumDuration)
+{
+    ProgressDialogSink sink;
+    EXPECT_EQ(sink.minimumDurationMs(), ProgressDialogSink::kDefaultMinimumDurationMs);
+
+    // Quick work: no window at all.
+    sink.open(QStringLiteral("Saving database\n/tmp/a.pdb"));
+    sink.setRange(0, 100);
+    for (int i = 0; i < 100; ++i)
+        sink.stepIt();
+    EXPECT_EQ(shownProgressWindow(), nullptr);
+    sink.close();
+
+    // Work that lasts: the window appears with the text and the position reached.
+    sink.setMinimumDurationMs(1);
+    sink.open(QStringLiteral("Loading database\n/tmp/b.pdb"));
+    sink.setRange(0, 200);
+    sink.setStep(1);
+    sink.setPosition(0);
+    QThread::msleep(5);
+    for (int i = 0; i < 100; ++i)
+        sink.stepIt();
+    ProgressDialog* shown = shownProgressWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->label()->text(), QStringLiteral("Loading database\n/tmp/b.pdb"));
+    EXPECT_EQ(shown->bar()->maximum(), 200);
+    EXPECT_EQ(shown->bar()->value(), 100);
+    sink.close();
+    EXPECT_EQ(shownProgressWindow(), nullptr);
+
+    // No minimum: shown at once, as soon as the work opens it.
+    sink.setMinimumDurationMs(0);
+    sink.open(QStringLiteral("Preparing record index\nPlease wait...."));
+    EXPECT_NE(shownProgressWindow(), nullptr);
+    sink.close();
 }
 
 } // namespace

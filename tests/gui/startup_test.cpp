@@ -99,7 +99,10 @@ TEST_F(StartupTest, DialogWithoutPreviousDatabaseDisablesOpenUntilBrowsed)
     EXPECT_EQ(dialog.pathEdit()->toPlainText(), QStringLiteral("No database has been opened previously !"));
     EXPECT_FALSE(dialog.openButton()->isEnabled());
     ASSERT_EQ(ui.fileChoices.size(), 1u);
-    EXPECT_EQ(ui.fileChoices[0].initialPath, QString());
+    // The first browse starts in the user's documents (or home) folder, not wherever the
+    // program was started.
+    EXPECT_EQ(ui.fileChoices[0].initialPath, OpenDatabaseDialog::DefaultDatabaseFolder());
+    EXPECT_TRUE(QFileInfo(ui.fileChoices[0].initialPath).isDir());
     EXPECT_EQ(ui.fileChoices[0].defaultExtension, QStringLiteral("*.pdb"));
     EXPECT_EQ(ui.fileChoices[0].filter,
               QStringLiteral("Pilot Database Files (*.pdb)|*.pdb|All Files (*.*)|*.*||"));
@@ -112,6 +115,8 @@ TEST_F(StartupTest, BrowsingForANewNameCreatesTheTemplate)
     ui.setNextOpenFile(fresh);
     ui.setNextAnswer(Ui::Answer::Ok);
     dialog.browse();
+    // With a previous database the browse starts at it, in its folder.
+    EXPECT_EQ(ui.fileChoices.at(0).initialPath, demoPath);
     EXPECT_EQ(dialog.result(), OpenDatabaseDialog::kOpenResult);
     EXPECT_EQ(dialog.path(), fresh);
     ASSERT_EQ(ui.shown.size(), 1u);
