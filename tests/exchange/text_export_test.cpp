@@ -19,11 +19,11 @@ const QByteArray kShoppingText = "\r\nmilk\r\neggs";
 
 NoteSpec Picture(int depth, const QByteArray& title, quint8 attributes = 0)
 {
-    NoteSpec spec{depth, kFlagPicture, attributes, title};
-    spec.pictureWidth = 160;
-    spec.pictureHeight = 125;
-    spec.pictureData = QByteArray::fromHex("8100ff");
-    return spec;
+    NoteSpec note{depth, kFlagPicture, attributes, title};
+    note.pictureWidth = 160;
+    note.pictureHeight = 125;
+    note.pictureData = QByteArray::fromHex("8100ff");
+    return note;
 }
 
 class TextExportTest : public ::testing::Test {
