@@ -21,29 +21,6 @@ namespace brenmoor::cli {
 
 namespace {
 
-TreeItem* FindNoteById(Workspace& workspace, qint32 noteId)
-{
-    TreeItem* found = nullptr;
-    workspace.document().visibleTree().forEach([&](TreeItem* item) {
-        if (workspace.document().mainStore().at(item->data()).noteId == noteId) {
-            found = item;
-            return false;
-        }
-        return true;
-    });
-    return found;
-}
-
-bool ParsePositiveId(const QString& text, qint32* noteId)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < 1)
-        return false;
-    *noteId = value;
-    return true;
-}
-
 bool ParseFormat(const QString& text, OutlineFormat* format)
 {
     const QString name = text.toLower();
@@ -109,7 +86,7 @@ int RunExport(const QStringList& args)
     if (!parser.isSet(note) && !parser.isSet(category) && !parser.isSet(all))
         return UsageError(parser, command, QStringLiteral("give --note NOTE_ID, --category NAME or --all"));
     qint32 noteId = 0;
-    if (parser.isSet(note) && !ParsePositiveId(parser.value(note), &noteId))
+    if (parser.isSet(note) && !ParseNoteId(parser.value(note), &noteId))
         return UsageError(parser, command,
                           QStringLiteral("--note needs a positive noteId, not '%1'").arg(parser.value(note)));
     request.range.subNotes = parser.isSet(subNotes);
@@ -130,11 +107,9 @@ int RunExport(const QStringList& args)
         workspace.SetDisplayFilter(entry);
     }
     if (parser.isSet(note)) {
-        TreeItem* item = FindNoteById(workspace, noteId);
-        if (!item) {
-            PrintError(QStringLiteral("%1: no note with noteId %2\n").arg(positional.at(0)).arg(noteId));
-            return kExitFailed;
-        }
+        TreeItem* item = FindNote(workspace, noteId);
+        if (!item)
+            return NoSuchNote(positional.at(0), noteId);
         workspace.document().visibleTree().selectItem(item);
     }
     request.range.scope = parser.isSet(all)        ? ExportScope::All
@@ -165,7 +140,7 @@ int RunImportOpml(const QStringList& args)
     const QStringList positional = parser.positionalArguments();
     const QString& path = positional.at(0);
     qint32 afterId = 0;
-    if (parser.isSet(after) && !ParsePositiveId(parser.value(after), &afterId))
+    if (parser.isSet(after) && !ParseNoteId(parser.value(after), &afterId))
         return UsageError(
             parser, command,
             QStringLiteral("--after needs a positive noteId, not '%1'").arg(parser.value(after)));
@@ -175,10 +150,8 @@ int RunImportOpml(const QStringList& args)
         return status;
     Workspace& workspace = session.workspace();
     TreeItem* anchor = nullptr;
-    if (afterId > 0 && !(anchor = FindNoteById(workspace, afterId))) {
-        PrintError(QStringLiteral("%1: no note with noteId %2\n").arg(path).arg(afterId));
-        return kExitFailed;
-    }
+    if (afterId > 0 && !(anchor = FindNote(workspace, afterId)))
+        return NoSuchNote(path, afterId);
     const int created = ImportOutlineFile(workspace, positional.at(1), anchor);
     if (created == 0)
         return kExitFailed;

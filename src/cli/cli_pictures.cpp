@@ -21,37 +21,6 @@ namespace brenmoor::cli {
 
 namespace {
 
-// The visible-tree item of the note with that noteId, or null.
-TreeItem* FindNote(Workspace& workspace, qint32 noteId)
-{
-    TreeItem* found = nullptr;
-    workspace.document().visibleTree().forEach([&](TreeItem* item) {
-        if (workspace.document().mainStore().at(item->data()).noteId == noteId) {
-            found = item;
-            return false;
-        }
-        return true;
-    });
-    return found;
-}
-
-// Parses a positive noteId; reports a usage error otherwise.
-bool ParseNoteId(const QString& text, qint32* noteId)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < 1)
-        return false;
-    *noteId = value;
-    return true;
-}
-
-int NoSuchNote(const QString& path, qint32 noteId)
-{
-    PrintError(QStringLiteral("%1: no note with noteId %2\n").arg(path).arg(noteId));
-    return kExitFailed;
-}
-
 int RunExportPicture(const QStringList& args)
 {
     QCommandLineParser parser;

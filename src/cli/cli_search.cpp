@@ -46,14 +46,10 @@ int RunSearch(const QStringList& args)
         return UsageError(parser, command, QStringLiteral("PATTERN must not be empty"));
     const QCommandLineOption* at = parser.isSet(below) ? &below : parser.isSet(branch) ? &branch : nullptr;
     qint32 noteId = 0;
-    if (at) {
-        bool ok = false;
-        noteId = parser.value(*at).toInt(&ok);
-        if (!ok || noteId < 1)
-            return UsageError(parser, command,
-                              QStringLiteral("--%1 needs a positive noteId, not '%2'")
-                                  .arg(at->names().first(), parser.value(*at)));
-    }
+    if (at && !ParseNoteId(parser.value(*at), &noteId))
+        return UsageError(parser, command,
+                          QStringLiteral("--%1 needs a positive noteId, not '%2'")
+                              .arg(at->names().first(), parser.value(*at)));
 
     CliWorkspace session;
     if (const int status = session.load(path); status != kExitOk)
@@ -61,16 +57,9 @@ int RunSearch(const QStringList& args)
     Workspace& workspace = session.workspace();
     SearchArea area = SearchArea::AllTrees;
     if (at) {
-        TreeItem* found = nullptr;
-        workspace.document().visibleTree().forEach([&](TreeItem* item) {
-            if (workspace.document().mainStore().at(item->data()).noteId == noteId)
-                found = item;
-            return !found;
-        });
-        if (!found) {
-            PrintError(QStringLiteral("%1: no note with noteId %2\n").arg(path).arg(noteId));
-            return kExitFailed;
-        }
+        TreeItem* found = FindNote(workspace, noteId);
+        if (!found)
+            return NoSuchNote(path, noteId);
         workspace.document().visibleTree().selectItem(found);
         area = at == &below ? SearchArea::BelowCurrentTree : SearchArea::CurrentTree;
     }

@@ -3,6 +3,7 @@
 #include "cli/command.h"
 
 #include "app/database_info.h"
+#include "app/workspace.h"
 #include "storage/notes_format.h"
 #include "storage/safe_write.h"
 
@@ -196,6 +197,35 @@ int RunCreateDatabaseCommand(const QString& command, const QStringList& args,
     if (const int status = ParseCommandLine(parser, command, args, 1, 1); status >= 0)
         return status;
     return WriteBuiltDatabase(command, parser.positionalArguments().first(), build(), parser.isSet(force));
+}
+
+bool ParseNoteId(const QString& text, qint32* noteId)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1)
+        return false;
+    *noteId = value;
+    return true;
+}
+
+TreeItem* FindNote(Workspace& workspace, qint32 noteId)
+{
+    TreeItem* found = nullptr;
+    workspace.document().visibleTree().forEach([&](TreeItem* item) {
+        if (workspace.document().mainStore().at(item->data()).noteId == noteId) {
+            found = item;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+int NoSuchNote(const QString& path, qint32 noteId)
+{
+    PrintError(QStringLiteral("%1: no note with noteId %2\n").arg(path).arg(noteId));
+    return kExitFailed;
 }
 
 } // namespace brenmoor::cli

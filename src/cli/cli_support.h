@@ -13,6 +13,11 @@
 #include <functional>
 #include <memory>
 
+namespace brenmoor {
+class TreeItem;
+class Workspace;
+} // namespace brenmoor
+
 namespace brenmoor::cli {
 
 enum ExitStatus {
@@ -67,5 +72,12 @@ int WriteBuiltDatabase(const QString& command, const QString& path, const QByteA
 // The whole of a command FILE [--force] that writes the database build makes.
 int RunCreateDatabaseCommand(const QString& command, const QStringList& args,
                              const std::function<QByteArray()>& build);
+
+// A noteId given on the command line: a positive number.
+bool ParseNoteId(const QString& text, qint32* noteId);
+// The visible-tree item of the note with that noteId, or null.
+TreeItem* FindNote(Workspace& workspace, qint32 noteId);
+// Reports that the database at path holds no such note; returns kExitFailed.
+int NoSuchNote(const QString& path, qint32 noteId);
 
 } // namespace brenmoor::cli

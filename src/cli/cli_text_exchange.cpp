@@ -20,35 +20,6 @@ namespace brenmoor::cli {
 
 namespace {
 
-TreeItem* FindNote(Workspace& workspace, qint32 noteId)
-{
-    TreeItem* found = nullptr;
-    workspace.document().visibleTree().forEach([&](TreeItem* item) {
-        if (workspace.document().mainStore().at(item->data()).noteId == noteId) {
-            found = item;
-            return false;
-        }
-        return true;
-    });
-    return found;
-}
-
-bool ParseNoteId(const QString& text, qint32* noteId)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < 1)
-        return false;
-    *noteId = value;
-    return true;
-}
-
-int NoSuchNote(const QString& path, qint32 noteId)
-{
-    PrintError(QStringLiteral("%1: no note with noteId %2\n").arg(path).arg(noteId));
-    return kExitFailed;
-}
-
 // The Display combo's entry of that category name, or -1.
 int DisplayEntryOf(const Workspace& workspace, const QString& name)
 {
