@@ -43,7 +43,6 @@ struct Files {
     Files()
     {
         write(generated, GenerateDatabase(10000, 1));
-        write(largest, GenerateDatabase(kMaxRecords, 1));
         if (CreateEmptyDatabase(empty) != 0)
             qFatal("cannot write the empty database");
     }
@@ -53,8 +52,16 @@ struct Files {
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("cannot write the generated database");
     }
-    // The database of a benchmark's argument: its number of notes.
-    const QString& withNotes(int notes) const { return notes == kMaxRecords ? largest : generated; }
+    // The database of a benchmark's argument: its number of notes (the largest one is
+    // generated when first asked for).
+    const QString& withNotes(int notes)
+    {
+        if (notes != kMaxRecords)
+            return generated;
+        if (!QFile::exists(largest))
+            write(largest, GenerateDatabase(kMaxRecords, 1));
+        return largest;
+    }
     static Files& instance()
     {
         static Files files;
