@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -35,6 +36,19 @@ bool SyncHandleToDisk(int handle, QString* reason)
     if (!ok && reason)
         *reason = QString::fromLocal8Bit(std::strerror(errno));
     return ok;
+}
+
+void StartWritingToDisk(int handle, qint64 offset, qint64 length)
+{
+#if defined(Q_OS_LINUX)
+    if (handle >= 0 && length > 0)
+        (void)::sync_file_range(handle, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    // Elsewhere the sync at the end writes everything.
+    Q_UNUSED(handle);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+#endif
 }
 
 void CopyOwnerAndGroup(int handle, const QString& originalPath)

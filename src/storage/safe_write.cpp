@@ -13,7 +13,11 @@ namespace brenmoor {
 namespace {
 
 // Bytes gathered before they are handed to the file in one write.
-constexpr qint64 kBufferBytes = 64 * 1024;
+constexpr qint64 kBufferBytes = 256 * 1024;
+// Bytes handed to the file after which the system is asked to start writing them to
+// the disk: the disk then works while the rest is written, and the sync before the
+// commit waits only for the last of them instead of the whole file.
+constexpr qint64 kWritebackBytes = 1024 * 1024;
 
 // A device's reason, never an empty or meaningless one.
 QString ReasonOf(const QIODevice& device, const QString& fallback)
@@ -46,6 +50,8 @@ public:
     void restart()
     {
         pending_.clear();
+        handedOver_ = 0;
+        writingBack_ = 0;
         failed_ = false;
         setErrorString(QString());
     }
@@ -92,11 +98,18 @@ private:
             }
             done += written;
         }
+        handedOver_ += len;
+        if (handedOver_ - writingBack_ >= kWritebackBytes) {
+            StartWritingToDisk(file_.handle(), writingBack_, handedOver_ - writingBack_);
+            writingBack_ = handedOver_;
+        }
         return true;
     }
 
     QSaveFile& file_;
     QByteArray pending_;
+    qint64 handedOver_ = 0;  // bytes the file has taken
+    qint64 writingBack_ = 0; // of them, the bytes the system was asked to write to the disk
     bool failed_ = false;
 };
 
