@@ -222,12 +222,15 @@ bool SafeFileWriter::commit(const SafeWriteOptions& options)
         return fail(buffer_->errorString());
     if (file_.error() != QFileDevice::NoError)
         return fail(ReasonOf(file_, NotEveryByte()));
-    QString reason;
-    // A full disk can show up only now on some file systems (network ones).
-    if (!SyncHandleToDisk(file_.handle(), &reason))
-        return fail(reason);
+    // The owner and group first, so that the sync below takes them to the disk too.
     if (QFileInfo::exists(ownerSource_))
         CopyOwnerAndGroup(file_.handle(), ownerSource_);
+    QString reason;
+    // A full disk can show up only now on some file systems (network ones). This sync
+    // reports a failure; QSaveFile::commit() below syncs again but ignores one, and
+    // finds nothing left to write by then.
+    if (!SyncHandleToDisk(file_.handle(), &reason))
+        return fail(reason);
     const QFileInfo existing(target_);
     if (existing.exists()) {
         if (options.keepBackup && existing.isFile() && !WriteBackup(target_, &reason))
