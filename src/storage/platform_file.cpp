@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #ifdef Q_OS_WIN
@@ -11,6 +12,7 @@
 #include <sys/types.h>
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -48,6 +50,25 @@ void StartWritingToDisk(int handle, qint64 offset, qint64 length)
     Q_UNUSED(handle);
     Q_UNUSED(offset);
     Q_UNUSED(length);
+#endif
+}
+
+void PrepareLargeBuffer(char* data, qint64 size)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    // Large pages are 2 MB: a buffer smaller than a few of them gains nothing.
+    constexpr qint64 kLargePage = 2 * 1024 * 1024;
+    if (!data || size < 2 * kLargePage)
+        return;
+    // The whole system pages inside the buffer (madvise takes page-aligned ranges).
+    const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (std::uintptr_t(data) + std::uintptr_t(size)) & ~(page - 1);
+    if (end > begin)
+        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
 #endif
 }
 

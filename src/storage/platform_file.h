@@ -19,6 +19,12 @@ bool SyncHandleToDisk(int handle, QString* reason);
 // finds most of them there already. Only a hint: a failure shows at the sync.
 void StartWritingToDisk(int handle, qint64 offset, qint64 length);
 
+// Prepares a freshly allocated buffer of size bytes that is about to be filled whole (a
+// file read into memory): on Linux it asks for large pages, so that filling it takes
+// a few hundred page faults instead of thousands, and releasing it is quicker too.
+// Only a hint; nothing happens to a small buffer or where the system has no such pages.
+void PrepareLargeBuffer(char* data, qint64 size);
+
 // Gives the file open as handle the owner and group of the file at originalPath,
 // where the user may set them: owner and group, else the group alone, else nothing
 // (a user may not hand a file to someone else). Does nothing on Windows, where a
