@@ -4,6 +4,7 @@
 #include "tree/core_context.h"
 #include "tree/display_refresh.h"
 #include "tree/display_state.h"
+#include "tree/edit_history.h"
 #include "tree/notes_document.h"
 #include "tree/tree_commands.h"
 
@@ -46,6 +47,8 @@ TreeItem* CreateTextNote(CoreContext& context, TreeItem* parent, TreeItem* after
 // branch.
 void DeleteExportedRange(CoreContext& context, TreeItem* start, bool allTopLevel)
 {
+    // One step: undoing it brings the notes back; the file stays as it was written.
+    EditHistory::Step step(context.document().history(), QStringLiteral("Export"));
     DisplayState& display = context.display();
     const bool wasBusy = display.treeBusy;
     display.treeBusy = true;
@@ -131,6 +134,8 @@ ImportOutcome ImportTextFileAfter(CoreContext& context, const QString& path, Tre
             return CreateTextNote(context, parent, after, title, text);
         },
         [&document](TreeItem* item) { document.RemoveBranch(document.visibleTree(), item); });
+    // Every part of the file is made, or taken back, in one step.
+    EditHistory::Step step(document.history(), QStringLiteral("Import Note"));
     context.ui().setBusy(true);
     const ImportOutcome outcome = import.ImportTextFile(path, anchor, document.noteCount());
     context.ui().setBusy(false);

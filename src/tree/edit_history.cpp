@@ -61,11 +61,19 @@ struct EditHistory::ChildOrder {
     bool expandedAfter = false;
 };
 
+// A keeper's state before and after the step.
+struct EditHistory::KeptState {
+    StateKeeper* keeper = nullptr;
+    QByteArray before;
+    QByteArray after;
+};
+
 struct EditHistory::EditStep {
     QString name;
     QString mergeKey;
     std::vector<Entry> entries;
     std::vector<ChildOrder> orders;
+    std::vector<KeptState> states; // only those the step changed, once it is closed
     qint32 nextNoteIdBefore = 1;
     qint32 nextNoteIdAfter = 1;
     qint64 bytes = 0;
@@ -107,7 +115,30 @@ void EditHistory::BeginEdit(const QString& name, const QString& mergeKey)
     open_->name = name;
     open_->mergeKey = mergeKey;
     open_->nextNoteIdBefore = document_.nextNoteId();
+    for (StateKeeper* keeper : keepers_)
+        open_->states.push_back({keeper, keeper->CaptureState(), QByteArray()});
     current_ = open_.get();
+}
+
+void EditHistory::addStateKeeper(StateKeeper* keeper)
+{
+    if (keeper && std::find(keepers_.begin(), keepers_.end(), keeper) == keepers_.end())
+        keepers_.push_back(keeper);
+}
+
+void EditHistory::removeStateKeeper(StateKeeper* keeper)
+{
+    keepers_.erase(std::remove(keepers_.begin(), keepers_.end(), keeper), keepers_.end());
+    const auto dropKept = [keeper](EditStep& step) {
+        auto& states = step.states;
+        states.erase(std::remove_if(states.begin(), states.end(),
+                                    [keeper](const KeptState& kept) { return kept.keeper == keeper; }),
+                     states.end());
+    };
+    for (auto& step : steps_)
+        dropKept(*step);
+    if (open_)
+        dropKept(*open_);
 }
 
 void EditHistory::EndEdit()
@@ -129,9 +160,16 @@ void EditHistory::EndEdit()
             order.after.push_back(noteIdOf(*tree, tree->childAt(parent, row)));
     }
     step->nextNoteIdAfter = document_.nextNoteId();
+    for (KeptState& kept : step->states)
+        kept.after = kept.keeper->CaptureState();
+    step->states.erase(std::remove_if(step->states.begin(), step->states.end(),
+                                      [](const KeptState& kept) { return kept.before == kept.after; }),
+                       step->states.end());
     qint64 bytes = 0;
     for (const Entry& entry : step->entries)
         bytes += kEntryOverhead + sizeOf(entry.branch) + sizeOf(entry.before) + sizeOf(entry.after);
+    for (const KeptState& kept : step->states)
+        bytes += kEntryOverhead + kept.before.size() + kept.after.size();
     bytes_ += bytes - step->bytes;
     step->bytes = bytes;
 
@@ -143,7 +181,7 @@ void EditHistory::EndEdit()
         return;
     }
     std::unique_ptr<EditStep> done = std::move(open_);
-    if (done->entries.empty())
+    if (done->entries.empty() && done->states.empty())
         return;
     // A new step ends the steps that were undone.
     while (int(steps_.size()) > index_) {
@@ -489,7 +527,19 @@ bool EditHistory::apply(EditStep& step, bool undo)
         return false;
     applyOrders(step, !undo);
     document_.setNextNoteId(undo ? step.nextNoteIdBefore : step.nextNoteIdAfter);
+    for (const KeptState& kept : step.states)
+        kept.keeper->RestoreState(undo ? kept.before : kept.after);
     return true;
+}
+
+qint32 EditHistory::noteOfStep(const EditStep& step, bool undo)
+{
+    if (step.entries.empty())
+        return 0;
+    const Entry& first = step.entries.front();
+    // A note that is gone after the replay is shown by its parent.
+    const Entry::Kind gone = undo ? Entry::Kind::Inserted : Entry::Kind::Removed;
+    return first.kind == gone ? first.parentId : first.noteId;
 }
 
 bool EditHistory::Undo()
@@ -508,9 +558,8 @@ bool EditHistory::Undo()
     }
     --index_;
     document_.SetModified(!isClean());
-    const Entry& first = step.entries.front();
     Q_EMIT changed();
-    Q_EMIT stepApplied(first.kind == Entry::Kind::Inserted ? first.parentId : first.noteId);
+    Q_EMIT stepApplied(noteOfStep(step, true));
     return true;
 }
 
@@ -530,9 +579,8 @@ bool EditHistory::Redo()
     }
     ++index_;
     document_.SetModified(!isClean());
-    const Entry& first = step.entries.front();
     Q_EMIT changed();
-    Q_EMIT stepApplied(first.kind == Entry::Kind::Removed ? first.parentId : first.noteId);
+    Q_EMIT stepApplied(noteOfStep(step, false));
     return true;
 }
 
