@@ -47,8 +47,6 @@ TreeItem* CreateTextNote(CoreContext& context, TreeItem* parent, TreeItem* after
 // branch.
 void DeleteExportedRange(CoreContext& context, TreeItem* start, bool allTopLevel)
 {
-    // One step: undoing it brings the notes back; the file stays as it was written.
-    EditHistory::Step step(context.document().history(), QStringLiteral("Export"));
     DisplayState& display = context.display();
     const bool wasBusy = display.treeBusy;
     display.treeBusy = true;
@@ -105,6 +103,10 @@ ExportOutcome RunTextExport(CoreContext& context, DisplayRefresh& refresh, Expor
                             int options, const QString& fileName, const QDateTime& now)
 {
     options &= kExportSubNotes | kExportCombine | kExportDelete | kExportPrivate;
+    // The deletion is one step, opened while the user's view is still in place: undoing
+    // it brings the notes back and selects what was selected; the file stays as written.
+    // An export that deletes nothing leaves no step.
+    EditHistory::Step step(context.document().history(), QStringLiteral("Export"));
     // Hidden private notes are not in the visible tree, and never go.
     if (context.display().privateHidden)
         options &= ~kExportPrivate;

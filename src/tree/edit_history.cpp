@@ -51,12 +51,15 @@ struct EditHistory::Entry {
     std::vector<std::pair<qint32, bool>> expanded; // Moved: the branch's states before
 };
 
-// The children of one parent, by note id, before and after the step.
+// The children of one parent, by note id with their sibling orders, before and after
+// the step. The orders are kept as they were, not renumbered: a hidden private sibling
+// in the private tree keeps its own, and only the exact values keep it in its place
+// among the shown ones when the two are merged again.
 struct EditHistory::ChildOrder {
     int tree = kVisible;
     qint32 parentId = 0;
-    std::vector<qint32> before;
-    std::vector<qint32> after;
+    std::vector<std::pair<qint32, qint32>> before; // note id, sibling order
+    std::vector<std::pair<qint32, qint32>> after;
     bool expandedBefore = false; // the parent's state
     bool expandedAfter = false;
 };
@@ -76,6 +79,10 @@ struct EditHistory::EditStep {
     std::vector<KeptState> states; // only those the step changed, once it is closed
     qint32 nextNoteIdBefore = 1;
     qint32 nextNoteIdAfter = 1;
+    // The notes selected in the visible tree when the step began and ended (0: none):
+    // an undo selects the first, a redo the second.
+    qint32 selectedBefore = 0;
+    qint32 selectedAfter = 0;
     qint64 bytes = 0;
 };
 
@@ -115,6 +122,7 @@ void EditHistory::BeginEdit(const QString& name, const QString& mergeKey)
     open_->name = name;
     open_->mergeKey = mergeKey;
     open_->nextNoteIdBefore = document_.nextNoteId();
+    open_->selectedBefore = selectedNoteId();
     for (StateKeeper* keeper : keepers_)
         open_->states.push_back({keeper, keeper->CaptureState(), QByteArray()});
     current_ = open_.get();
@@ -157,9 +165,10 @@ void EditHistory::EndEdit()
             continue;
         order.expandedAfter = parent && parent->isExpanded();
         for (int row = 0; row < tree->childCount(parent); ++row)
-            order.after.push_back(noteIdOf(*tree, tree->childAt(parent, row)));
+            order.after.push_back(childEntry(*tree, tree->childAt(parent, row)));
     }
     step->nextNoteIdAfter = document_.nextNoteId();
+    step->selectedAfter = selectedNoteId();
     for (KeptState& kept : step->states)
         kept.after = kept.keeper->CaptureState();
     step->states.erase(std::remove_if(step->states.begin(), step->states.end(),
@@ -280,6 +289,18 @@ qint32 EditHistory::noteIdOf(const NoteTree& tree, const TreeItem* item) const
     return item ? document_.recordOf(tree, item).noteId : 0;
 }
 
+qint32 EditHistory::selectedNoteId() const
+{
+    const NoteTree& tree = document_.visibleTree();
+    return noteIdOf(tree, tree.selectedItem());
+}
+
+std::pair<qint32, qint32> EditHistory::childEntry(const NoteTree& tree, const TreeItem* item) const
+{
+    const NoteRecord record = document_.recordOf(tree, item);
+    return {record.noteId, record.siblingOrder};
+}
+
 TreeItem* EditHistory::findNote(int kind, qint32 noteId, NoteTree** tree) const
 {
     *tree = &treeOfKind(kind);
@@ -343,7 +364,7 @@ void EditHistory::captureOrder(EditStep& step, const NoteTree& tree, const TreeI
     order.parentId = parentId;
     order.expandedBefore = parent && parent->isExpanded();
     for (int row = 0; row < tree.childCount(parent); ++row)
-        order.before.push_back(noteIdOf(tree, tree.childAt(parent, row)));
+        order.before.push_back(childEntry(tree, tree.childAt(parent, row)));
     step.orders.push_back(std::move(order));
 }
 
@@ -354,10 +375,10 @@ void EditHistory::applyOrders(const EditStep& step, bool after)
         TreeItem* parent = findNote(order.tree, order.parentId, &tree);
         if (order.parentId != 0 && !parent)
             continue;
-        const std::vector<qint32>& ids = after ? order.after : order.before;
+        const std::vector<std::pair<qint32, qint32>>& ids = after ? order.after : order.before;
         std::unordered_map<qint32, int> rank;
         for (size_t at = 0; at < ids.size(); ++at)
-            rank.emplace(ids[at], int(at));
+            rank.emplace(ids[at].first, int(at));
         const NoteStore* store = tree->store();
         const auto rankOf = [&](qint32 slot) {
             const auto found = rank.find(store->get(slot).noteId);
@@ -368,9 +389,17 @@ void EditHistory::applyOrders(const EditStep& step, bool after)
             const int rankB = rankOf(b);
             return rankA < rankB ? -1 : (rankA > rankB ? 1 : 0);
         });
-        // Sibling orders follow the rows again, as after every command that sorts.
-        for (int row = 0; row < tree->childCount(parent); ++row)
-            document_.SetSiblingOrder(*tree, tree->childAt(parent, row), 16 * (row + 1));
+        // The sibling orders they had; a child the step did not know follows the one
+        // before it.
+        qint32 previous = 0;
+        for (int row = 0; row < tree->childCount(parent); ++row) {
+            TreeItem* child = tree->childAt(parent, row);
+            const auto found = rank.find(noteIdOf(*tree, child));
+            const qint32 siblingOrder =
+                found != rank.end() ? ids[size_t(found->second)].second : previous + 1;
+            document_.SetSiblingOrder(*tree, child, siblingOrder);
+            previous = siblingOrder;
+        }
         if (parent)
             tree->setExpanded(parent, after ? order.expandedAfter : order.expandedBefore);
     }
@@ -534,12 +563,19 @@ bool EditHistory::apply(EditStep& step, bool undo)
 
 qint32 EditHistory::noteOfStep(const EditStep& step, bool undo)
 {
+    // A step that changed no note (the categories) keeps the note the user had.
     if (step.entries.empty())
-        return 0;
+        return undo ? step.selectedBefore : step.selectedAfter;
     const Entry& first = step.entries.front();
-    // A note that is gone after the replay is shown by its parent.
-    const Entry::Kind gone = undo ? Entry::Kind::Inserted : Entry::Kind::Removed;
-    return first.kind == gone ? first.parentId : first.noteId;
+    if (undo)
+        return step.selectedBefore != 0              ? step.selectedBefore
+               : first.kind == Entry::Kind::Inserted ? first.parentId
+                                                     : first.noteId;
+    // A move concerns the note moved, whatever the tree selected when its item went.
+    return first.kind == Entry::Kind::Moved     ? first.noteId
+           : step.selectedAfter != 0            ? step.selectedAfter
+           : first.kind == Entry::Kind::Removed ? first.parentId
+                                                : first.noteId;
 }
 
 bool EditHistory::Undo()

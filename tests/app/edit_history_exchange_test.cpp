@@ -1,271 +1,257 @@
 // Undo and redo of the category editor's commands, the imports and the export that
-// deletes what it wrote: one step each, back to the same file bytes.
+// deletes what it wrote: rows of the undo step table, and what those steps restore
+// besides the file (the category lists, the Display filter, the exported file).
 
-#include "app/workspace.h"
+#include "undo_step_table.h"
+
 #include "app/workspace_categories.h"
+#include "categories/category_editor.h"
 #include "exchange/outline_import.h"
 #include "exchange/text_commands.h"
-#include "storage/notes_format.h"
-#include "support/notes_builder.h"
-#include "support/test_support.h"
-#include "tree/edit_history.h"
 
-#include <QBuffer>
-#include <QTemporaryDir>
+#include <QFile>
 
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <memory>
 
-namespace brenmoor {
+namespace brenmoor::test {
 namespace {
 
-using test::NoteSpec;
-using N = NoteSpec;
-
-constexpr quint8 kShown = kFlagVisible;
-constexpr quint8 kOpen = kFlagVisible | kFlagExpanded;
-
-// Categories of the template: Unfiled (0), Business (1), Personal (2).
-// A (Business) with a private and a read-only sub-note, B (Personal) with one, C unfiled.
-const std::vector<NoteSpec> kNotes = {
-    N(0, kOpen, 1, "A", "\r\nalpha"),
-    N(1, kShown, kAttrPrivate | 1, "A1", "\r\none"),
-    N(1, kShown | kFlagReadOnly, 1, "A2"),
-    N(0, kShown, 2, "B", "\r\nbeta"),
-    N(1, kShown, 2, "B1"),
-    N(0, kShown, 0, "C"),
-};
-
+// Two top-level entries, one with a nested sub-outline.
 const QByteArray kOutline = R"(<opml version="2.0"><body><outline text="N" _note="n body">
     <outline text="N1"><outline text="N11"/></outline><outline text="N2"/></outline>
     <outline text="M"/></body></opml>)";
 
-class EditHistoryExchangeTest : public ::testing::Test {
-public:
-    test::WorkspaceFixture fx;
-    Workspace& ws = fx.workspace;
-    std::unique_ptr<WorkspaceCategories> categories;
-    QTemporaryDir dir;
+// Runs command on the category editor of the workspace, as the Edit Categories
+// dialog's buttons do.
+void WithEditor(UndoStepTest& t, const std::function<void(CategoryEditor&)>& command)
+{
+    WorkspaceCategories categories(t.ws);
+    command(categories.editor());
+}
 
-    void load()
-    {
-        categories.reset();
-        ASSERT_TRUE(fx.load(kNotes));
-        categories = std::make_unique<WorkspaceCategories>(ws);
-    }
+// Shows only the category named name, as the Display combo does.
+void ShowCategory(Workspace& ws, const QByteArray& name)
+{
+    const auto& entries = ws.categories.displayEntries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].text == name)
+            ws.SetDisplayFilter(int(i));
+}
+
+void ImportText(UndoStepTest& t, const QString& name)
+{
+    ASSERT_TRUE(ImportTextFileAfter(t.ws, t.file(name), t.tree().selectedItem()).first);
+}
+
+void ExportDeleting(UndoStepTest& t, ExportNotesForm::Button button)
+{
+    const ExportOutcome outcome =
+        RunTextExport(t.ws, t.ws.displayRefresh(), button, kExportSubNotes | kExportDelete | kExportPrivate,
+                      t.file(QStringLiteral("out.txt")));
+    ASSERT_EQ(outcome.status, ExportOutcome::Status::Written);
+}
+
+// The default database has Unfiled, Business (A), Personal (B) and Travel.
+const UndoRow kFeatureRows[] = {
+    {.name = "NewCategory",
+     .stepName = "New Category",
+     .select = "A",
+     .run =
+         [](UndoStepTest& t) {
+             WithEditor(t, [](CategoryEditor& e) { ASSERT_TRUE(e.AddCategory("Home")); });
+         },
+     .undoSelects = "A",
+     .redoSelects = "A"},
+    {.name = "RenameCategory",
+     .stepName = "Rename Category",
+     .select = "A",
+     .run =
+         [](UndoStepTest& t) {
+             WithEditor(t, [](CategoryEditor& e) { ASSERT_TRUE(e.RenameCategory("Business", "Work")); });
+         },
+     .undoSelects = "A",
+     .redoSelects = "A"},
+    {.name = "MergeCategory",
+     .stepName = "Merge Category",
+     .select = "A",
+     .run =
+         [](UndoStepTest& t) {
+             WithEditor(t, [](CategoryEditor& e) { ASSERT_TRUE(e.RenameCategory("Business", "Personal")); });
+         },
+     .undoSelects = "A",
+     .redoSelects = "A",
+     .questions = 1},
+    {.name = "DeleteCategory",
+     .stepName = "Delete Category",
+     .select = "B",
+     .run =
+         [](UndoStepTest& t) {
+             WithEditor(t, [](CategoryEditor& e) { ASSERT_TRUE(e.DeleteCategory("Personal")); });
+         },
+     .undoSelects = "B",
+     .redoSelects = "B",
+     .questions = 1},
+    {.name = "DeleteTheShownCategory",
+     .stepName = "Delete Category",
+     .select = "A",
+     .run =
+         [](UndoStepTest& t) {
+             WithEditor(t, [](CategoryEditor& e) { ASSERT_TRUE(e.DeleteCategory("Business")); });
+         },
+     .questions = 1,
+     .prepare = [](UndoStepTest& t) { ShowCategory(t.ws, "Business"); }},
+    {.name = "ImportTextNote",
+     .stepName = "Import Note",
+     .select = "B",
+     .run = [](UndoStepTest& t) { ImportText(t, QStringLiteral("in.txt")); },
+     .undoSelects = "B",
+     .prepare = [](UndoStepTest& t) { writeFile(t.file(QStringLiteral("in.txt")), "hello\nyou"); }},
+    {.name = "ImportTextInParts",
+     .stepName = "Import Note",
+     .select = "A1",
+     .run = [](UndoStepTest& t) { ImportText(t, QStringLiteral("long.txt")); },
+     .undoSelects = "A1",
+     .questions = 1, // the file is split into three notes
+     .prepare =
+         [](UndoStepTest& t) {
+             writeFile(t.file(QStringLiteral("long.txt")),
+                       QByteArray("a line of an imported file\n").repeated(2400));
+         }},
+    {.name = "ImportOutline",
+     .stepName = "Import Outline",
+     .select = "A",
+     .run =
+         [](UndoStepTest& t) {
+             ASSERT_EQ(ImportOutlineFile(t.ws, t.file(QStringLiteral("in.opml")), t.tree().selectedItem()),
+                       5);
+         },
+     .undoSelects = "A",
+     .redoSelects = "N",
+     .prepare = [](UndoStepTest& t) { writeFile(t.file(QStringLiteral("in.opml")), kOutline); }},
+    {.name = "ExportDeletingTheSelectedBranch",
+     .stepName = "Export",
+     .select = "A",
+     .run = [](UndoStepTest& t) { ExportDeleting(t, ExportNotesForm::ExportSelected); },
+     .undoSelects = "A",
+     .questions = 1},
+    {.name = "ExportDeletingEveryNote",
+     .stepName = "Export",
+     .select = "B",
+     .run = [](UndoStepTest& t) { ExportDeleting(t, ExportNotesForm::ExportAll); },
+     .undoSelects = "B",
+     .questions = 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Exchange, UndoStepTest, ::testing::ValuesIn(kFeatureRows), UndoRowName);
+
+class CategoryStepTest : public UndoStepTest {
+public:
+    std::unique_ptr<WorkspaceCategories> categories;
+
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        load();
+        ASSERT_TRUE(fx.load(DefaultNotes(), DefaultAppInfo()));
+        categories = std::make_unique<WorkspaceCategories>(ws);
     }
-    EditHistory& history() { return ws.document().history(); }
     CategoryEditor& editor() { return categories->editor(); }
-
-    QByteArray bytes()
-    {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(ws.WriteDatabaseTo(buffer, ws.document().path()));
-        return buffer.data();
-    }
-    TreeItem* select(const QByteArray& title)
-    {
-        TreeItem* item = fx.find(ws.document().visibleTree(), title);
-        if (item)
-            ws.document().visibleTree().selectItem(item);
-        return item;
-    }
-    QString file(const QString& name, const QByteArray& contents)
-    {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(test::writeFile(path, contents));
-        return path;
-    }
-    QString exported() const { return dir.filePath(QStringLiteral("out.txt")); }
-    // Shows only the category named name (as the Display combo does).
-    void showCategory(const QByteArray& name)
-    {
-        const auto& entries = ws.categories.displayEntries();
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].text == name)
-                ws.SetDisplayFilter(int(i));
-    }
-
-    // What the user sees of the categories besides the file: both combos' lists and
-    // the slot a new category takes.
-    QByteArray categoryView() const
+    // Both combos' lists in their order and the slot a new category takes.
+    QByteArray lists() const
     {
         QByteArray view;
         for (const ComboEntry& entry : ws.categories.displayEntries())
             view += entry.text + (entry.entry ? QByteArray::number(entry.entry->slot) : "-") + ' ';
         view += '|';
         for (const ComboEntry& entry : ws.categories.itemCategoryEntries())
-            view += entry.text + ' ';
-        view += "| free " + QByteArray::number(ws.categories.firstFreeCategory());
-        return view;
+            view += ' ' + entry.text;
+        return view + " | free " + QByteArray::number(ws.categories.firstFreeCategory());
     }
-    // The category the Display combo shows.
     QByteArray shownCategory() const
     {
         const auto& shown = ws.categories.displayEntries();
         const int filter = ws.display().filterIndex;
         return filter >= 0 && size_t(filter) < shown.size() ? shown[size_t(filter)].text : "?";
     }
-    QByteArray outline() const { return test::Outline(ws.document().visibleTree()); }
 };
 
-struct StepCase {
-    const char* label;
-    const char* name; // the step's name
-    const char* selected;
-    std::function<void(EditHistoryExchangeTest&)> run;
-    int questions; // messages the command shows, once
-};
-
-TEST_F(EditHistoryExchangeTest, EachCommandIsOneStepThatUndoesAndRedoesToTheSameBytes)
+TEST_F(CategoryStepTest, UndoAndRedoPutBackBothListsInTheirOrder)
 {
-    const QByteArray longText = QByteArray("a line of an imported file\n").repeated(2400); // three parts
-    const StepCase cases[] = {
-        {"add", "New Category", "A", [](auto& t) { t.editor().AddCategory("Travel"); }, 0},
-        {"rename", "Rename Category", "A", [](auto& t) { t.editor().RenameCategory("Business", "Work"); }, 0},
-        {"merge", "Merge Category", "A", [](auto& t) { t.editor().RenameCategory("Business", "Personal"); },
-         1},
-        {"delete", "Delete Category", "B", [](auto& t) { t.editor().DeleteCategory("Personal"); }, 1},
-        {"delete the shown category", "Delete Category", "A",
-         [](auto& t) {
-             t.showCategory("Business");
-             t.select("A");
-             t.editor().DeleteCategory("Business");
-         },
-         1},
-        {"text import", "Import Note", "B",
-         [](auto& t) {
-             ImportTextFileAfter(t.ws, t.file("in.txt", "hello\nyou"),
-                                 t.ws.document().visibleTree().selectedItem());
-         },
-         0},
-        {"text import in parts", "Import Note", "A1",
-         [&longText](auto& t) {
-             ImportTextFileAfter(t.ws, t.file("long.txt", longText),
-                                 t.ws.document().visibleTree().selectedItem());
-         },
-         1},
-        {"outline import", "Import Outline", "A",
-         [](auto& t) {
-             ImportOutlineFile(t.ws, t.file("in.opml", kOutline),
-                               t.ws.document().visibleTree().selectedItem());
-         },
-         0},
-        {"export deleting the selected branch", "Export", "A",
-         [](auto& t) {
-             RunTextExport(t.ws, t.ws.displayRefresh(), ExportNotesForm::ExportSelected,
-                           kExportSubNotes | kExportDelete | kExportPrivate, t.exported());
-         },
-         1},
-        {"export deleting every note", "Export", "B",
-         [](auto& t) {
-             RunTextExport(t.ws, t.ws.displayRefresh(), ExportNotesForm::ExportAll,
-                           kExportSubNotes | kExportDelete | kExportPrivate, t.exported());
-         },
-         1},
+    const std::function<bool(CategoryEditor&)> commands[] = {
+        [](CategoryEditor& e) { return e.AddCategory("Home"); },
+        // A renamed category moves to the end of the lists.
+        [](CategoryEditor& e) { return e.RenameCategory("Business", "Work"); },
+        [](CategoryEditor& e) { return e.RenameCategory("Business", "Personal"); },
+        // The freed slot is the next one handed out, not the lowest.
+        [](CategoryEditor& e) { return e.DeleteCategory("Personal"); },
     };
-    for (const StepCase& c : cases) {
-        SCOPED_TRACE(c.label);
-        load();
-        QFile::remove(exported());
-        ASSERT_TRUE(select(c.selected));
-        const QByteArray before = bytes();
-        const QByteArray outlineBefore = outline();
-        const QByteArray categoriesBefore = categoryView();
-        const qint32 nextIdBefore = ws.document().nextNoteId();
-        EXPECT_FALSE(history().canUndo());
-
-        const size_t shownBefore = fx.ui.shown.size();
-        c.run(*this);
-        EXPECT_EQ(fx.ui.shown.size() - shownBefore, size_t(c.questions));
-        const QByteArray after = bytes();
-        const QByteArray outlineAfter = outline();
-        const QByteArray categoriesAfter = categoryView();
-        const QByteArray written = test::readFile(exported());
+    for (const auto& command : commands) {
+        ASSERT_TRUE(fx.load(DefaultNotes(), DefaultAppInfo()));
+        ASSERT_TRUE(editor().DeleteCategory("Travel")); // slot 3 free, before the lowest
+        const QByteArray before = lists();
+        ASSERT_TRUE(command(editor()));
+        const QByteArray after = lists();
         ASSERT_NE(after, before);
-        ASSERT_EQ(history().count(), 1);
-        EXPECT_EQ(history().undoName(), QString::fromUtf8(c.name));
-        EXPECT_TRUE(ws.document().isModified());
-
-        const size_t shownDone = fx.ui.shown.size();
-        for (int round = 0; round < 2; ++round) {
-            ASSERT_TRUE(ws.Undo());
-            EXPECT_EQ(bytes(), before);
-            EXPECT_EQ(categoryView(), categoriesBefore);
-            EXPECT_EQ(ws.document().nextNoteId(), nextIdBefore);
-            EXPECT_FALSE(ws.document().isModified());
-            EXPECT_EQ(history().redoName(), QString::fromUtf8(c.name));
-            // The export's file stays as it was written.
-            EXPECT_EQ(test::readFile(exported()), written);
-
-            ASSERT_TRUE(ws.Redo());
-            EXPECT_EQ(bytes(), after);
-            EXPECT_EQ(outline(), outlineAfter);
-            EXPECT_EQ(categoryView(), categoriesAfter);
-            EXPECT_TRUE(ws.document().isModified());
-        }
         ASSERT_TRUE(ws.Undo());
-        // The Display filter is the view and stays; showing every category, the tree is
-        // as it was.
-        if (shownCategory() == "ALL")
-            EXPECT_EQ(outline(), outlineBefore);
-        else
-            EXPECT_EQ(shownCategory(), "Unfiled"); // where the deletion left it
-        // Undo and redo never ask again.
-        EXPECT_EQ(fx.ui.shown.size(), shownDone);
+        EXPECT_EQ(lists(), before);
+        ASSERT_TRUE(ws.Redo());
+        EXPECT_EQ(lists(), after);
     }
 }
 
-TEST_F(EditHistoryExchangeTest, CategoryStepsUndoInTurnAndKeepTheDisplayOnItsCategory)
+TEST_F(CategoryStepTest, TheDisplayStaysOnTheCategoryItShows)
 {
-    const QByteArray original = bytes();
-    const QByteArray originalView = categoryView();
-    ASSERT_TRUE(editor().AddCategory("Travel"));
-    ASSERT_TRUE(editor().RenameCategory("Business", "Work"));
-    showCategory("Personal");
-    const QByteArray renamedView = categoryView();
-    ASSERT_EQ(shownCategory(), "Personal");
-    ASSERT_TRUE(select("B"));
-    ASSERT_TRUE(editor().DeleteCategory("Travel")); // no note in it: no question
-    EXPECT_EQ(history().count(), 3);
-
-    ASSERT_TRUE(ws.Undo()); // Travel back, and the Display combo still on Personal
-    EXPECT_EQ(categoryView(), renamedView);
-    EXPECT_EQ(shownCategory(), "Personal");
-    EXPECT_EQ(outline(), "B(B1)");
+    ASSERT_TRUE(editor().RenameCategory("Business", "Work")); // Work is last in the lists now
+    ShowCategory(ws, "Work");
+    ASSERT_TRUE(editor().AddCategory("Home"));
     ASSERT_TRUE(ws.Undo());
-    ASSERT_TRUE(ws.Undo());
-    EXPECT_EQ(bytes(), original);
-    EXPECT_EQ(categoryView(), originalView);
-    EXPECT_EQ(shownCategory(), "Personal");
-
-    // A new category takes the slot the undone one had, with the same ID.
+    ASSERT_TRUE(ws.Undo()); // Business back in its old place
+    EXPECT_EQ(shownCategory(), "Business");
+    EXPECT_EQ(Outline(tree()), "A+(A1,A2)");
     ASSERT_TRUE(ws.Redo());
-    const QByteArray addedBytes = bytes();
+    EXPECT_EQ(shownCategory(), "Work");
+
+    // A category that an undo takes away leaves the Display on "ALL".
+    ASSERT_TRUE(ws.Redo());
+    ShowCategory(ws, "Home");
     ASSERT_TRUE(ws.Undo());
-    ASSERT_TRUE(editor().AddCategory("Travel"));
-    EXPECT_EQ(bytes(), addedBytes);
+    EXPECT_EQ(shownCategory(), "ALL");
+    EXPECT_EQ(Outline(tree()), "A+(A1,A2),B(B1),C,P");
+}
+
+TEST_F(CategoryStepTest, ANewCategoryAfterAnUndoneOneTakesItsSlotAndId)
+{
+    ASSERT_TRUE(editor().AddCategory("Home"));
+    const QByteArray added = bytes();
+    ASSERT_TRUE(ws.Undo());
+    ASSERT_TRUE(editor().AddCategory("Home"));
+    EXPECT_EQ(bytes(), added);
     EXPECT_FALSE(history().canRedo());
 }
 
-TEST_F(EditHistoryExchangeTest, ARefusedImportLeavesNoStep)
+TEST_F(CategoryStepTest, TheExportedFileStaysWhenTheDeletionIsUndone)
 {
     ASSERT_TRUE(select("A"));
+    ExportDeleting(*this, ExportNotesForm::ExportSelected);
+    const QByteArray written = readFile(file(QStringLiteral("out.txt")));
+    ASSERT_FALSE(written.isEmpty());
+    ASSERT_TRUE(ws.Undo());
+    EXPECT_EQ(Outline(tree()), "A+(A1,A2),B(B1),C,P");
+    EXPECT_EQ(readFile(file(QStringLiteral("out.txt"))), written);
+}
+
+TEST_F(CategoryStepTest, RefusedCommandsLeaveNoStep)
+{
     ws.RenameNote(select("C"), QByteArrayLiteral("C2"));
     ASSERT_EQ(history().count(), 1);
-    EXPECT_EQ(ImportOutlineFile(ws, file("bad.opml", "<opml><body>&bad;</body></opml>"), select("A")), 0);
-    ImportTextFileAfter(ws, file("empty.txt", ""), select("A"));
-    EXPECT_EQ(editor().RenameCategory("Unfiled", "Other"), false);
+    writeFile(file(QStringLiteral("bad.opml")), "<opml><body>&bad;</body></opml>");
+    EXPECT_EQ(ImportOutlineFile(ws, file(QStringLiteral("bad.opml")), select("A")), 0);
+    writeFile(file(QStringLiteral("empty.txt")), "");
+    ImportTextFileAfter(ws, file(QStringLiteral("empty.txt")), select("A"));
+    EXPECT_FALSE(editor().RenameCategory("Unfiled", "Other"));
+    ui().setNextAnswer(Ui::Answer::Cancel);
+    EXPECT_FALSE(editor().DeleteCategory("Business"));
     EXPECT_EQ(history().count(), 1);
     EXPECT_EQ(history().undoName(), "Rename");
 }
 
 } // namespace
-} // namespace brenmoor
+} // namespace brenmoor::test
