@@ -51,12 +51,15 @@ struct EditHistory::Entry {
     std::vector<std::pair<qint32, bool>> expanded; // Moved: the branch's states before
 };
 
-// The children of one parent, by note id, before and after the step.
+// The children of one parent, by note id with their sibling orders, before and after
+// the step. The orders are kept as they were, not renumbered: a hidden private sibling
+// in the private tree keeps its own, and only the exact values keep it in its place
+// among the shown ones when the two are merged again.
 struct EditHistory::ChildOrder {
     int tree = kVisible;
     qint32 parentId = 0;
-    std::vector<qint32> before;
-    std::vector<qint32> after;
+    std::vector<std::pair<qint32, qint32>> before; // note id, sibling order
+    std::vector<std::pair<qint32, qint32>> after;
     bool expandedBefore = false; // the parent's state
     bool expandedAfter = false;
 };
@@ -68,6 +71,10 @@ struct EditHistory::EditStep {
     std::vector<ChildOrder> orders;
     qint32 nextNoteIdBefore = 1;
     qint32 nextNoteIdAfter = 1;
+    // The notes selected in the visible tree when the step began and ended (0: none):
+    // an undo selects the first, a redo the second.
+    qint32 selectedBefore = 0;
+    qint32 selectedAfter = 0;
     qint64 bytes = 0;
 };
 
@@ -107,6 +114,7 @@ void EditHistory::BeginEdit(const QString& name, const QString& mergeKey)
     open_->name = name;
     open_->mergeKey = mergeKey;
     open_->nextNoteIdBefore = document_.nextNoteId();
+    open_->selectedBefore = selectedNoteId();
     current_ = open_.get();
 }
 
@@ -126,9 +134,10 @@ void EditHistory::EndEdit()
             continue;
         order.expandedAfter = parent && parent->isExpanded();
         for (int row = 0; row < tree->childCount(parent); ++row)
-            order.after.push_back(noteIdOf(*tree, tree->childAt(parent, row)));
+            order.after.push_back(childEntry(*tree, tree->childAt(parent, row)));
     }
     step->nextNoteIdAfter = document_.nextNoteId();
+    step->selectedAfter = selectedNoteId();
     qint64 bytes = 0;
     for (const Entry& entry : step->entries)
         bytes += kEntryOverhead + sizeOf(entry.branch) + sizeOf(entry.before) + sizeOf(entry.after);
@@ -242,6 +251,18 @@ qint32 EditHistory::noteIdOf(const NoteTree& tree, const TreeItem* item) const
     return item ? document_.recordOf(tree, item).noteId : 0;
 }
 
+qint32 EditHistory::selectedNoteId() const
+{
+    const NoteTree& tree = document_.visibleTree();
+    return noteIdOf(tree, tree.selectedItem());
+}
+
+std::pair<qint32, qint32> EditHistory::childEntry(const NoteTree& tree, const TreeItem* item) const
+{
+    const NoteRecord record = document_.recordOf(tree, item);
+    return {record.noteId, record.siblingOrder};
+}
+
 TreeItem* EditHistory::findNote(int kind, qint32 noteId, NoteTree** tree) const
 {
     *tree = &treeOfKind(kind);
@@ -305,7 +326,7 @@ void EditHistory::captureOrder(EditStep& step, const NoteTree& tree, const TreeI
     order.parentId = parentId;
     order.expandedBefore = parent && parent->isExpanded();
     for (int row = 0; row < tree.childCount(parent); ++row)
-        order.before.push_back(noteIdOf(tree, tree.childAt(parent, row)));
+        order.before.push_back(childEntry(tree, tree.childAt(parent, row)));
     step.orders.push_back(std::move(order));
 }
 
@@ -316,10 +337,10 @@ void EditHistory::applyOrders(const EditStep& step, bool after)
         TreeItem* parent = findNote(order.tree, order.parentId, &tree);
         if (order.parentId != 0 && !parent)
             continue;
-        const std::vector<qint32>& ids = after ? order.after : order.before;
+        const std::vector<std::pair<qint32, qint32>>& ids = after ? order.after : order.before;
         std::unordered_map<qint32, int> rank;
         for (size_t at = 0; at < ids.size(); ++at)
-            rank.emplace(ids[at], int(at));
+            rank.emplace(ids[at].first, int(at));
         const NoteStore* store = tree->store();
         const auto rankOf = [&](qint32 slot) {
             const auto found = rank.find(store->get(slot).noteId);
@@ -330,9 +351,17 @@ void EditHistory::applyOrders(const EditStep& step, bool after)
             const int rankB = rankOf(b);
             return rankA < rankB ? -1 : (rankA > rankB ? 1 : 0);
         });
-        // Sibling orders follow the rows again, as after every command that sorts.
-        for (int row = 0; row < tree->childCount(parent); ++row)
-            document_.SetSiblingOrder(*tree, tree->childAt(parent, row), 16 * (row + 1));
+        // The sibling orders they had; a child the step did not know follows the one
+        // before it.
+        qint32 previous = 0;
+        for (int row = 0; row < tree->childCount(parent); ++row) {
+            TreeItem* child = tree->childAt(parent, row);
+            const auto found = rank.find(noteIdOf(*tree, child));
+            const qint32 siblingOrder =
+                found != rank.end() ? ids[size_t(found->second)].second : previous + 1;
+            document_.SetSiblingOrder(*tree, child, siblingOrder);
+            previous = siblingOrder;
+        }
         if (parent)
             tree->setExpanded(parent, after ? order.expandedAfter : order.expandedBefore);
     }
@@ -510,7 +539,9 @@ bool EditHistory::Undo()
     document_.SetModified(!isClean());
     const Entry& first = step.entries.front();
     Q_EMIT changed();
-    Q_EMIT stepApplied(first.kind == Entry::Kind::Inserted ? first.parentId : first.noteId);
+    Q_EMIT stepApplied(step.selectedBefore != 0              ? step.selectedBefore
+                       : first.kind == Entry::Kind::Inserted ? first.parentId
+                                                             : first.noteId);
     return true;
 }
 
@@ -532,7 +563,11 @@ bool EditHistory::Redo()
     document_.SetModified(!isClean());
     const Entry& first = step.entries.front();
     Q_EMIT changed();
-    Q_EMIT stepApplied(first.kind == Entry::Kind::Removed ? first.parentId : first.noteId);
+    // A move concerns the note moved, whatever the tree selected when its item went.
+    Q_EMIT stepApplied(first.kind == Entry::Kind::Moved     ? first.noteId
+                       : step.selectedAfter != 0            ? step.selectedAfter
+                       : first.kind == Entry::Kind::Removed ? first.parentId
+                                                            : first.noteId);
     return true;
 }
 

@@ -30,6 +30,7 @@
 
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace brenmoor {
@@ -120,7 +121,8 @@ public:
 Q_SIGNALS:
     // Steps were added, replayed or dropped: menu texts follow.
     void changed();
-    // A step was replayed; noteId is the note it concerns (0 when none is left).
+    // A step was replayed; noteId is the note it concerns (0 when none is left): the
+    // one selected when the step began (undo) or ended (redo).
     void stepApplied(qint32 noteId);
 
 private:
@@ -134,6 +136,9 @@ private:
     int treeKind(const NoteTree& tree) const;
     NoteTree& treeOfKind(int kind) const;
     qint32 noteIdOf(const NoteTree& tree, const TreeItem* item) const;
+    qint32 selectedNoteId() const;
+    // A child's note id and sibling order.
+    std::pair<qint32, qint32> childEntry(const NoteTree& tree, const TreeItem* item) const;
     TreeItem* findNote(int kind, qint32 noteId, NoteTree** tree) const;
     Branch captureBranch(const NoteTree& tree, const TreeItem* item) const;
     bool restoreBranch(NoteTree& tree, TreeItem* parent, const Branch& branch);
