@@ -118,7 +118,7 @@ TreeItem* CreateImportedNote(CoreContext& ws, TreeItem* parent, const OutlineNod
         record.pictureWidth = node.pictureWidth;
         record.pictureHeight = node.pictureHeight;
     } else {
-        record.text = NoteTextFromBody(node.body);
+        record.setText(NoteTextFromBody(node.body));
     }
     record.siblingOrder = siblingOrder;
     return document.InsertNote(document.visibleTree(), parent, std::move(record));

@@ -32,7 +32,7 @@ TreeItem* CreateTextNote(CoreContext& context, TreeItem* parent, TreeItem* after
         record.category = context.filterCategory();
     }
     record.title = title;
-    record.text = text;
+    record.setText(text);
     TreeItem* item = document.InsertNote(tree, parent, record);
     if (!item) {
         context.ui().message(QStringLiteral("The note could not be created."),

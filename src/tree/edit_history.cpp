@@ -24,9 +24,9 @@ bool sameRecord(const NoteRecord& a, const NoteRecord& b)
 {
     return a.inUse == b.inUse && a.title == b.title && a.isPrivate == b.isPrivate &&
            a.isReadOnly == b.isReadOnly && a.category == b.category && a.isPicture == b.isPicture &&
-           a.text == b.text && a.pictureData == b.pictureData && a.pictureWidth == b.pictureWidth &&
-           a.pictureHeight == b.pictureHeight && a.siblingOrder == b.siblingOrder && a.noteId == b.noteId &&
-           a.parentId == b.parentId;
+           a.storedText() == b.storedText() && a.pictureData == b.pictureData &&
+           a.pictureWidth == b.pictureWidth && a.pictureHeight == b.pictureHeight &&
+           a.siblingOrder == b.siblingOrder && a.noteId == b.noteId && a.parentId == b.parentId;
 }
 
 } // namespace
@@ -622,7 +622,7 @@ bool EditHistory::Redo()
 
 qint64 EditHistory::sizeOf(const NoteRecord& record)
 {
-    return record.title.size() + record.text.size() + record.pictureData.size();
+    return record.title.size() + record.textSize() + record.pictureData.size();
 }
 
 qint64 EditHistory::sizeOf(const Branch& branch)

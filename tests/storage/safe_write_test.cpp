@@ -35,7 +35,7 @@ QStringList Outline(const Workspace& ws)
         const NoteRecord& note = ws.document().mainStore().at(item->data());
         lines << QStringLiteral("%1|%2|%3|%4|%5|%6")
                      .arg(NoteTree::depth(item))
-                     .arg(QString::fromLatin1(note.title), QString::fromLatin1(note.text))
+                     .arg(QString::fromLatin1(note.title), QString::fromLatin1(note.text()))
                      .arg(note.isPrivate)
                      .arg(note.category)
                      .arg(QString::fromLatin1(note.pictureData.toHex()));
