@@ -229,10 +229,13 @@ bool Workspace::SaveDatabase(const QString& path)
         return false;
     }
 
-    // The bytes are digested on their way, so that the file is not read back to stamp it.
-    StampingDevice stamping(file.device(), diskWatch_.digestingSaves());
+    // The bytes are digested on their way, so that the file is not read back to stamp it;
+    // without the digest they go straight to the file.
+    const bool digesting = diskWatch_.digestingSaves();
+    StampingDevice stamping(file.device(), digesting);
+    QIODevice& out = digesting ? static_cast<QIODevice&>(stamping) : file.device();
     PdbFile written;
-    if (!WriteDatabaseTo(stamping, path, &written)) {
+    if (!WriteDatabaseTo(out, path, &written)) {
         file.cancel();
         return false;
     }
