@@ -167,6 +167,9 @@ void NoteTreeView::applyExpandedStates()
         return;
     }
     expandOnShow_ = false;
+    // With a layout pending (as after a reset) an item opens by being noted, not by
+    // inserting its rows into the laid-out ones, which grows with the rows shown.
+    scheduleDelayedItemsLayout();
     // Only the items that can be seen open: one below a collapsed item opens when that
     // one does. Expanding every item of a large tree was most of a rebuild's cost.
     syncing_ = true;
