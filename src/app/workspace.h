@@ -180,6 +180,9 @@ Q_SIGNALS:
     void fatalError(int exitCode);
 
 private:
+    // Undo (true) or Redo over every note shown, the view restored afterwards.
+    bool Replay(bool undo);
+
     NotesDocument document_;
     DisplayState display_;
     TreeCommands treeCommands_;
@@ -198,6 +201,7 @@ private:
     int rememberedFilter_ = 0;
     qint32 rememberedNoteId_ = 0;
     bool rememberedHasNote_ = false;
+    qint32 replayedNoteId_ = 0; // the note the step just replayed concerns
 };
 
 } // namespace brenmoor
