@@ -70,6 +70,7 @@ bool Workspace::Replay(bool undo)
     // notes into other trees than they were in when it was recorded. The view is
     // the user's and comes back afterwards.
     const int filterIndex = display_.filterIndex;
+    const int filterSlot = filterIndex != 0 ? categories.displaySlot(filterIndex) : -1;
     const bool privateHidden = display_.privateHidden;
     const bool showAll = filterIndex != 0 || privateHidden || !document_.holdingTree().isEmpty() ||
                          !document_.privateTree().isEmpty();
@@ -80,8 +81,17 @@ bool Workspace::Replay(bool undo)
     }
     replayedNoteId_ = 0;
     const bool replayed = undo ? history.Undo() : history.Redo();
-    display_.filterIndex = filterIndex;
+    // The filter stays on the category it showed, wherever a replayed category
+    // change moved its entry ("ALL" when the category is gone).
+    int shownFilter = 0;
+    const auto& entries = categories.displayEntries();
+    for (size_t index = 1; index < entries.size() && filterSlot >= 0 && shownFilter == 0; ++index)
+        if (entries[index].entry && entries[index].entry->slot == filterSlot)
+            shownFilter = int(index);
+    display_.filterIndex = shownFilter;
     display_.privateHidden = privateHidden;
+    if (display_.filterIndex != filterIndex)
+        Q_EMIT displayFilterChanged(display_.filterIndex);
     RefreshTree();
 
     NoteTree& tree = document_.visibleTree();

@@ -1,8 +1,10 @@
 #include "storage/platform_file.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #ifdef Q_OS_WIN
@@ -10,6 +12,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #else
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -37,6 +41,38 @@ bool SyncHandleToDisk(int handle, QString* reason)
     return ok;
 }
 
+void StartWritingToDisk(int handle, qint64 offset, qint64 length)
+{
+#if defined(Q_OS_LINUX)
+    if (handle >= 0 && length > 0)
+        (void)::sync_file_range(handle, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    // Elsewhere the sync at the end writes everything.
+    Q_UNUSED(handle);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+#endif
+}
+
+void PrepareLargeBuffer(char* data, qint64 size)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    // Large pages are 2 MB: a buffer smaller than a few of them gains nothing.
+    constexpr qint64 kLargePage = 2 * 1024 * 1024;
+    if (!data || size < 2 * kLargePage)
+        return;
+    // The whole system pages inside the buffer (madvise takes page-aligned ranges).
+    const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (std::uintptr_t(data) + std::uintptr_t(size)) & ~(page - 1);
+    if (end > begin)
+        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
 void CopyOwnerAndGroup(int handle, const QString& originalPath)
 {
 #ifdef Q_OS_WIN
@@ -54,6 +90,34 @@ void CopyOwnerAndGroup(int handle, const QString& originalPath)
         return;
     if (original.st_gid != replacement.st_gid)
         (void)::fchown(handle, uid_t(-1), original.st_gid);
+#endif
+}
+
+bool LinkInPlaceOf(const QString& existing, const QString& target)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(existing);
+    Q_UNUSED(target);
+    return false;
+#else
+    const QByteArray from = QFile::encodeName(existing);
+    struct stat info {};
+    if (::stat(from.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)
+        return false;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray fresh = QFile::encodeName(target) + ".link-" +
+                                 QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        if (::link(from.constData(), fresh.constData()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (::rename(fresh.constData(), QFile::encodeName(target).constData()) == 0)
+            return true;
+        ::unlink(fresh.constData());
+        return false;
+    }
+    return false;
 #endif
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The few file operations Qt does not offer portably: forcing written bytes to the
-// disk, giving a replacement file the owner and group of the file it replaces, and
-// telling a regular file from a device or a pipe by its open handle. Every system
+// disk (and starting that early), a second name for a file, giving a replacement file the owner and group of
+// the file it replaces, and telling a regular file from a device or a pipe by its open handle. Every system
 // call of the readers and writers lives behind these functions.
 
 #include <QString>
@@ -14,11 +14,29 @@ namespace brenmoor {
 // (a full disk can show up only now on some file systems).
 bool SyncHandleToDisk(int handle, QString* reason);
 
+// Asks the system to start writing the bytes at [offset, offset + length) of the open
+// handle to the disk now, without waiting, so that the sync at the end of a long write
+// finds most of them there already. Only a hint: a failure shows at the sync.
+void StartWritingToDisk(int handle, qint64 offset, qint64 length);
+
+// Prepares a freshly allocated buffer of size bytes that is about to be filled whole (a
+// file read into memory): on Linux it asks for large pages, so that filling it takes
+// a few hundred page faults instead of thousands, and releasing it is quicker too.
+// Only a hint; nothing happens to a small buffer or where the system has no such pages.
+void PrepareLargeBuffer(char* data, qint64 size);
+
 // Gives the file open as handle the owner and group of the file at originalPath,
 // where the user may set them: owner and group, else the group alone, else nothing
 // (a user may not hand a file to someone else). Does nothing on Windows, where a
 // replaced file's owner comes from its folder.
 void CopyOwnerAndGroup(int handle, const QString& originalPath);
+
+// Makes the regular file at existing also known as target, in place of whatever file
+// target names, in one step: a second name (a hard link) for it under a fresh name
+// beside target, renamed over target. Only where the file has no other name yet and
+// the file system keeps such names; false otherwise (always on Windows), with nothing
+// changed.
+bool LinkInPlaceOf(const QString& existing, const QString& target);
 
 // Whether the open handle is a regular file (not a device, pipe, socket or folder).
 // True where the system cannot tell (a Qt file on Windows has no C run-time handle;
