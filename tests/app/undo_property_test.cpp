@@ -109,6 +109,13 @@ public:
         });
         return items.empty() ? nullptr : items[size_t(Below(random, int(items.size())))];
     }
+    // A category other than Unfiled picked at random (empty: there is none).
+    QString someCategory(WorkspaceCategories& categories)
+    {
+        QStringList names = categories.editor().FillCategoryList();
+        names.removeAll(QStringLiteral("Unfiled"));
+        return names.isEmpty() ? QString() : names.at(Below(random, int(names.size())));
+    }
     // Every note of the database has an id of its own and is shown by one item.
     std::string duplicateNoteIds() const
     {
@@ -213,6 +220,33 @@ const std::vector<Operation>& Operations()
              const QString name = Below(t.random, 2) == 0 ? "edited-a.bmp" : "edited-b.bmp";
              ReloadEditedPicture(t.ws, t.file(name));
          }},
+        {"New Category",
+         [](UndoPropertyTest& t) {
+             WorkspaceCategories categories(t.ws);
+             categories.editor().AddCategory("C" + QString::number(Below(t.random, 100)));
+         }},
+        {"Rename Category",
+         [](UndoPropertyTest& t) {
+             WorkspaceCategories categories(t.ws);
+             const QString name = t.someCategory(categories);
+             if (!name.isEmpty())
+                 categories.editor().RenameCategory(name, "R" + QString::number(Below(t.random, 100)));
+         }},
+        {"Merge Category",
+         [](UndoPropertyTest& t) {
+             WorkspaceCategories categories(t.ws);
+             const QString from = t.someCategory(categories);
+             const QString into = t.someCategory(categories);
+             if (!from.isEmpty() && !into.isEmpty() && from != into)
+                 categories.editor().RenameCategory(from, into);
+         }},
+        {"Delete Category",
+         [](UndoPropertyTest& t) {
+             WorkspaceCategories categories(t.ws);
+             const QString name = t.someCategory(categories);
+             if (!name.isEmpty())
+                 categories.editor().DeleteCategory(name);
+         }},
         // The view, not the notes: no step, and the steps replay over it.
         {"Hide Private Notes",
          [](UndoPropertyTest& t) {
@@ -256,9 +290,11 @@ TEST_P(UndoSequenceTest, UndoingAllGivesTheOriginalFileAndRedoingAllTheLast)
         const QByteArray filesBefore = bytes();
         operation.run(*this);
         const QByteArray after = bytes();
-        // Every change is a step; nothing empties the history.
-        ASSERT_TRUE(after == filesBefore || history().index() > 0) << "ran: " << done;
-        ASSERT_GE(history().index(), std::min(before, EditHistory::kMaxSteps - 1)) << "ran: " << done;
+        // Every change is a step of its own (typing may join the step before it);
+        // nothing empties the history.
+        const bool joined = std::string(operation.name) == "Typing" && history().index() == before;
+        ASSERT_TRUE(after == filesBefore || history().index() > before || joined) << "ran: " << done;
+        ASSERT_GE(history().index(), before) << "ran: " << done;
         ASSERT_EQ(history().index(), history().count()) << "ran: " << done;
         if (after != filesBefore)
             files[history().index()] = after;
