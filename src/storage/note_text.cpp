@@ -29,10 +29,10 @@ NoteText NoteText::FromStored(QByteArray stored)
 {
     NoteText text;
     if (stored.isEmpty()) {
-        text.decoded_ = QByteArray("", 0); // empty, not null, as a read text is
+        text.bytes_ = QByteArray("", 0); // empty, not null, as a read text is
         return text;
     }
-    text.stored_ = std::move(stored);
+    text.bytes_ = std::move(stored);
     text.isDecoded_ = false;
     return text;
 }
@@ -40,60 +40,59 @@ NoteText NoteText::FromStored(QByteArray stored)
 qsizetype NoteText::lineFeeds() const
 {
     if (lineFeeds_ < 0)
-        lineFeeds_ = CountLineFeeds(stored_.constData(), stored_.constData() + stored_.size());
+        lineFeeds_ = qint32(CountLineFeeds(bytes_.constData(), bytes_.constData() + bytes_.size()));
     return lineFeeds_;
 }
 
 void NoteText::decode() const
 {
-    decoded_ = decodedCopy();
+    // The stored bytes are let go: the file image may go once no untouched note
+    // refers to it.
+    bytes_ = decodedCopy();
     isDecoded_ = true;
-    // The file image may go once no untouched note refers to it.
-    stored_ = QByteArray();
     lineFeeds_ = -1;
 }
 
 QByteArray NoteText::decodedCopy() const
 {
     if (isDecoded_)
-        return decoded_;
-    QByteArray out(stored_.size() + lineFeeds(), Qt::Uninitialized);
-    CopyWithCrBeforeLf(stored_.constData(), stored_.constData() + stored_.size(), out.data());
+        return bytes_;
+    QByteArray out(bytes_.size() + lineFeeds(), Qt::Uninitialized);
+    CopyWithCrBeforeLf(bytes_.constData(), bytes_.constData() + bytes_.size(), out.data());
     return out;
 }
 
 void NoteText::appendDecodedTo(QByteArray& out) const
 {
     if (isDecoded_) {
-        out += decoded_;
+        out += bytes_;
         return;
     }
     const qsizetype at = out.size();
     out.resize(at + decodedSize());
-    CopyWithCrBeforeLf(stored_.constData(), stored_.constData() + stored_.size(), out.data() + at);
+    CopyWithCrBeforeLf(bytes_.constData(), bytes_.constData() + bytes_.size(), out.data() + at);
 }
 
 qsizetype NoteText::decodedSize() const
 {
-    return isDecoded_ ? decoded_.size() : stored_.size() + lineFeeds();
+    return isDecoded_ ? bytes_.size() : bytes_.size() + lineFeeds();
 }
 
 qsizetype NoteText::storedSize() const
 {
     // The program's form only adds carriage returns: both forms give the same count.
-    const QByteArray& bytes = present();
-    return bytes.size() - CountCarriageReturns(bytes.constData(), bytes.constData() + bytes.size());
+    return bytes_.size() - CountCarriageReturns(bytes_.constData(), bytes_.constData() + bytes_.size());
 }
 
 void NoteText::appendStoredTo(std::vector<char>& out) const
 {
-    ForEachRunWithoutCr(present(),
+    ForEachRunWithoutCr(bytes_,
                         [&out](const char* begin, const char* end) { out.insert(out.end(), begin, end); });
 }
 
 void NoteText::appendStoredTo(QByteArray& out) const
 {
-    ForEachRunWithoutCr(present(),
+    ForEachRunWithoutCr(bytes_,
                         [&out](const char* begin, const char* end) { out.append(begin, end - begin); });
 }
 
@@ -102,7 +101,7 @@ bool operator==(const NoteText& a, const NoteText& b)
     // Putting a carriage return before every line feed is one to one, so two stored
     // forms compare as their program's forms would.
     if (!a.isDecoded_ && !b.isDecoded_)
-        return a.stored_ == b.stored_;
+        return a.bytes_ == b.bytes_;
     return a.decodedCopy() == b.decodedCopy();
 }
 
