@@ -1,6 +1,7 @@
 #include "storage/note_text.h"
 
 #include "storage/line_breaks.h"
+#include "storage/shared_text_block.h"
 
 #include <cstring>
 #include <utility>
@@ -25,7 +26,7 @@ template <typename Run> void ForEachRunWithoutCr(const QByteArray& text, Run&& r
 
 } // namespace
 
-NoteText NoteText::FromStored(QByteArray stored)
+NoteText NoteText::FromStored(QByteArray stored, bool endsAtFirstZero)
 {
     NoteText text;
     if (stored.isEmpty()) {
@@ -34,13 +35,22 @@ NoteText NoteText::FromStored(QByteArray stored)
     }
     text.bytes_ = std::move(stored);
     text.isDecoded_ = false;
+    text.endsAtFirstZero_ = endsAtFirstZero;
     return text;
+}
+
+void NoteText::cutAtFirstZero() const
+{
+    endsAtFirstZero_ = false;
+    const char* begin = bytes_.constData();
+    if (const void* zero = std::memchr(begin, '\0', size_t(bytes_.size())))
+        bytes_ = ShareSlice(bytes_, begin, static_cast<const char*>(zero) - begin);
 }
 
 qsizetype NoteText::lineFeeds() const
 {
     if (lineFeeds_ < 0)
-        lineFeeds_ = qint32(CountLineFeeds(bytes_.constData(), bytes_.constData() + bytes_.size()));
+        lineFeeds_ = qint32(CountLineFeeds(bytes().constData(), bytes().constData() + bytes().size()));
     return lineFeeds_;
 }
 
@@ -57,8 +67,8 @@ QByteArray NoteText::decodedCopy() const
 {
     if (isDecoded_)
         return bytes_;
-    QByteArray out(bytes_.size() + lineFeeds(), Qt::Uninitialized);
-    CopyWithCrBeforeLf(bytes_.constData(), bytes_.constData() + bytes_.size(), out.data());
+    QByteArray out(bytes().size() + lineFeeds(), Qt::Uninitialized);
+    CopyWithCrBeforeLf(bytes().constData(), bytes().constData() + bytes().size(), out.data());
     return out;
 }
 
@@ -70,29 +80,29 @@ void NoteText::appendDecodedTo(QByteArray& out) const
     }
     const qsizetype at = out.size();
     out.resize(at + decodedSize());
-    CopyWithCrBeforeLf(bytes_.constData(), bytes_.constData() + bytes_.size(), out.data() + at);
+    CopyWithCrBeforeLf(bytes().constData(), bytes().constData() + bytes().size(), out.data() + at);
 }
 
 qsizetype NoteText::decodedSize() const
 {
-    return isDecoded_ ? bytes_.size() : bytes_.size() + lineFeeds();
+    return isDecoded_ ? bytes().size() : bytes().size() + lineFeeds();
 }
 
 qsizetype NoteText::storedSize() const
 {
     // The program's form only adds carriage returns: both forms give the same count.
-    return bytes_.size() - CountCarriageReturns(bytes_.constData(), bytes_.constData() + bytes_.size());
+    return bytes().size() - CountCarriageReturns(bytes().constData(), bytes().constData() + bytes().size());
 }
 
 void NoteText::appendStoredTo(std::vector<char>& out) const
 {
-    ForEachRunWithoutCr(bytes_,
+    ForEachRunWithoutCr(bytes(),
                         [&out](const char* begin, const char* end) { out.insert(out.end(), begin, end); });
 }
 
 void NoteText::appendStoredTo(QByteArray& out) const
 {
-    ForEachRunWithoutCr(bytes_,
+    ForEachRunWithoutCr(bytes(),
                         [&out](const char* begin, const char* end) { out.append(begin, end - begin); });
 }
 
@@ -101,7 +111,7 @@ bool operator==(const NoteText& a, const NoteText& b)
     // Putting a carriage return before every line feed is one to one, so two stored
     // forms compare as their program's forms would.
     if (!a.isDecoded_ && !b.isDecoded_)
-        return a.bytes_ == b.bytes_;
+        return a.bytes() == b.bytes();
     return a.decodedCopy() == b.decodedCopy();
 }
 

@@ -22,7 +22,9 @@ public:
     // A text in the program's form.
     NoteText(QByteArray text) : bytes_(std::move(text)) {}
     // A text as a file stores it; stored shares the file's bytes, which it keeps.
-    static NoteText FromStored(QByteArray stored);
+    // With endsAtFirstZero the text is the part of stored before its first zero
+    // byte (all of it when there is none), found when the text is first used.
+    static NoteText FromStored(QByteArray stored, bool endsAtFirstZero = false);
 
     // The program's form, converted on first use and kept from then on.
     const QByteArray& decoded() const
@@ -52,6 +54,14 @@ public:
 
 private:
     void decode() const;
+    // The bytes, the stored form cut at its end first if that is still to be done.
+    const QByteArray& bytes() const
+    {
+        if (endsAtFirstZero_)
+            cutAtFirstZero();
+        return bytes_;
+    }
+    void cutAtFirstZero() const;
     qsizetype lineFeeds() const;
 
     // The program's form once decoded, the stored form until then: leaving out the
@@ -59,6 +69,7 @@ private:
     mutable QByteArray bytes_;
     mutable qint32 lineFeeds_ = -1; // of the stored form, counted when first asked
     mutable bool isDecoded_ = true;
+    mutable bool endsAtFirstZero_ = false;
 };
 
 } // namespace brenmoor

@@ -122,7 +122,8 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
         if (PeekPdbRecord(pdb, i, view) != 0)
             continue;
         const bool empty = !view.data || view.size <= 0;
-        const RecordLayout layout = empty ? RecordLayout() : LayOutRecord(view.data, view.size);
+        const RecordLayout layout =
+            empty ? RecordLayout() : LayOutRecord(view.data, view.size, BodyEnd::LeftToTheReader);
 
         StoredNote note;
         note.depth = PlaceableDepth(layout.depth, result.notes.empty(), previousDepth);
@@ -145,8 +146,8 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
                 // Shared with the image like a text; a change copies it out.
                 record.pictureData = ShareSlice(pdb.image, layout.picture, layout.pictureSize);
             } else {
-                record.setStoredText(
-                    NoteText::FromStored(ShareSlice(pdb.image, layout.body, layout.bodySize)));
+                record.setStoredText(NoteText::FromStored(ShareSlice(pdb.image, layout.body, layout.bodySize),
+                                                          layout.bodyRunsToFirstZero));
             }
         }
         result.notes.push_back(std::move(note));

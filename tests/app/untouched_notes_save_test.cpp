@@ -107,6 +107,7 @@ TEST(UntouchedNotesSave, OddLineBreaksAreWrittenAsWhenEveryTextWasRead)
         // Bytes after the terminator are not part of the text.
         {0, 0, Bytes("Tail\nbody\0junk"), Bytes("Tail\nbody\0")},
         {0, 0, Bytes("No end\nbody"), Bytes("No end\nbody\0")},
+        {0, 0, Bytes("Zero\0in the title\nbody\0"), Bytes("Zero\0")},
         {kFlagExpanded, 0, Bytes("Parent\n\nabove a child\0"), Bytes("Parent\n\nabove a child\0")},
         {0, 1, Bytes("Child\nof the parent\0"), Bytes("Child\nof the parent\0")},
         {0, 0, longest + '\0', longest + '\0'},
@@ -134,6 +135,7 @@ TEST(UntouchedNotesSave, OddLineBreaksAreWrittenAsWhenEveryTextWasRead)
     EXPECT_EQ(untouched.record(untouched.find("Crlf")).text(), "\r\nfirst\r\r\nsecond\r");
     EXPECT_EQ(untouched.record(untouched.find("Cr")).textSize(), qsizetype(sizeof "\r\nfirst\rsecond" - 1));
     EXPECT_EQ(untouched.record(untouched.find("Trailing")).text(), "\r\nbody\r\n\r\n");
+    EXPECT_EQ(untouched.record(untouched.find("Tail")).textSize(), qsizetype(sizeof "\r\nbody" - 1));
     const NoteRecord& empty = untouched.record(untouched.find("Title only"));
     EXPECT_TRUE(empty.text().isEmpty());
     EXPECT_EQ(untouched.save(), expected);
