@@ -3,6 +3,7 @@
 #include "common/message_format.h"
 #include "common/program.h"
 #include "tree/edit_history.h"
+#include "tree/step_notice.h"
 
 #include <QDir>
 
@@ -58,12 +59,29 @@ int Workspace::filterCategory() const
 
 bool Workspace::Undo()
 {
-    return document_.history().Undo();
+    EditHistory& history = document_.history();
+    const QString name = history.undoName();
+    if (!history.Undo())
+        return false;
+    tellIfOutOfView(true, name);
+    return true;
 }
 
 bool Workspace::Redo()
 {
-    return document_.history().Redo();
+    EditHistory& history = document_.history();
+    const QString name = history.redoName();
+    if (!history.Redo())
+        return false;
+    tellIfOutOfView(false, name);
+    return true;
+}
+
+void Workspace::tellIfOutOfView(bool undone, const QString& name)
+{
+    const QString line = StepNotice(document_, document_.history().replayedNotes(), undone, name);
+    if (!line.isEmpty())
+        Q_EMIT notice(line);
 }
 
 void Workspace::SetModified(bool value)

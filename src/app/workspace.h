@@ -106,7 +106,8 @@ public:
 
     // --- Tree commands and the Display filter (see TreeCommands, DisplayRefresh) ---
     // Undo and Redo replay a step of the document's history; the trees are refreshed
-    // and the note the step concerns is selected when it is in view.
+    // and the note the step concerns is selected when it is in view. When the display
+    // leaves notes of the step out of view, notice tells so.
     bool Undo();
     bool Redo();
     void NewNote() { treeCommands_.NewNote(); }
@@ -178,8 +179,12 @@ Q_SIGNALS:
     void displayFilterChanged(int index);
     // An internal failure the program cannot survive (tree refused an insert).
     void fatalError(int exitCode);
+    // A line for the status bar (an undone step whose notes are out of view).
+    void notice(const QString& line);
 
 private:
+    void tellIfOutOfView(bool undone, const QString& name);
+
     NotesDocument document_;
     DisplayState display_;
     TreeCommands treeCommands_;

@@ -48,15 +48,18 @@ struct EditHistory::Entry {
     Branch branch;          // Inserted, Removed
     NoteRecord before;      // Changed
     NoteRecord after;
-    std::vector<std::pair<qint32, bool>> expanded; // Moved: the branch's states before
+    std::vector<std::pair<qint32, bool>> expanded;      // Moved: the branch's states before
+    std::vector<std::pair<qint32, bool>> expandedAfter; // and once the step was done
 };
 
-// The children of one parent, by note id, before and after the step.
+// The children of one parent, by note id with their sibling orders, before and after
+// the step. The orders are kept as they were, not renumbered: a command that removes a
+// note leaves gaps, and a later refresh sorts by them.
 struct EditHistory::ChildOrder {
     int tree = kVisible;
     qint32 parentId = 0;
-    std::vector<qint32> before;
-    std::vector<qint32> after;
+    std::vector<std::pair<qint32, qint32>> before;
+    std::vector<std::pair<qint32, qint32>> after;
     bool expandedBefore = false; // the parent's state
     bool expandedAfter = false;
 };
@@ -126,7 +129,16 @@ void EditHistory::EndEdit()
             continue;
         order.expandedAfter = parent && parent->isExpanded();
         for (int row = 0; row < tree->childCount(parent); ++row)
-            order.after.push_back(noteIdOf(*tree, tree->childAt(parent, row)));
+            order.after.push_back(idAndOrder(*tree, tree->childAt(parent, row)));
+    }
+    // A command may open a moved branch again (a move by keyboard); redo does too.
+    for (Entry& entry : step->entries) {
+        if (entry.kind != Entry::Kind::Moved)
+            continue;
+        entry.expandedAfter.clear();
+        NoteTree* tree = nullptr;
+        if (const TreeItem* moved = findNote(entry.tree, entry.noteId, &tree))
+            collectExpanded(*tree, moved, entry.expandedAfter);
     }
     step->nextNoteIdAfter = document_.nextNoteId();
     qint64 bytes = 0;
@@ -201,12 +213,11 @@ void EditHistory::SetClean()
 
 bool EditHistory::accepts(const NoteTree& tree)
 {
-    if (replaying_ || passive_ > 0)
+    // The TreeClipboard's notes are not the database's: no step keeps them.
+    if (replaying_ || passive_ > 0 || &tree == &document_.clipboardTree())
         return false;
     if (!current_) {
-        // Copying into the TreeClipboard changes no note of the database.
-        if (&tree != &document_.clipboardTree())
-            forgetAll();
+        forgetAll();
         return false;
     }
     return true;
@@ -240,6 +251,17 @@ NoteTree& EditHistory::treeOfKind(int kind) const
 qint32 EditHistory::noteIdOf(const NoteTree& tree, const TreeItem* item) const
 {
     return item ? document_.recordOf(tree, item).noteId : 0;
+}
+
+std::pair<qint32, qint32> EditHistory::idAndOrder(const NoteTree& tree, const TreeItem* item) const
+{
+    // The record in place: no copy of its text or picture.
+    const NoteStore* store = document_.storeOf(tree);
+    const qint32 slot = item ? item->data() : -1;
+    if (!store || slot < 0 || slot >= store->size())
+        return {0, 0};
+    const NoteRecord& record = store->at(slot);
+    return {record.noteId, record.siblingOrder};
 }
 
 TreeItem* EditHistory::findNote(int kind, qint32 noteId, NoteTree** tree) const
@@ -305,7 +327,7 @@ void EditHistory::captureOrder(EditStep& step, const NoteTree& tree, const TreeI
     order.parentId = parentId;
     order.expandedBefore = parent && parent->isExpanded();
     for (int row = 0; row < tree.childCount(parent); ++row)
-        order.before.push_back(noteIdOf(tree, tree.childAt(parent, row)));
+        order.before.push_back(idAndOrder(tree, tree.childAt(parent, row)));
     step.orders.push_back(std::move(order));
 }
 
@@ -316,10 +338,10 @@ void EditHistory::applyOrders(const EditStep& step, bool after)
         TreeItem* parent = findNote(order.tree, order.parentId, &tree);
         if (order.parentId != 0 && !parent)
             continue;
-        const std::vector<qint32>& ids = after ? order.after : order.before;
+        const std::vector<std::pair<qint32, qint32>>& ids = after ? order.after : order.before;
         std::unordered_map<qint32, int> rank;
         for (size_t at = 0; at < ids.size(); ++at)
-            rank.emplace(ids[at], int(at));
+            rank.emplace(ids[at].first, int(at));
         const NoteStore* store = tree->store();
         const auto rankOf = [&](qint32 slot) {
             const auto found = rank.find(store->get(slot).noteId);
@@ -330,9 +352,13 @@ void EditHistory::applyOrders(const EditStep& step, bool after)
             const int rankB = rankOf(b);
             return rankA < rankB ? -1 : (rankA > rankB ? 1 : 0);
         });
-        // Sibling orders follow the rows again, as after every command that sorts.
-        for (int row = 0; row < tree->childCount(parent); ++row)
-            document_.SetSiblingOrder(*tree, tree->childAt(parent, row), 16 * (row + 1));
+        // Each child gets back the sibling order it had, gaps and all.
+        for (int row = 0; row < tree->childCount(parent); ++row) {
+            TreeItem* child = tree->childAt(parent, row);
+            const auto found = rank.find(noteIdOf(*tree, child));
+            if (found != rank.end())
+                document_.SetSiblingOrder(*tree, child, ids[size_t(found->second)].second);
+        }
         if (parent)
             tree->setExpanded(parent, after ? order.expandedAfter : order.expandedBefore);
     }
@@ -353,7 +379,7 @@ void EditHistory::noteInserted(NoteTree& tree, TreeItem* item)
 
 void EditHistory::childrenAboutToChange(const NoteTree& tree, const TreeItem* parent)
 {
-    if (current_ && !replaying_ && passive_ == 0)
+    if (current_ && !replaying_ && passive_ == 0 && &tree != &document_.clipboardTree())
         captureOrder(*current_, tree, parent, false);
 }
 
@@ -411,12 +437,7 @@ void EditHistory::branchAboutToMove(NoteTree& tree, TreeItem* item, TreeItem* ne
     entry.noteId = noteIdOf(tree, item);
     entry.parentId = noteIdOf(tree, item->parent());
     entry.newParentId = noteIdOf(tree, newParent);
-    const std::function<void(const TreeItem*)> collect = [&](const TreeItem* node) {
-        entry.expanded.emplace_back(noteIdOf(tree, node), node->isExpanded());
-        for (int row = 0; row < node->childCount(); ++row)
-            collect(node->child(row));
-    };
-    collect(item);
+    collectExpanded(tree, item, entry.expanded);
     current_->entries.push_back(std::move(entry));
 }
 
@@ -488,6 +509,14 @@ bool EditHistory::apply(EditStep& step, bool undo)
     if (!ok)
         return false;
     applyOrders(step, !undo);
+    if (!undo) {
+        for (const Entry& entry : step.entries)
+            for (const auto& [noteId, expanded] : entry.expandedAfter) {
+                NoteTree* holder = nullptr;
+                if (TreeItem* node = findNote(entry.tree, noteId, &holder))
+                    holder->setExpanded(node, expanded);
+            }
+    }
     document_.setNextNoteId(undo ? step.nextNoteIdBefore : step.nextNoteIdAfter);
     return true;
 }
@@ -507,6 +536,7 @@ bool EditHistory::Undo()
         return false;
     }
     --index_;
+    collectReplayed(step);
     document_.SetModified(!isClean());
     const Entry& first = step.entries.front();
     Q_EMIT changed();
@@ -529,11 +559,54 @@ bool EditHistory::Redo()
         return false;
     }
     ++index_;
+    collectReplayed(step);
     document_.SetModified(!isClean());
     const Entry& first = step.entries.front();
     Q_EMIT changed();
     Q_EMIT stepApplied(first.kind == Entry::Kind::Removed ? first.parentId : first.noteId);
     return true;
+}
+
+void EditHistory::collectExpanded(const NoteTree& tree, const TreeItem* top,
+                                  std::vector<std::pair<qint32, bool>>& states) const
+{
+    std::vector<const TreeItem*> pending{top};
+    while (!pending.empty()) {
+        const TreeItem* node = pending.back();
+        pending.pop_back();
+        states.emplace_back(noteIdOf(tree, node), node->isExpanded());
+        for (int row = node->childCount() - 1; row >= 0; --row)
+            pending.push_back(node->child(row));
+    }
+}
+
+void EditHistory::collectReplayed(const EditStep& step)
+{
+    replayedNotes_.clear();
+    const std::function<void(const Branch&)> addBranch = [&](const Branch& branch) {
+        replayedNotes_.push_back(branch.record.noteId);
+        for (const Branch& child : branch.children)
+            addBranch(child);
+    };
+    for (const Entry& entry : step.entries) {
+        switch (entry.kind) {
+        case Entry::Kind::Inserted:
+        case Entry::Kind::Removed:
+            addBranch(entry.branch);
+            break;
+        case Entry::Kind::Changed: {
+            // A sibling only renumbered around the note the step is about.
+            NoteRecord renumbered = entry.before;
+            renumbered.siblingOrder = entry.after.siblingOrder;
+            if (!sameRecord(renumbered, entry.after))
+                replayedNotes_.push_back(entry.noteId);
+            break;
+        }
+        case Entry::Kind::Moved:
+            replayedNotes_.push_back(entry.noteId);
+            break;
+        }
+    }
 }
 
 qint64 EditHistory::sizeOf(const NoteRecord& record)

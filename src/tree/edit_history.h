@@ -14,10 +14,12 @@
 //
 // A change of the database's notes outside any step (a command that opens none)
 // empties the history: a later undo must never replay a step against notes it does not
-// know. Copies into the TreeClipboard outside a step are not the database's and leave
-// it alone. Opening another
-// database empties it as well; saving marks the clean point, so undoing back to it
-// clears the modified mark and leaving it sets the mark again.
+// know. The TreeClipboard is not the database: its changes are never recorded, inside a
+// step or outside one, and undo and redo leave its content as it is. Undoing a Cut
+// brings the notes back into the tree while the clipboard keeps its copy; redoing it
+// removes them again and leaves whatever the clipboard holds by then. Opening another
+// database empties the history as well; saving marks the clean point, so undoing back
+// to it clears the modified mark and leaving it sets the mark again.
 //
 // The history keeps at most kMaxSteps steps and kMaxBytes of saved note content,
 // dropping the oldest first; the newest step is always kept.
@@ -30,6 +32,7 @@
 
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace brenmoor {
@@ -103,6 +106,10 @@ public:
     // is then emptied).
     bool Undo();
     bool Redo();
+    // The note ids of the notes the last replayed step concerns: those it inserted,
+    // removed, moved or changed (not those it only renumbered among their siblings).
+    // The ones it removed are gone; the others may be in any of the main trees.
+    const std::vector<qint32>& replayedNotes() const { return replayedNotes_; }
     // Forgets every step (another database opened).
     void Clear();
     // The notes as they are now are the saved state.
@@ -134,12 +141,16 @@ private:
     int treeKind(const NoteTree& tree) const;
     NoteTree& treeOfKind(int kind) const;
     qint32 noteIdOf(const NoteTree& tree, const TreeItem* item) const;
+    std::pair<qint32, qint32> idAndOrder(const NoteTree& tree, const TreeItem* item) const;
     TreeItem* findNote(int kind, qint32 noteId, NoteTree** tree) const;
     Branch captureBranch(const NoteTree& tree, const TreeItem* item) const;
     bool restoreBranch(NoteTree& tree, TreeItem* parent, const Branch& branch);
     void captureOrder(EditStep& step, const NoteTree& tree, const TreeItem* parent, bool after);
     void applyOrders(const EditStep& step, bool after);
     bool apply(EditStep& step, bool undo);
+    void collectReplayed(const EditStep& step);
+    void collectExpanded(const NoteTree& tree, const TreeItem* top,
+                         std::vector<std::pair<qint32, bool>>& states) const;
     void trim();
     static qint64 sizeOf(const NoteRecord& record);
     static qint64 sizeOf(const Branch& branch);
@@ -156,6 +167,7 @@ private:
     bool mergeable_ = false; // the newest step may take the next burst
     qint64 bytes_ = 0;
     QElapsedTimer lastEdit_;
+    std::vector<qint32> replayedNotes_;
 };
 
 } // namespace brenmoor

@@ -6,6 +6,7 @@
 #include "storage/notes_format.h"
 #include "tree/core_context.h"
 #include "tree/display_state.h"
+#include "tree/edit_history.h"
 #include "tree/note_tree.h"
 #include "tree/notes_document.h"
 #include "tree/tree_commands.h"
@@ -203,8 +204,10 @@ void TreeClipboard::CutBranch()
 {
     CopyBranch();
     // Hidden private branches below the cut branch stay where they are: they are
-    // neither copied nor deleted.
+    // neither copied nor deleted. Only the removal is a step: undoing it brings the
+    // notes back and leaves the clipboard's copy as it is.
     if (TreeItem* selected = visibleTree().selectedItem()) {
+        EditHistory::Step step(document().history(), QStringLiteral("Cut Branch"));
         removeBranch(selected);
         document().SetModified(true);
     }
@@ -212,6 +215,7 @@ void TreeClipboard::CutBranch()
 
 void TreeClipboard::PasteAfterCurrent()
 {
+    EditHistory::Step step(document().history(), QStringLiteral("Paste After Current"));
     TreeItem* selected = visibleTree().selectedItem();
     const qint32 order = selected ? document().mainStore().get(selected->data()).siblingOrder + 5 : 5;
     TreeItem* pasted = PasteClipboard(selected ? selected->parent() : nullptr);
@@ -223,6 +227,7 @@ void TreeClipboard::PasteAfterCurrent()
 
 void TreeClipboard::PasteIntoCurrent()
 {
+    EditHistory::Step step(document().history(), QStringLiteral("Paste Into Current"));
     NoteTree& visible = visibleTree();
     TreeItem* pasted = PasteClipboard(visible.selectedItem());
     if (!pasted)
@@ -235,6 +240,7 @@ void TreeClipboard::PasteIntoCurrent()
 
 void TreeClipboard::PasteAsSuper()
 {
+    EditHistory::Step step(document().history(), QStringLiteral("Paste As Super"));
     TreeItem* pasted = PasteClipboard(nullptr);
     if (!pasted)
         return;
