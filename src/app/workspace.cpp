@@ -30,10 +30,14 @@ Workspace::Workspace(Ui& ui, Profile& profile, ProgressSink& progress, QObject* 
     });
 
     connect(&document_.history(), &EditHistory::stepApplied, this, [this](qint32 noteId) {
+        // The pane shows the note the step concerns once it is selected, not the first
+        // note the refresh selects on the way: the editor keeps its place in the text.
+        placingStep_ = true;
         RefreshTree();
         NoteTree& tree = document_.visibleTree();
         if (TreeItem* item = noteId != 0 ? treeCommands_.FindByNoteId(tree, noteId, nullptr) : nullptr)
             tree.selectItem(item);
+        placingStep_ = false;
         ShowSelectedNote();
     });
 

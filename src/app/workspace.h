@@ -192,6 +192,7 @@ private:
     DatabaseSession session_{*this};
     DiskChangeWatch diskWatch_;
     bool resettingTitle_ = false;
+    bool placingStep_ = false; // an undone or redone step selects its note
     QString title_;
     bool loadRepairedDepths_ = false;
     Ui& ui_;

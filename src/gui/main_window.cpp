@@ -210,6 +210,7 @@ void MainWindow::buildMenus()
     action(command::Redo)->setShortcuts(QKeySequence::Redo);
     connect(&workspace().document().history(), &EditHistory::changed, this, &MainWindow::updateUndoActions);
     updateUndoActions();
+    noteEdit_->setHistoryActions(action(command::Undo), action(command::Redo));
     // F1 on a highlighted menu entry asks for the command's help.
     for (QMenu* menu : bar->findChildren<QMenu*>())
         menu->installEventFilter(this);
