@@ -1,16 +1,15 @@
 // Opening a generated 10,000-note database and reading every record, timed against a
-// plain read of the same file into memory. Counter:
+// plain read of the same file into memory (both sides as in yardstick.h). Counter:
 //   open_vs_read  OpenPdb plus ReadPdbRecord of every record / plain read (<= 3)
 
 #include "storage/pdb_file.h"
 #include "storage/sample_database.h"
+#include "yardstick.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 using namespace brenmoor;
 
@@ -76,28 +75,23 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
 void BM_OpenAndReadAllRecords(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     const QString& path = File().path;
-    Clock::duration opening{}, reading{};
+    bench::Fastest opening;
     qint64 bytes = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        bytes = OpenAndReadAll(path);
-        opening += Clock::now() - start;
-        state.PauseTiming();
-        const auto plainStart = Clock::now();
-        PlainRead(path);
-        reading += Clock::now() - plainStart;
-        state.ResumeTiming();
+        const double seconds = bench::Seconds([&] { bytes = OpenAndReadAll(path); });
+        opening.add(seconds);
+        state.SetIterationTime(seconds);
         if (bytes < 0) {
             state.SkipWithError("cannot open the generated database");
-            break;
+            return;
         }
     }
-    state.counters["open_vs_read"] =
-        double(opening.count()) / double(std::max<Clock::rep>(1, reading.count()));
+    const double reading = bench::StableSeconds([&] { PlainRead(path); });
+    state.counters["open_vs_read"] = opening.seconds() / reading;
+    state.counters["read_ms"] = reading * 1000;
     state.SetBytesProcessed(state.iterations() * bytes);
 }
-BENCHMARK(BM_OpenAndReadAllRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndReadAllRecords)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 // The outline exports and the OPML import on the generated 10,000-note database, each
-// timed against the plain file operation on the same bytes (reported, no targets):
+// timed against the plain file operation on the same bytes (both sides as in
+// yardstick.h; reported, no targets):
 //   build_vs_write   the outline of every note written as OPML, Markdown or HTML in
 //                    memory / writing the result to a file with QFile
 //   read_vs_read     reading the OPML export back into an outline (and fitting it
@@ -20,13 +21,13 @@
 #include "storage/sample_database.h"
 #include "tree/display_state.h"
 #include "tree/notes_document.h"
+#include "yardstick.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 using namespace brenmoor;
@@ -35,12 +36,9 @@ namespace {
 
 constexpr int kNotes = 10000;
 
-template <typename Work> double Seconds(Work&& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::Fastest;
+using bench::Seconds;
+using bench::StableSeconds;
 
 void WriteFile(const QString& path, const QByteArray& bytes)
 {
@@ -116,10 +114,9 @@ void BM_OutlineExport(benchmark::State& state)
     range.subNotes = true;
     range.privateNotes = true;
     const QString plain = fixture.dir.filePath(QStringLiteral("plain.out"));
-    double building = 0, writing = 0;
-    qint64 size = 0;
+    Fastest building;
+    QByteArray bytes;
     for (auto _ : state) {
-        QByteArray bytes;
         const double seconds = Seconds([&] {
             const Outline outline = BuildOutline(tree, ws.document().mainStore(), tree.root(), range);
             switch (state.range(0)) {
@@ -134,22 +131,19 @@ void BM_OutlineExport(benchmark::State& state)
                 break;
             }
         });
-        building += seconds;
-        writing += Seconds([&] { WriteFile(plain, bytes); });
-        size = bytes.size();
+        building.add(seconds);
         state.SetIterationTime(seconds);
     }
-    state.counters["build_vs_write"] = building / writing;
-    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["build_vs_write"] = building.seconds() / StableSeconds([&] { WriteFile(plain, bytes); });
+    state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
 void BM_OpmlRead(benchmark::State& state)
 {
     Fixture& fixture = Fixture::instance();
-    double parsing = 0, reading = 0;
+    const QByteArray bytes = ReadFile(fixture.opml);
+    Fastest parsing;
     for (auto _ : state) {
-        QByteArray bytes;
-        reading += Seconds([&] { bytes = ReadFile(fixture.opml); });
         const double seconds = Seconds([&] {
             OpmlReadResult read = ReadOpml(bytes, OpmlLimits());
             if (!read.ok)
@@ -157,27 +151,28 @@ void BM_OpmlRead(benchmark::State& state)
             SplitLongNotes(read.outline);
             benchmark::DoNotOptimize(read.outline.notes.size());
         });
-        parsing += seconds;
+        parsing.add(seconds);
         state.SetIterationTime(seconds);
     }
-    state.counters["read_vs_read"] = parsing / reading;
+    const double reading = StableSeconds([&] { benchmark::DoNotOptimize(ReadFile(fixture.opml).size()); });
+    state.counters["read_vs_read"] = parsing.seconds() / reading;
 }
 
 void BM_OpmlImportIntoEmptyDatabase(benchmark::State& state)
 {
     Fixture& fixture = Fixture::instance();
-    double importing = 0, reading = 0;
+    Fastest importing;
     for (auto _ : state) {
         Session target(fixture.empty);
-        reading += Seconds([&] { benchmark::DoNotOptimize(ReadFile(fixture.opml).size()); });
         const double seconds = Seconds([&] {
             if (ImportOutlineFile(target.workspace, fixture.opml, nullptr) != kNotes)
                 qFatal("the import did not make every note");
         });
-        importing += seconds;
+        importing.add(seconds);
         state.SetIterationTime(seconds);
     }
-    state.counters["import_vs_read"] = importing / reading;
+    const double reading = StableSeconds([&] { benchmark::DoNotOptimize(ReadFile(fixture.opml).size()); });
+    state.counters["import_vs_read"] = importing.seconds() / reading;
 }
 
 } // namespace

@@ -1,17 +1,17 @@
 // Packing and unpacking an 800 x 500 picture (50,000 bytes), busy (random bytes, the
 // worst case for the literal search), plain (a white page with a few lines of
 // strokes) and drawing (strokes across the whole page, many short packets), each
-// timed against copying the same bytes. Counters:
+// timed against copying the same bytes (both sides as in yardstick.h). Counters:
 //   pack_vs_copy    PackPicture / a copy of the unpacked bytes (target <= 10)
 //   unpack_vs_copy  UnpackPicture / a copy of the unpacked bytes (target <= 10)
 
 #include "pictures/picture_codec.h"
+#include "yardstick.h"
 
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 
 using namespace brenmoor;
@@ -87,21 +87,15 @@ void Copy(const QByteArray& bytes)
 template <typename Operation>
 void TimedAgainstCopy(benchmark::State& state, const char* counter, Operation operation)
 {
-    using Clock = std::chrono::steady_clock;
     const QByteArray& rows = Content(int(state.range(0)));
-    Clock::duration timed{}, copying{};
+    bench::Fastest timed;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        operation(rows);
-        timed += Clock::now() - start;
-        state.PauseTiming();
-        const auto copyStart = Clock::now();
-        for (int i = 0; i < 10; ++i)
-            Copy(rows);
-        copying += (Clock::now() - copyStart) / 10;
-        state.ResumeTiming();
+        const double seconds = bench::Seconds([&] { operation(rows); });
+        timed.add(seconds);
+        state.SetIterationTime(seconds);
     }
-    state.counters[counter] = double(timed.count()) / double(std::max<Clock::rep>(1, copying.count()));
+    const double copying = bench::StableSeconds([&] { Copy(rows); });
+    state.counters[counter] = timed.seconds() / copying;
     state.SetBytesProcessed(state.iterations() * rows.size());
     state.SetLabel(kKinds[state.range(0)]);
 }
@@ -123,7 +117,7 @@ void BM_PackPicture(benchmark::State& state)
         benchmark::DoNotOptimize(packed.constData());
     });
 }
-BENCHMARK(BM_PackPicture)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_PackPicture)->Arg(0)->Arg(1)->Arg(2)->UseManualTime();
 
 void BM_UnpackPicture(benchmark::State& state)
 {
@@ -133,6 +127,6 @@ void BM_UnpackPicture(benchmark::State& state)
         benchmark::DoNotOptimize(rows.constData());
     });
 }
-BENCHMARK(BM_UnpackPicture)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_UnpackPicture)->Arg(0)->Arg(1)->Arg(2)->UseManualTime();
 
 } // namespace

@@ -1,5 +1,5 @@
 // Search, text export and text import on the generated 10,000-note database, each
-// timed against the plain operation on the same bytes:
+// timed against the plain operation on the same bytes (both sides as in yardstick.h):
 //   search_vs_scan   SearchBranch over every note / a plain substring scan of the
 //                    same titles and texts in memory                  (<= 3)
 //   export_vs_write  the export of every note to a file / writing the same bytes
@@ -16,6 +16,7 @@
 #include "storage/sample_database.h"
 #include "tree/display_state.h"
 #include "tree/notes_document.h"
+#include "yardstick.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -24,7 +25,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string_view>
 
 using namespace brenmoor;
@@ -35,12 +35,9 @@ constexpr int kNotes = 10000;
 constexpr quint32 kSeed = 1;
 const QByteArray kRarePattern = "Quetzal lantern";
 
-template <typename Work> double Seconds(Work&& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::Fastest;
+using bench::Seconds;
+using bench::StableSeconds;
 
 // The generated database loaded once, all notes shown, a few of them holding the
 // rare pattern (in different letter case).
@@ -109,16 +106,17 @@ void BM_SearchAllNotes(benchmark::State& state)
     Loaded& loaded = Loaded::instance();
     const bool matchCase = state.range(0) != 0;
     TreeSearch search(loaded.workspace.document().visibleTree(), loaded.workspace.document().mainStore());
-    double searching = 0, scanning = 0;
+    Fastest searching;
     size_t hits = 0;
     for (auto _ : state) {
         const double seconds =
             Seconds([&] { hits = search.Search(SearchArea::AllTrees, kRarePattern, matchCase).size(); });
-        searching += seconds;
-        scanning += Seconds([&] { benchmark::DoNotOptimize(PlainScan(loaded.workspace, kRarePattern)); });
+        searching.add(seconds);
         state.SetIterationTime(seconds);
     }
-    state.counters["search_vs_scan"] = searching / scanning;
+    const double scanning =
+        StableSeconds([&] { benchmark::DoNotOptimize(PlainScan(loaded.workspace, kRarePattern)); });
+    state.counters["search_vs_scan"] = searching.seconds() / scanning;
     state.counters["hits"] = double(hits);
 }
 
@@ -130,7 +128,7 @@ void BM_ExportAllNotes(benchmark::State& state)
     const QString plain = loaded.dir.filePath(QStringLiteral("plain.txt"));
     const TextExport exporter(ws.document().visibleTree(), ws.document().mainStore(), ws.ui());
     const int options = kExportSubNotes | kExportPrivate | kExportAllTopLevel;
-    double exporting = 0, writing = 0, safe = 0, building = 0;
+    Fastest exporting, building;
     qint64 size = 0;
     for (auto _ : state) {
         const double seconds = Seconds([&] {
@@ -140,30 +138,30 @@ void BM_ExportAllNotes(benchmark::State& state)
                 qFatal("export failed");
             size = outcome.bytesWritten;
         });
-        exporting += seconds;
-        building += Seconds([&] {
+        exporting.add(seconds);
+        building.add(Seconds([&] {
             QByteArray bytes = ExportHeader(ws.document().path(), QDateTime::currentDateTime());
             benchmark::DoNotOptimize(exporter.ExportItems(nullptr, bytes, options));
-        });
-        QFile written(target);
-        if (!written.open(QIODevice::ReadOnly))
-            qFatal("cannot read the export");
-        const QByteArray bytes = written.readAll();
-        writing += Seconds([&] {
-            QFile file(plain);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-                qFatal("cannot write");
-        });
-        safe += Seconds([&] {
-            QSaveFile file(plain);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-                qFatal("cannot write safely");
-        });
+        }));
         state.SetIterationTime(seconds);
     }
-    state.counters["export_vs_write"] = exporting / writing;
-    state.counters["export_vs_safe"] = exporting / safe;
-    state.counters["build_vs_write"] = building / writing;
+    QFile written(target);
+    if (!written.open(QIODevice::ReadOnly))
+        qFatal("cannot read the export");
+    const QByteArray bytes = written.readAll();
+    const double writing = StableSeconds([&] {
+        QFile file(plain);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            qFatal("cannot write");
+    });
+    const double safe = StableSeconds([&] {
+        QSaveFile file(plain);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            qFatal("cannot write safely");
+    });
+    state.counters["export_vs_write"] = exporting.seconds() / writing;
+    state.counters["export_vs_safe"] = exporting.seconds() / safe;
+    state.counters["build_vs_write"] = building.seconds() / writing;
     state.SetBytesProcessed(state.iterations() * size);
 }
 
@@ -180,23 +178,24 @@ void BM_PrepareAndSplitImport(benchmark::State& state)
         if (!file.open(QIODevice::WriteOnly) || file.write(source) != source.size())
             qFatal("cannot write the text file");
     }
-    double importing = 0, reading = 0;
+    QByteArray bytes;
+    const auto read = [&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read the text file");
+        bytes = file.read(kImportReadLimit);
+    };
+    read();
+    Fastest importing;
     for (auto _ : state) {
-        QByteArray bytes;
-        reading += Seconds([&] {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                qFatal("cannot read the text file");
-            bytes = file.read(kImportReadLimit);
-        });
         const double seconds = Seconds([&] {
             const ImportText text = PrepareImportText(bytes, false);
             benchmark::DoNotOptimize(SplitImportText(text.bytes, ImportBaseTitle(path)).size());
         });
-        importing += seconds;
+        importing.add(seconds);
         state.SetIterationTime(seconds);
     }
-    state.counters["import_vs_read"] = importing / reading;
+    state.counters["import_vs_read"] = importing.seconds() / StableSeconds(read);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "silent_ports.h"
 #include "storage/safe_write.h"
 #include "storage/sample_database.h"
+#include "yardstick.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,9 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <limits>
-#include <optional>
 
 using namespace brenmoor;
 
@@ -31,8 +29,11 @@ namespace {
 constexpr int kNotes = 10000;
 constexpr quint32 kSeed = 1;
 
+using bench::kUnbounded;
 using bench::NoProfile;
+using bench::Seconds;
 using bench::SilentUi;
+using bench::StableSeconds;
 
 // The generated database on disk, made once for every benchmark.
 struct SampleFile {
@@ -70,32 +71,6 @@ struct Session {
         workspace.DistributeAfterLoad();
     }
 };
-
-template <typename Work> double Seconds(Work&& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-constexpr double kUnbounded = std::numeric_limits<double>::infinity();
-
-// A yardstick that noise does not dominate: the work repeated until the repetitions
-// last at least 20 ms, the time of one run taken as the least of five such measures.
-template <typename Work> double StableSeconds(Work&& work)
-{
-    double best = kUnbounded;
-    for (int measure = 0; measure < 5; ++measure) {
-        double total = 0;
-        int runs = 0;
-        while (total < 0.020) {
-            total += Seconds(work);
-            ++runs;
-        }
-        best = std::min(best, total / runs);
-    }
-    return best;
-}
 
 void ReadFile(const QString& path)
 {

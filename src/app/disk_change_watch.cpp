@@ -72,8 +72,8 @@ FileStamp StampOfBytes(const QString& path, const QByteArray& bytes)
     return stamp;
 }
 
-StampingDevice::StampingDevice(QIODevice& target)
-    : target_(target), hash_(std::make_unique<QCryptographicHash>(kDigest))
+StampingDevice::StampingDevice(QIODevice& target, bool digesting)
+    : target_(target), hash_(digesting ? std::make_unique<QCryptographicHash>(kDigest) : nullptr)
 {
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
@@ -83,7 +83,7 @@ StampingDevice::~StampingDevice() = default;
 qint64 StampingDevice::writeData(const char* data, qint64 size)
 {
     const qint64 taken = target_.write(data, size);
-    if (taken > 0)
+    if (taken > 0 && hash_)
         hash_->addData(QByteArrayView(data, taken));
     if (taken < size)
         setErrorString(target_.errorString());
@@ -93,7 +93,7 @@ qint64 StampingDevice::writeData(const char* data, qint64 size)
 FileStamp StampingDevice::StampOfWritten(const QString& path) const
 {
     FileStamp stamp = OutlineOf(path);
-    if (stamp.exists)
+    if (stamp.exists && hash_)
         stamp.digest = hash_->result();
     return stamp;
 }

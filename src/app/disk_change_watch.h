@@ -38,10 +38,11 @@ FileStamp StampOfFile(const QString& path);
 FileStamp StampOfBytes(const QString& path, const QByteArray& bytes);
 
 // Hands every byte written to it on to a device and digests what the device took, as
-// a stamp does, so that a save need not read the file back to stamp it.
+// a stamp does, so that a save need not read the file back to stamp it. Without
+// digesting it only passes the bytes on, and the stamp has no digest.
 class StampingDevice : public QIODevice {
 public:
-    explicit StampingDevice(QIODevice& target);
+    explicit StampingDevice(QIODevice& target, bool digesting = true);
     ~StampingDevice() override;
     // The stamp of the file at path once it holds exactly the bytes written.
     FileStamp StampOfWritten(const QString& path) const;
@@ -61,6 +62,12 @@ public:
 
     // The file that is open, as it was just read or written.
     void Remember(const QString& path, const FileStamp& stamp);
+    // Whether a save digests the bytes it writes (the default). A run that ends with
+    // its save (the command line tool) has nothing compare the file with them later,
+    // and the digest costs a sixth of a save: without it a later check takes any new
+    // time of the file for a change, never the other way round.
+    void setDigestingSaves(bool digesting) { digestingSaves_ = digesting; }
+    bool digestingSaves() const { return digestingSaves_; }
     void Forget();
     const QString& path() const { return path_; }
 
@@ -84,6 +91,7 @@ private:
     FileStamp stamp_;
     FileStamp told_; // the state of the file the user was last told about
     bool telling_ = false;
+    bool digestingSaves_ = true;
 };
 
 } // namespace brenmoor

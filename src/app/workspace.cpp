@@ -35,8 +35,15 @@ Workspace::Workspace(Ui& ui, Profile& profile, ProgressSink& progress, QObject* 
         placingStep_ = true;
         RefreshTree();
         NoteTree& tree = document_.visibleTree();
-        if (TreeItem* item = noteId != 0 ? treeCommands_.FindByNoteId(tree, noteId, nullptr) : nullptr)
+        if (TreeItem* item = noteId != 0 ? treeCommands_.FindByNoteId(tree, noteId, nullptr) : nullptr) {
+            // Selecting expands the ancestors, and expanded states are saved in the
+            // file: a note inside a collapsed branch is shown by the collapsed note
+            // above it, so that the replay leaves the states as the step did.
+            for (TreeItem* ancestor = item->parent(); ancestor; ancestor = ancestor->parent())
+                if (!ancestor->isExpanded())
+                    item = ancestor;
             tree.selectItem(item);
+        }
         placingStep_ = false;
         ShowSelectedNote();
     });

@@ -213,7 +213,7 @@ bool Workspace::SaveDatabase(const QString& path)
     }
 
     // The bytes are digested on their way, so that the file is not read back to stamp it.
-    StampingDevice stamping(file.device());
+    StampingDevice stamping(file.device(), diskWatch_.digestingSaves());
     PdbFile written;
     if (!WriteDatabaseTo(stamping, path, &written)) {
         file.cancel();

@@ -80,6 +80,8 @@ CliWorkspace::CliWorkspace() : workspace_(ui_, profile_, progress_)
     profile_.writeInt(settings::kOptionsSection, settings::kHidePrivateNotesKey, 0);
     // A command replaces its file without leaving a backup beside it.
     profile_.writeInt(settings::kOptionsSection, settings::kKeepBackupKey, 0);
+    // The command ends with its save: nothing looks at the written file again.
+    workspace_.diskWatch().setDigestingSaves(false);
 }
 
 int CliWorkspace::load(const QString& path)

@@ -1,4 +1,4 @@
-// brenmoor-cli demo FILE and generate FILE --notes N: sample databases for first runs
+// brenmoor-cli demo FILE and generate FILE --notes N [--shape]: sample databases for first runs
 // and benchmarks.
 
 #include "cli/cli_support.h"
@@ -25,8 +25,13 @@ int RunGenerate(const QStringList& args)
                                   QStringLiteral("Seed of the generator (default 1); the same seed gives the "
                                                  "same file."),
                                   QStringLiteral("S"), QStringLiteral("1"));
+    const QCommandLineOption shape(QStringLiteral("shape"),
+                                   QStringLiteral("The outline: mixed (default; random, one branch down to "
+                                                  "the deepest level), flat (every note at the top) or deep "
+                                                  "(branches of 20 levels)."),
+                                   QStringLiteral("SHAPE"), QStringLiteral("mixed"));
     const QCommandLineOption force = ForceOption();
-    parser.addOptions({notes, seed, force});
+    parser.addOptions({notes, seed, shape, force});
     if (const int status = ParseCommandLine(parser, QStringLiteral("generate"), args, 1, 1); status >= 0)
         return status;
     if (!parser.isSet(notes))
@@ -42,8 +47,17 @@ int RunGenerate(const QStringList& args)
         return UsageError(
             parser, QStringLiteral("generate"),
             QStringLiteral("--seed wants a number from 0 to 4294967295, not '%1'").arg(parser.value(seed)));
+    const QString shapeName = parser.value(shape);
+    OutlineShape outline = OutlineShape::Mixed;
+    if (shapeName == QLatin1String("flat"))
+        outline = OutlineShape::Flat;
+    else if (shapeName == QLatin1String("deep"))
+        outline = OutlineShape::Deep;
+    else if (shapeName != QLatin1String("mixed"))
+        return UsageError(parser, QStringLiteral("generate"),
+                          QStringLiteral("--shape wants mixed, flat or deep, not '%1'").arg(shapeName));
     return WriteBuiltDatabase(QStringLiteral("generate"), parser.positionalArguments().first(),
-                              GenerateDatabase(count, seedValue), parser.isSet(force));
+                              GenerateDatabase(count, seedValue, outline), parser.isSet(force));
 }
 
 } // namespace
@@ -53,6 +67,6 @@ int RunGenerate(const QStringList& args)
 BRENMOOR_CLI_COMMAND("demo", "FILE [--force]",
                      "Write a small demo notes database (every kind of note, nested branches).",
                      brenmoor::cli::RunDemo)
-BRENMOOR_CLI_COMMAND("generate", "FILE --notes N [--seed S] [--force]",
+BRENMOOR_CLI_COMMAND("generate", "FILE --notes N [--seed S] [--shape mixed|flat|deep] [--force]",
                      "Write a large generated notes database for benchmarks (deterministic per seed).",
                      brenmoor::cli::RunGenerate)

@@ -1,11 +1,13 @@
-// The GUI's share of two costs, on the generated 10,000-note database:
-//   full_vs_empty  start-up of the program to the main window shown, 10,000 notes /
-//                  empty database (<= 3); BM_StartUpInProcess reports the same
-//                  without the process start (no target)
+// The GUI's share of its costs, on generated databases:
+//   full_vs_empty  start-up of the program to the main window shown, 10,000 and 65,535
+//                  notes / empty database (<= 3 at 65,535); BM_StartUpInProcess reports
+//                  the same without the process start (no target)
 //   gui_vs_core    a Display filter switch with the window showing it / the core's
 //                  RefreshTree alone (<= 2, i.e. the GUI adds at most 100 %)
 //   gui_vs_core    (BM_SaveWithWindowShown) a save into memory with the window shown /
 //                  the core's save alone (<= 1.2)
+// The program starts with private notes hidden; the core's side hides them as well, so
+// that both sides of a ratio do the same work on the same notes.
 // Run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/workspace.h"
@@ -36,21 +38,52 @@ using bench::SilentUi;
 struct Files {
     QTemporaryDir dir;
     QString generated = dir.filePath(QStringLiteral("generated.pdb"));
+    QString largest = dir.filePath(QStringLiteral("largest.pdb"));
     QString empty = dir.filePath(QStringLiteral("empty.pdb"));
     Files()
     {
-        QFile file(generated);
-        const QByteArray bytes = GenerateDatabase(10000, 1);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write the generated database");
-        file.close();
+        write(generated, GenerateDatabase(10000, 1));
         if (CreateEmptyDatabase(empty) != 0)
             qFatal("cannot write the empty database");
+    }
+    static void write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the generated database");
+    }
+    // The database of a benchmark's argument: its number of notes (the largest one is
+    // generated when first asked for).
+    const QString& withNotes(int notes)
+    {
+        if (notes != kMaxRecords)
+            return generated;
+        if (!QFile::exists(largest))
+            write(largest, GenerateDatabase(kMaxRecords, 1));
+        return largest;
     }
     static Files& instance()
     {
         static Files files;
         return files;
+    }
+};
+
+// The core alone on the generated database, private notes hidden as the program hides
+// them after a load.
+struct CoreAlone {
+    SilentUi ui;
+    NoProfile profile;
+    NullProgress progress;
+    Workspace workspace{ui, profile, progress};
+    explicit CoreAlone(const QString& path)
+    {
+        if (workspace.document().database().OpenCurrentDatabase(path) != 1)
+            qFatal("cannot open the generated database");
+        workspace.document().setPath(path);
+        workspace.LoadCurrentDatabase();
+        workspace.display().privateHidden = true;
+        workspace.RefreshTree();
     }
 };
 
@@ -106,11 +139,12 @@ double runProgram(const QString& database, const QString& configHome)
 void BM_StartUpToMainWindow(benchmark::State& state)
 {
     Files& files = Files::instance();
+    const QString& generated = files.withNotes(int(state.range(0)));
     const QString configHome = files.dir.filePath(QStringLiteral("config"));
     double empty = 0, full = 0;
     for (auto _ : state) {
         const double e = runProgram(files.empty, configHome);
-        const double f = runProgram(files.generated, configHome);
+        const double f = runProgram(generated, configHome);
         empty += e;
         full += f;
         state.SetIterationTime(f);
@@ -120,17 +154,23 @@ void BM_StartUpToMainWindow(benchmark::State& state)
     state.counters["full_ms"] = full / n * 1000;
     state.counters["full_vs_empty"] = full / empty;
 }
-BENCHMARK(BM_StartUpToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_StartUpToMainWindow)
+    ->Arg(10000)
+    ->Arg(kMaxRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
 
 void BM_StartUpInProcess(benchmark::State& state)
 {
     Files& files = Files::instance();
+    const QString& generated = files.withNotes(int(state.range(0)));
     double empty = 0, full = 0;
     for (auto _ : state) {
         Program program;
         const double e = secondsOf([&] { program.start(files.empty); });
         program.stop();
-        const double f = secondsOf([&] { program.start(files.generated); });
+        const double f = secondsOf([&] { program.start(generated); });
         program.stop();
         empty += e;
         full += f;
@@ -141,7 +181,12 @@ void BM_StartUpInProcess(benchmark::State& state)
     state.counters["full_ms"] = full / n * 1000;
     state.counters["full_vs_empty"] = full / empty;
 }
-BENCHMARK(BM_StartUpInProcess)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_StartUpInProcess)
+    ->Arg(10000)
+    ->Arg(kMaxRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
 
 void BM_DisplayFilterSwitch(benchmark::State& state)
 {
@@ -150,14 +195,10 @@ void BM_DisplayFilterSwitch(benchmark::State& state)
     program.start(files.generated);
     Workspace& shown = program.app->workspace();
 
-    SilentUi ui;
-    NoProfile profile;
-    NullProgress progress;
-    Workspace core(ui, profile, progress);
-    if (core.document().database().OpenCurrentDatabase(files.generated) != 1)
-        qFatal("cannot open the generated database");
-    core.document().setPath(files.generated);
-    core.LoadCurrentDatabase();
+    if (!shown.display().privateHidden)
+        qFatal("the program did not hide the private notes");
+    CoreAlone coreAlone(files.generated);
+    Workspace& core = coreAlone.workspace;
 
     double gui = 0, alone = 0;
     for (auto _ : state) {
@@ -191,14 +232,10 @@ void BM_SaveWithWindowShown(benchmark::State& state)
     program.start(files.generated);
     Workspace& shown = program.app->workspace();
 
-    SilentUi ui;
-    NoProfile profile;
-    NullProgress progress;
-    Workspace core(ui, profile, progress);
-    if (core.document().database().OpenCurrentDatabase(files.generated) != 1)
-        qFatal("cannot open the generated database");
-    core.document().setPath(files.generated);
-    core.LoadCurrentDatabase();
+    if (!shown.display().privateHidden)
+        qFatal("the program did not hide the private notes");
+    CoreAlone coreAlone(files.generated);
+    Workspace& core = coreAlone.workspace;
 
     const auto saveOf = [](Workspace& workspace) {
         QBuffer buffer;

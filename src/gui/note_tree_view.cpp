@@ -5,6 +5,7 @@
 #include "gui/commands.h"
 #include "gui/menu_help.h"
 #include "gui/menus.h"
+#include "gui/note_title_delegate.h"
 #include "gui/note_tree_model.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ NoteTreeView::NoteTreeView(Workspace& workspace, NoteTreeModel& model, QWidget* 
 {
     setObjectName(QStringLiteral("ctl1002"));
     setModel(&model_);
+    // Titles elided once per row width, not at every paint.
+    setItemDelegate(new NoteTitleDelegate(this));
     setHeaderHidden(true);
     setRootIsDecorated(true);
     setUniformRowHeights(true);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace brenmoor {
 
@@ -28,19 +29,31 @@ BoundedRead ReadBoundedFile(const QString& path, qint64 limit, QByteArray* bytes
         return BoundedRead::NotRegularFile;
     if (file.size() > limit)
         return BoundedRead::TooLarge;
+    // One byte more than the limit shows a file that grew beyond it. The buffer is
+    // allocated here at its size (reading through QIODevice::read(qint64) gives it
+    // room to grow by half again) and prepared for a large read.
+    const qint64 wanted = std::min(file.size(), limit) + 1;
+    QByteArray buffer;
     try {
-        // One byte more than the limit shows a file that grew beyond it.
-        *bytes = file.read(std::min(file.size(), limit) + 1);
+        buffer = QByteArray(wanted, Qt::Uninitialized);
     } catch (const std::bad_alloc&) {
-        bytes->clear();
         return BoundedRead::TooLarge;
     }
-    if (file.error() != QFileDevice::NoError) {
-        if (reason)
-            *reason = file.errorString();
-        bytes->clear();
-        return BoundedRead::ReadError;
+    PrepareLargeBuffer(buffer.data(), wanted);
+    qint64 got = 0;
+    while (got < wanted) {
+        const qint64 read = file.read(buffer.data() + got, wanted - got);
+        if (read < 0 || file.error() != QFileDevice::NoError) {
+            if (reason)
+                *reason = file.errorString();
+            return BoundedRead::ReadError;
+        }
+        if (read == 0)
+            break;
+        got += read;
     }
+    buffer.resize(got);
+    *bytes = std::move(buffer);
     if (bytes->size() > limit) {
         bytes->clear();
         return BoundedRead::TooLarge;

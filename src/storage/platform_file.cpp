@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #ifdef Q_OS_WIN
@@ -10,6 +11,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #else
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -35,6 +38,38 @@ bool SyncHandleToDisk(int handle, QString* reason)
     if (!ok && reason)
         *reason = QString::fromLocal8Bit(std::strerror(errno));
     return ok;
+}
+
+void StartWritingToDisk(int handle, qint64 offset, qint64 length)
+{
+#if defined(Q_OS_LINUX)
+    if (handle >= 0 && length > 0)
+        (void)::sync_file_range(handle, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    // Elsewhere the sync at the end writes everything.
+    Q_UNUSED(handle);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+#endif
+}
+
+void PrepareLargeBuffer(char* data, qint64 size)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    // Large pages are 2 MB: a buffer smaller than a few of them gains nothing.
+    constexpr qint64 kLargePage = 2 * 1024 * 1024;
+    if (!data || size < 2 * kLargePage)
+        return;
+    // The whole system pages inside the buffer (madvise takes page-aligned ranges).
+    const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (std::uintptr_t(data) + std::uintptr_t(size)) & ~(page - 1);
+    if (end > begin)
+        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
 }
 
 void CopyOwnerAndGroup(int handle, const QString& originalPath)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The few file operations Qt does not offer portably: forcing written bytes to the
-// disk, giving a replacement file the owner and group of the file it replaces, and
+// disk (and starting that early), giving a replacement file the owner and group of the file it replaces, and
 // telling a regular file from a device or a pipe by its open handle. Every system
 // call of the readers and writers lives behind these functions.
 
@@ -13,6 +13,17 @@ namespace brenmoor {
 // system's reason in *reason when the system reports that they did not get there
 // (a full disk can show up only now on some file systems).
 bool SyncHandleToDisk(int handle, QString* reason);
+
+// Asks the system to start writing the bytes at [offset, offset + length) of the open
+// handle to the disk now, without waiting, so that the sync at the end of a long write
+// finds most of them there already. Only a hint: a failure shows at the sync.
+void StartWritingToDisk(int handle, qint64 offset, qint64 length);
+
+// Prepares a freshly allocated buffer of size bytes that is about to be filled whole (a
+// file read into memory): on Linux it asks for large pages, so that filling it takes
+// a few hundred page faults instead of thousands, and releasing it is quicker too.
+// Only a hint; nothing happens to a small buffer or where the system has no such pages.
+void PrepareLargeBuffer(char* data, qint64 size);
 
 // Gives the file open as handle the owner and group of the file at originalPath,
 // where the user may set them: owner and group, else the group alone, else nothing

@@ -13,7 +13,11 @@ namespace brenmoor {
 namespace {
 
 // Bytes gathered before they are handed to the file in one write.
-constexpr qint64 kBufferBytes = 64 * 1024;
+constexpr qint64 kBufferBytes = 256 * 1024;
+// Bytes handed to the file after which the system is asked to start writing them to
+// the disk: the disk then works while the rest is written, and the sync before the
+// commit waits only for the last of them instead of the whole file.
+constexpr qint64 kWritebackBytes = 1024 * 1024;
 
 // A device's reason, never an empty or meaningless one.
 QString ReasonOf(const QIODevice& device, const QString& fallback)
@@ -46,6 +50,8 @@ public:
     void restart()
     {
         pending_.clear();
+        handedOver_ = 0;
+        writingBack_ = 0;
         failed_ = false;
         setErrorString(QString());
     }
@@ -92,11 +98,18 @@ private:
             }
             done += written;
         }
+        handedOver_ += len;
+        if (handedOver_ - writingBack_ >= kWritebackBytes) {
+            StartWritingToDisk(file_.handle(), writingBack_, handedOver_ - writingBack_);
+            writingBack_ = handedOver_;
+        }
         return true;
     }
 
     QSaveFile& file_;
     QByteArray pending_;
+    qint64 handedOver_ = 0;  // bytes the file has taken
+    qint64 writingBack_ = 0; // of them, the bytes the system was asked to write to the disk
     bool failed_ = false;
 };
 
@@ -209,12 +222,15 @@ bool SafeFileWriter::commit(const SafeWriteOptions& options)
         return fail(buffer_->errorString());
     if (file_.error() != QFileDevice::NoError)
         return fail(ReasonOf(file_, NotEveryByte()));
-    QString reason;
-    // A full disk can show up only now on some file systems (network ones).
-    if (!SyncHandleToDisk(file_.handle(), &reason))
-        return fail(reason);
+    // The owner and group first, so that the sync below takes them to the disk too.
     if (QFileInfo::exists(ownerSource_))
         CopyOwnerAndGroup(file_.handle(), ownerSource_);
+    QString reason;
+    // A full disk can show up only now on some file systems (network ones). This sync
+    // reports a failure; QSaveFile::commit() below syncs again but ignores one, and
+    // finds nothing left to write by then.
+    if (!SyncHandleToDisk(file_.handle(), &reason))
+        return fail(reason);
     const QFileInfo existing(target_);
     if (existing.exists()) {
         if (options.keepBackup && existing.isFile() && !WriteBackup(target_, &reason))

@@ -404,11 +404,16 @@ QByteArray DemoDatabase()
     return BuildDatabase(notes);
 }
 
-QByteArray GenerateDatabase(int count, quint32 seed)
+QByteArray GenerateDatabase(int count, quint32 seed, OutlineShape shape)
 {
     count = std::clamp(count, 0, kMaxEntries);
     Random random(quint64(seed) * 0x2545F4914F6CDD1Dull + 1);
-    const std::vector<int> depths = OutlineDepths(random, count);
+    std::vector<int> depths(size_t(count), 0);
+    if (shape == OutlineShape::Mixed)
+        depths = OutlineDepths(random, count);
+    else if (shape == OutlineShape::Deep)
+        for (int i = 0; i < count; ++i)
+            depths[size_t(i)] = i % (kMaxDepth + 1);
 
     std::vector<SampleNote> notes;
     notes.reserve(size_t(count));

@@ -30,10 +30,17 @@ QByteArray BuildDatabase(const std::vector<SampleNote>& notes);
 // private and read-only notes, expanded and collapsed branches, a 160 x 125 picture.
 QByteArray DemoDatabase();
 
+// The outline of a generated database.
+enum class OutlineShape {
+    Mixed, // a random outline, one of its branches down to the deepest level
+    Flat,  // every note at the top level
+    Deep,  // branches of 20 notes, each a sub-note of the one before, down to depth 19
+};
+
 // notes notes drawn from seed (the same arguments give the same bytes): depths up to
 // 19, titles and bodies of 20 to 2,000 characters, about 3% 160 x 125 pictures,
 // categories 0 to 2, some private, read-only and expanded notes.
-QByteArray GenerateDatabase(int notes, quint32 seed);
+QByteArray GenerateDatabase(int notes, quint32 seed, OutlineShape shape = OutlineShape::Mixed);
 
 // Unpacked picture rows (ceil(width / 8) bytes each, record polarity) in the packed
 // run-length form a picture record stores.

@@ -53,12 +53,13 @@ struct EditHistory::Entry {
 };
 
 // The children of one parent, by note id with their sibling orders, before and after
-// the step. The orders are kept as they were, not renumbered: a command that removes a
-// note leaves gaps, and a later refresh sorts by them.
+// the step. The orders are kept as they were, not renumbered: a hidden private sibling
+// in the private tree keeps its own, and only the exact values keep it in its place
+// among the shown ones when the two are merged again.
 struct EditHistory::ChildOrder {
     int tree = kVisible;
     qint32 parentId = 0;
-    std::vector<std::pair<qint32, qint32>> before;
+    std::vector<std::pair<qint32, qint32>> before; // note id, sibling order
     std::vector<std::pair<qint32, qint32>> after;
     bool expandedBefore = false; // the parent's state
     bool expandedAfter = false;
@@ -71,6 +72,11 @@ struct EditHistory::EditStep {
     std::vector<ChildOrder> orders;
     qint32 nextNoteIdBefore = 1;
     qint32 nextNoteIdAfter = 1;
+    // The notes selected in the visible tree when the step began and ended (0: none):
+    // an undo selects the first, a redo the second.
+    qint32 selectedBefore = 0;
+    qint32 selectedAfter = 0;
+    qint32 stepNote = 0; // SetStepNote: selected after undo and redo alike
     qint64 bytes = 0;
 };
 
@@ -110,7 +116,14 @@ void EditHistory::BeginEdit(const QString& name, const QString& mergeKey)
     open_->name = name;
     open_->mergeKey = mergeKey;
     open_->nextNoteIdBefore = document_.nextNoteId();
+    open_->selectedBefore = selectedNoteId();
     current_ = open_.get();
+}
+
+void EditHistory::SetStepNote(qint32 noteId)
+{
+    if (current_)
+        current_->stepNote = noteId;
 }
 
 void EditHistory::EndEdit()
@@ -129,7 +142,7 @@ void EditHistory::EndEdit()
             continue;
         order.expandedAfter = parent && parent->isExpanded();
         for (int row = 0; row < tree->childCount(parent); ++row)
-            order.after.push_back(idAndOrder(*tree, tree->childAt(parent, row)));
+            order.after.push_back(childEntry(*tree, tree->childAt(parent, row)));
     }
     // A command may open a moved branch again (a move by keyboard); redo does too.
     for (Entry& entry : step->entries) {
@@ -141,6 +154,7 @@ void EditHistory::EndEdit()
             collectExpanded(*tree, moved, entry.expandedAfter);
     }
     step->nextNoteIdAfter = document_.nextNoteId();
+    step->selectedAfter = selectedNoteId();
     qint64 bytes = 0;
     for (const Entry& entry : step->entries)
         bytes += kEntryOverhead + sizeOf(entry.branch) + sizeOf(entry.before) + sizeOf(entry.after);
@@ -253,7 +267,13 @@ qint32 EditHistory::noteIdOf(const NoteTree& tree, const TreeItem* item) const
     return item ? document_.recordOf(tree, item).noteId : 0;
 }
 
-std::pair<qint32, qint32> EditHistory::idAndOrder(const NoteTree& tree, const TreeItem* item) const
+qint32 EditHistory::selectedNoteId() const
+{
+    const NoteTree& tree = document_.visibleTree();
+    return noteIdOf(tree, tree.selectedItem());
+}
+
+std::pair<qint32, qint32> EditHistory::childEntry(const NoteTree& tree, const TreeItem* item) const
 {
     // The record in place: no copy of its text or picture.
     const NoteStore* store = document_.storeOf(tree);
@@ -327,7 +347,7 @@ void EditHistory::captureOrder(EditStep& step, const NoteTree& tree, const TreeI
     order.parentId = parentId;
     order.expandedBefore = parent && parent->isExpanded();
     for (int row = 0; row < tree.childCount(parent); ++row)
-        order.before.push_back(idAndOrder(tree, tree.childAt(parent, row)));
+        order.before.push_back(childEntry(tree, tree.childAt(parent, row)));
     step.orders.push_back(std::move(order));
 }
 
@@ -352,7 +372,9 @@ void EditHistory::applyOrders(const EditStep& step, bool after)
             const int rankB = rankOf(b);
             return rankA < rankB ? -1 : (rankA > rankB ? 1 : 0);
         });
-        // Each child gets back the sibling order it had, gaps and all.
+        // The sibling orders they had. A child the step did not know there (a private
+        // note a paste hid before the step ended, back among them until the refresh)
+        // keeps the order its record has, which places it again.
         for (int row = 0; row < tree->childCount(parent); ++row) {
             TreeItem* child = tree->childAt(parent, row);
             const auto found = rank.find(noteIdOf(*tree, child));
@@ -540,7 +562,10 @@ bool EditHistory::Undo()
     document_.SetModified(!isClean());
     const Entry& first = step.entries.front();
     Q_EMIT changed();
-    Q_EMIT stepApplied(first.kind == Entry::Kind::Inserted ? first.parentId : first.noteId);
+    Q_EMIT stepApplied(step.stepNote != 0                    ? step.stepNote
+                       : step.selectedBefore != 0            ? step.selectedBefore
+                       : first.kind == Entry::Kind::Inserted ? first.parentId
+                                                             : first.noteId);
     return true;
 }
 
@@ -563,7 +588,12 @@ bool EditHistory::Redo()
     document_.SetModified(!isClean());
     const Entry& first = step.entries.front();
     Q_EMIT changed();
-    Q_EMIT stepApplied(first.kind == Entry::Kind::Removed ? first.parentId : first.noteId);
+    // A move concerns the note moved, whatever the tree selected when its item went.
+    Q_EMIT stepApplied(step.stepNote != 0                   ? step.stepNote
+                       : first.kind == Entry::Kind::Moved   ? first.noteId
+                       : step.selectedAfter != 0            ? step.selectedAfter
+                       : first.kind == Entry::Kind::Removed ? first.parentId
+                                                            : first.noteId);
     return true;
 }
 

@@ -58,6 +58,10 @@ public:
     void BeginEdit(const QString& name, const QString& mergeKey = QString());
     // Closes the step; a step that changed nothing is dropped.
     void EndEdit();
+    // The note undo and redo of the open step select, where the command knows it
+    // better than the selections the step began and ended with (a move by keyboard
+    // keeps its branch selected when the sibling is the note that moved).
+    void SetStepNote(qint32 noteId);
 
     // Opens a step for the guard's lifetime.
     class Step {
@@ -127,7 +131,8 @@ public:
 Q_SIGNALS:
     // Steps were added, replayed or dropped: menu texts follow.
     void changed();
-    // A step was replayed; noteId is the note it concerns (0 when none is left).
+    // A step was replayed; noteId is the note it concerns (0 when none is left): the
+    // one selected when the step began (undo) or ended (redo).
     void stepApplied(qint32 noteId);
 
 private:
@@ -141,7 +146,9 @@ private:
     int treeKind(const NoteTree& tree) const;
     NoteTree& treeOfKind(int kind) const;
     qint32 noteIdOf(const NoteTree& tree, const TreeItem* item) const;
-    std::pair<qint32, qint32> idAndOrder(const NoteTree& tree, const TreeItem* item) const;
+    qint32 selectedNoteId() const;
+    // A child's note id and sibling order.
+    std::pair<qint32, qint32> childEntry(const NoteTree& tree, const TreeItem* item) const;
     TreeItem* findNote(int kind, qint32 noteId, NoteTree** tree) const;
     Branch captureBranch(const NoteTree& tree, const TreeItem* item) const;
     bool restoreBranch(NoteTree& tree, TreeItem* parent, const Branch& branch);

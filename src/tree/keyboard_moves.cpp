@@ -61,6 +61,7 @@ bool KeyboardMoves::StepBranch(BranchStep step)
     }
     // One step with the drop inside it and the branch opened again as it was.
     EditHistory::Step edit(document.history(), StepName(step));
+    document.history().SetStepNote(document.recordOf(tree, selected).noteId);
     TreeItem* previous = tree.previousSibling(selected);
     TreeItem* next = tree.nextSibling(selected);
     switch (step) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace brenmoor {
 
@@ -573,13 +574,36 @@ void NoteTree::sortChildren(TreeItem* parent, const Compare& compare)
     TreeItemList& children = siblingsOf(parent);
     if (children.size() < 2)
         return;
+    const auto before = [&compare](const std::unique_ptr<TreeItem>& a, const std::unique_ptr<TreeItem>& b) {
+        return compare(a->data_, b->data_) < 0;
+    };
+    // The children mostly come in a few runs that are in order already (a refresh puts
+    // one ordered run of branches after another): those are merged as they stand, a
+    // linear pass each, so that sorting thousands of items costs no more than reading
+    // them. Many runs are sorted. Either way equal items keep their order.
+    constexpr size_t kMostRunsMerged = 8;
+    std::vector<size_t> runStarts{0};
+    for (size_t i = children.head_ + 1; i < children.slots_.size(); ++i) {
+        if (before(children.slots_[i], children.slots_[i - 1])) {
+            runStarts.push_back(i - children.head_);
+            if (runStarts.size() > kMostRunsMerged)
+                break;
+        }
+    }
+    if (runStarts.size() == 1)
+        return; // in order already
     if (!inBulkUpdate())
         Q_EMIT childrenAboutToBeSorted(parent);
     children.compact();
-    std::stable_sort(children.slots_.begin(), children.slots_.end(),
-                     [&compare](const std::unique_ptr<TreeItem>& a, const std::unique_ptr<TreeItem>& b) {
-                         return compare(a->data_, b->data_) < 0;
-                     });
+    auto& slots = children.slots_;
+    if (runStarts.size() > kMostRunsMerged) {
+        std::stable_sort(slots.begin(), slots.end(), before);
+    } else {
+        runStarts.push_back(slots.size());
+        for (size_t run = 1; run + 1 < runStarts.size(); ++run)
+            std::inplace_merge(slots.begin(), slots.begin() + std::ptrdiff_t(runStarts[run]),
+                               slots.begin() + std::ptrdiff_t(runStarts[run + 1]), before);
+    }
     children.renumberFrom(0);
     if (!inBulkUpdate())
         Q_EMIT childrenSorted(parent);

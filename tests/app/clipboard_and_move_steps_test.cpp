@@ -1,7 +1,8 @@
-// Cut, the three pastes and the moves by keyboard are one undo step each: undo gives
-// the bytes saved before the command, redo the bytes saved right after it, and
-// neither asks or warns again. The TreeClipboard is no part of the database: undo and
-// redo leave its content as it is.
+// Cut, the three pastes and the moves by keyboard are one undo step each (rows of the
+// undo step table). The TreeClipboard is no part of the database: undo and redo leave
+// its content as it is. A step replayed out of view says so.
+
+#include "undo_step_table.h"
 
 #include "app/workspace.h"
 #include "storage/notes_format.h"
@@ -79,112 +80,161 @@ public:
     QByteArray clipboardOutline() const { return test::Outline(ws.document().clipboardTree()); }
 };
 
-struct StepCase {
-    const char* name;
-    std::function<void(ClipboardAndMoveSteps&)> prepare; // before the first save
-    const char* selected;
-    std::function<void(ClipboardAndMoveSteps&)> run;
-    const char* outlineAfter;
-    int messages; // questions and warnings the command shows, once
+} // namespace
+
+// --- Rows of the undo step table ---
+
+namespace test {
+namespace {
+
+// With B open and a sub-note below B1, so that a move shows the expanded states it keeps.
+std::vector<NoteSpec> OpenNotes()
+{
+    return kNotes;
+}
+
+TreeClipboard ClipboardOf(UndoStepTest& t)
+{
+    return TreeClipboard(t.ws, [&t] { t.ws.RefreshTree(); });
+}
+
+void CopyBranch(UndoStepTest& t, const QByteArray& title)
+{
+    ASSERT_TRUE(t.select(title));
+    ClipboardOf(t).CopyBranch();
+}
+
+void HidePrivate(UndoStepTest& t)
+{
+    t.ws.display().privateHidden = true;
+    t.ws.RefreshTree();
+}
+
+void Move(UndoStepTest& t, BranchStep step)
+{
+    KeyboardMoves moves(t.ws);
+    ASSERT_TRUE(moves.StepBranch(step));
+}
+
+const UndoRow kClipboardAndMoveRows[] = {
+    {.name = "CutBranch",
+     .stepName = "Cut Branch",
+     .select = "A",
+     .run = [](UndoStepTest& t) { ClipboardOf(t).CutBranch(); },
+     .undoSelects = "A"},
+    // The hidden private sub-note is neither cut nor copied; undone, it is back below A.
+    {.name = "CutBranchWithHiddenPrivateSubNotes",
+     .stepName = "Cut Branch",
+     .select = "A",
+     .run = [](UndoStepTest& t) { ClipboardOf(t).CutBranch(); },
+     .undoSelects = "A",
+     .prepare = HidePrivate},
+    {.name = "CutSubNoteWithItsOwn",
+     .stepName = "Cut Branch",
+     .select = "B1",
+     .run = [](UndoStepTest& t) { ClipboardOf(t).CutBranch(); },
+     .undoSelects = "B1",
+     .notes = OpenNotes()},
+    {.name = "PasteAfterCurrent",
+     .stepName = "Paste After Current",
+     .select = "A1",
+     .run = [](UndoStepTest& t) { ClipboardOf(t).PasteAfterCurrent(); },
+     .undoSelects = "A1",
+     .redoSelects = "B1",
+     .notes = OpenNotes(),
+     .prepare = [](UndoStepTest& t) { CopyBranch(t, "B1"); }},
+    // Below the private A1 the pasted branch becomes private and takes A's category.
+    {.name = "PasteIntoAPrivateNote",
+     .stepName = "Paste Into Current",
+     .select = "A1",
+     .run = [](UndoStepTest& t) { ClipboardOf(t).PasteIntoCurrent(); },
+     .undoSelects = "A1",
+     .notes = OpenNotes(),
+     .prepare = [](UndoStepTest& t) { CopyBranch(t, "B"); }},
+    {.name = "PasteAsSuper",
+     .stepName = "Paste As Super",
+     .select = "C",
+     .run = [](UndoStepTest& t) { ClipboardOf(t).PasteAsSuper(); },
+     .undoSelects = "C",
+     .redoSelects = "B1",
+     .notes = OpenNotes(),
+     .prepare = [](UndoStepTest& t) { CopyBranch(t, "B1"); }},
+    // Private notes pasted while hidden go out of sight with one warning, not repeated.
+    {.name = "PasteWithPrivateNotesHidden",
+     .stepName = "Paste As Super",
+     .select = "C",
+     .run = [](UndoStepTest& t) { ClipboardOf(t).PasteAsSuper(); },
+     .undoSelects = "C",
+     .questions = 1,
+     .prepare =
+         [](UndoStepTest& t) {
+             CopyBranch(t, "A");
+             HidePrivate(t);
+         }},
+    // With one category on display the pasted branch takes it.
+    {.name = "PasteUnderADisplayCategory",
+     .stepName = "Paste As Super",
+     .select = "A",
+     .run = [](UndoStepTest& t) { ClipboardOf(t).PasteAsSuper(); },
+     .undoSelects = "A",
+     .redoSelects = "C",
+     .prepare =
+         [](UndoStepTest& t) {
+             CopyBranch(t, "C");
+             t.ws.SetDisplayFilter(kShowBusiness);
+         }},
+    {.name = "MoveBranchUp",
+     .stepName = "Move Branch Up",
+     .select = "B",
+     .run = [](UndoStepTest& t) { Move(t, BranchStep::Up); },
+     .undoSelects = "B",
+     .redoSelects = "B",
+     .notes = OpenNotes()},
+    // A first sibling has none above: the one above goes below it instead.
+    {.name = "MoveFirstSubNoteUp",
+     .stepName = "Move Branch Up",
+     .select = "A2",
+     .run = [](UndoStepTest& t) { Move(t, BranchStep::Up); },
+     .undoSelects = "A2",
+     .redoSelects = "A2"},
+    {.name = "MoveBranchDown",
+     .stepName = "Move Branch Down",
+     .select = "A",
+     .run = [](UndoStepTest& t) { Move(t, BranchStep::Down); },
+     .undoSelects = "A",
+     .redoSelects = "A",
+     .notes = OpenNotes()},
+    {.name = "MoveBranchLeft",
+     .stepName = "Move Branch Left",
+     .select = "B1",
+     .run = [](UndoStepTest& t) { Move(t, BranchStep::Outdent); },
+     .undoSelects = "B1",
+     .redoSelects = "B1",
+     .notes = OpenNotes()},
+    // Into A, with the expanded notes of the moved branch open again after redo.
+    {.name = "MoveOpenBranchRight",
+     .stepName = "Move Branch Right",
+     .select = "B",
+     .run = [](UndoStepTest& t) { Move(t, BranchStep::Indent); },
+     .undoSelects = "B",
+     .redoSelects = "B",
+     .notes = OpenNotes()},
+    // Into the private note above: the moved note becomes private too.
+    {.name = "MoveBranchRightIntoAPrivateNote",
+     .stepName = "Move Branch Right",
+     .select = "A2",
+     .run = [](UndoStepTest& t) { Move(t, BranchStep::Indent); },
+     .undoSelects = "A2",
+     .redoSelects = "A2"},
 };
 
-using T = ClipboardAndMoveSteps;
+INSTANTIATE_TEST_SUITE_P(ClipboardAndMoves, UndoStepTest, ::testing::ValuesIn(kClipboardAndMoveRows),
+                         UndoRowName);
 
-// Where two files first differ (-1 when they are the same), for a readable failure.
-qsizetype FirstDifference(const QByteArray& a, const QByteArray& b)
-{
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype at = 0; at < common; ++at)
-        if (a[at] != b[at])
-            return at;
-    return a.size() == b.size() ? -1 : common;
-}
-void Nothing(T&) {}
+} // namespace
+} // namespace test
 
-TEST_F(ClipboardAndMoveSteps, EachCommandIsOneStepThatUndoesAndRedoesToTheSavedBytes)
-{
-    const StepCase cases[] = {
-        {"Cut Branch", Nothing, "A", [](T& t) { t.clipboard.CutBranch(); }, "B+(B1+(B1a)),C", 0},
-        // The hidden private sub-note stays out of the cut and comes back under A.
-        {"Cut Branch", [](T& t) { t.hidePrivate(); }, "A", [](T& t) { t.clipboard.CutBranch(); },
-         "B+(B1+(B1a)),C", 0},
-        {"Cut Branch", Nothing, "B1", [](T& t) { t.clipboard.CutBranch(); }, "A+(A1,A2),B+,C", 0},
-        {"Paste After Current", [](T& t) { t.copy("B1"); }, "A1",
-         [](T& t) { t.clipboard.PasteAfterCurrent(); }, "A+(A1,B1+(B1a),A2),B+(B1+(B1a)),C", 0},
-        // Below the private A1: the pasted branch becomes private and takes A's category.
-        {"Paste Into Current", [](T& t) { t.copy("B"); }, "A1", [](T& t) { t.clipboard.PasteIntoCurrent(); },
-         "A+(A1+(B+(B1+(B1a))),A2),B+(B1+(B1a)),C", 0},
-        {"Paste As Super", [](T& t) { t.copy("B1"); }, "C", [](T& t) { t.clipboard.PasteAsSuper(); },
-         "A+(A1,A2),B+(B1+(B1a)),C,B1+(B1a)", 0},
-        // Private notes pasted while hidden go out of sight with one warning.
-        {"Paste As Super",
-         [](T& t) {
-             t.copy("A");
-             t.hidePrivate();
-         },
-         "C", [](T& t) { t.clipboard.PasteAsSuper(); }, "A+(A2),B+(B1+(B1a)),C,A+(A2)", 1},
-        // With one category shown the pasted branch takes it.
-        {"Paste As Super",
-         [](T& t) {
-             t.copy("C");
-             t.ws.SetDisplayFilter(kShowBusiness);
-         },
-         "A", [](T& t) { t.clipboard.PasteAsSuper(); }, "A+(A1,A2),C", 0},
-        {"Move Branch Up", Nothing, "B", [](T& t) { t.moves.StepBranch(BranchStep::Up); },
-         "B+(B1+(B1a)),A+(A1,A2),C", 0},
-        // A first sibling has none above: the one above goes below it instead.
-        {"Move Branch Up", Nothing, "A2", [](T& t) { t.moves.StepBranch(BranchStep::Up); },
-         "A+(A2,A1),B+(B1+(B1a)),C", 0},
-        {"Move Branch Down", Nothing, "A", [](T& t) { t.moves.StepBranch(BranchStep::Down); },
-         "B+(B1+(B1a)),A+(A1,A2),C", 0},
-        {"Move Branch Left", Nothing, "B1", [](T& t) { t.moves.StepBranch(BranchStep::Outdent); },
-         "A+(A1,A2),B+,B1+(B1a),C", 0},
-        {"Move Branch Right", Nothing, "B", [](T& t) { t.moves.StepBranch(BranchStep::Indent); },
-         "A+(A1,A2,B+(B1+(B1a))),C", 0},
-        // Into the private note above: the moved note becomes private too.
-        {"Move Branch Right", Nothing, "A2", [](T& t) { t.moves.StepBranch(BranchStep::Indent); },
-         "A+(A1+(A2)),B+(B1+(B1a)),C", 0},
-    };
-    for (const StepCase& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " on " + c.selected);
-        ASSERT_TRUE(fx.load(kNotes));
-        c.prepare(*this);
-        ASSERT_TRUE(select(c.selected));
-        const QByteArray before = bytes();
-        const QByteArray outlineBefore = outline();
-        const qint32 nextIdBefore = ws.document().nextNoteId();
-        const int noteCount = ws.document().noteCount();
-        history().Clear();
-
-        const size_t shownBefore = fx.ui.shown.size();
-        c.run(*this);
-        EXPECT_EQ(fx.ui.shown.size() - shownBefore, size_t(c.messages));
-        const QByteArray after = bytes();
-        const QByteArray clipboardAfter = clipboardOutline();
-        ASSERT_NE(after, before);
-        EXPECT_EQ(outline(), QByteArray(c.outlineAfter));
-        ASSERT_EQ(history().count(), 1);
-        EXPECT_EQ(history().undoName(), QString::fromUtf8(c.name));
-
-        const size_t shownDone = fx.ui.shown.size();
-        for (int round = 0; round < 2; ++round) {
-            ASSERT_TRUE(ws.Undo());
-            EXPECT_EQ(FirstDifference(bytes(), before), -1);
-            EXPECT_EQ(outline(), outlineBefore);
-            EXPECT_EQ(ws.document().nextNoteId(), nextIdBefore);
-            EXPECT_EQ(ws.document().noteCount(), noteCount);
-            EXPECT_FALSE(ws.document().isModified());
-            EXPECT_EQ(clipboardOutline(), clipboardAfter);
-
-            ASSERT_TRUE(ws.Redo());
-            EXPECT_EQ(FirstDifference(bytes(), after), -1);
-            EXPECT_EQ(outline(), QByteArray(c.outlineAfter));
-            EXPECT_TRUE(ws.document().isModified());
-            EXPECT_EQ(clipboardOutline(), clipboardAfter);
-        }
-        EXPECT_EQ(fx.ui.shown.size(), shownDone);
-    }
-}
+namespace {
 
 TEST_F(ClipboardAndMoveSteps, UndoingACutBringsTheNotesBackAndTheClipboardKeepsItsCopy)
 {

@@ -112,6 +112,21 @@ TEST_F(DiskChangeTest, NoQuestionWithoutAChangeOfTheBytes)
     EXPECT_EQ(ui.shown.size(), 1u);
 }
 
+TEST_F(DiskChangeTest, SavesWithoutDigestTakeANewTimeForAChange)
+{
+    // Without the digest of what was written a touched file cannot be told from a
+    // changed one: it is asked about, never silently replaced.
+    ws.diskWatch().setDigestingSaves(false);
+    ASSERT_TRUE(ws.Save());
+    EXPECT_TRUE(ui.shown.empty());
+    writeByOthers(path, test::readFile(path));
+    ws.SetModified(true);
+    ui.setNextAnswer(Ui::Answer::Cancel);
+    EXPECT_FALSE(ws.Save());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(ui.shown[0].text.contains("changed on disk"));
+}
+
 TEST_F(DiskChangeTest, ActivationTellsOncePerChange)
 {
     DiskChangeWatch& watch = ws.diskWatch();

@@ -176,6 +176,33 @@ TEST(SampleDatabase, GeneratedDatabaseIsDeterministicAndRealistic)
     EXPECT_GT(nonAscii, 100);
 }
 
+TEST(SampleDatabase, GeneratedShapesStayWithinTheLevels)
+{
+    const struct {
+        OutlineShape shape;
+        int deepest;
+        int topLevel; // notes at depth 0
+    } cases[] = {
+        {OutlineShape::Flat, 0, 1000},
+        {OutlineShape::Deep, kMaxDepth, 1000 / (kMaxDepth + 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.shape));
+        const std::vector<Note> notes = Notes(GenerateDatabase(1000, 3, c.shape));
+        ASSERT_EQ(notes.size(), 1000u);
+        ExpectValidOutline(notes);
+        int deepest = 0, topLevel = 0;
+        for (const Note& note : notes) {
+            deepest = std::max(deepest, int(note.record.depth));
+            topLevel += note.record.depth == 0;
+        }
+        EXPECT_EQ(deepest, c.deepest);
+        EXPECT_EQ(topLevel, c.topLevel);
+    }
+    // The mixed shape is the one generated before shapes existed.
+    EXPECT_EQ(GenerateDatabase(300, 5, OutlineShape::Mixed), GenerateDatabase(300, 5));
+}
+
 TEST(SampleDatabase, SmallAndEmptyGenerations)
 {
     for (int count : {0, 1, 5}) {

@@ -318,6 +318,42 @@ TEST(NoteTree, SortIsStableAndKeepsRowsRight)
     EXPECT_TRUE(log.take().isEmpty());
 }
 
+TEST(NoteTree, SortOfOrderedRunsGivesTheStableOrder)
+{
+    // Lists made of 1 to 12 runs that are each in order (with equal keys within and
+    // across runs), as a refresh hands them over: the same order a stable sort gives,
+    // and a list in order already is left alone without a signal.
+    std::mt19937 random(11);
+    for (int runs = 1; runs <= 12; ++runs) {
+        SCOPED_TRACE(runs);
+        NoteTree tree;
+        std::vector<TreeItem*> expected;
+        qint32 data = 0;
+        std::map<qint32, int> keyOf;
+        for (int run = 0; run < runs; ++run) {
+            int key = int(random() % 5);
+            for (int i = 0, length = 1 + int(random() % 30); i < length; ++i) {
+                key += int(random() % 3); // rising, or equal
+                keyOf[data] = key;
+                expected.push_back(tree.insertItem(nullptr, QByteArray::number(data), 0, 1, data));
+                ++data;
+            }
+        }
+        const auto byKey = [&](qint32 a, qint32 b) { return keyOf[a] - keyOf[b]; };
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](TreeItem* a, TreeItem* b) { return byKey(a->data(), b->data()) < 0; });
+        tree.sortChildren(nullptr, byKey);
+        ASSERT_EQ(tree.topLevelCount(), int(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(tree.topLevelItem(int(i)), expected[i]) << i;
+            ASSERT_EQ(expected[i]->row(), int(i));
+        }
+        SignalLog log(tree);
+        tree.sortChildren(nullptr, byKey);
+        EXPECT_TRUE(log.take().isEmpty());
+    }
+}
+
 TEST(NoteTree, SignalsAViewCanFollow)
 {
     Fixture f("A\n");
