@@ -73,7 +73,7 @@ struct Loaded {
             return true;
         });
         for (size_t i = 0; i < chosen.size(); ++i) {
-            const QByteArray text = document.mainStore().at(chosen[i]->data()).text;
+            const QByteArray text = document.mainStore().at(chosen[i]->data()).text();
             document.SetText(document.visibleTree(), chosen[i],
                              text + (i % 2 ? "\r\nA " + kRarePattern.toUpper() : "\r\nthe " + kRarePattern));
         }
@@ -93,7 +93,7 @@ int PlainScan(const Workspace& ws, const QByteArray& pattern)
     ws.document().visibleTree().forEach([&](TreeItem* item) {
         const NoteRecord& note = ws.document().mainStore().at(item->data());
         const std::string_view title(note.title.constData(), size_t(note.title.size()));
-        const std::string_view text(note.text.constData(), size_t(note.text.size()));
+        const std::string_view text(note.text().constData(), size_t(note.text().size()));
         if (title.find(needle) != std::string_view::npos || text.find(needle) != std::string_view::npos)
             ++hits;
         return true;

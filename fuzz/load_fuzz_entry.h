@@ -84,7 +84,7 @@ inline QStringList FuzzOutline(const Workspace& workspace)
         const NoteRecord& note = document.mainStore().at(item->data());
         lines << QStringLiteral("%1|%2|%3|%4 %5 %6 %7|%8x%9 %10|%11")
                      .arg(NoteTree::depth(item))
-                     .arg(withoutCarriageReturns(note.title), withoutCarriageReturns(note.text))
+                     .arg(withoutCarriageReturns(note.title), withoutCarriageReturns(note.text()))
                      .arg(note.isPrivate)
                      .arg(note.isReadOnly)
                      .arg(note.category)

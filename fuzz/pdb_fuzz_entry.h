@@ -37,7 +37,7 @@ inline bool FuzzOneDatabase(const QByteArray& bytes)
         const DecodedRecord decoded = DecodeRecord(exact.data(), view.size);
         NoteRecord note;
         note.title = decoded.title;
-        note.text = decoded.text;
+        note.setText(decoded.text);
         note.isPicture = decoded.isPicture;
         note.pictureWidth = decoded.pictureWidth;
         note.pictureHeight = decoded.pictureHeight;

@@ -46,17 +46,17 @@ qsizetype CutCountedCharacters(QByteArray& text, int count)
 // The stored size of a picture note: title, text, picture and its header.
 QString PictureRecordSizeText(const NoteRecord& record)
 {
-    return FormatMessage(u"%1!d!",
-                         {int(record.title.size() + record.text.size()) + record.pictureSize() + 7});
+    return FormatMessage(u"%1!d!", {int(record.title.size() + record.textSize()) + record.pictureSize() + 7});
 }
 
 } // namespace
 
 int Workspace::UpdateNoteStatistics(const NoteRecord& record)
 {
-    const int words = CountWords(record.title) + CountWords(record.text);
-    const int carriageReturns = int(record.title.count('\r') + record.text.count('\r'));
-    const int length = int(record.title.size() + record.text.size()) - carriageReturns;
+    const QByteArray& text = record.text();
+    const int words = CountWords(record.title) + CountWords(text);
+    const int carriageReturns = int(record.title.count('\r') + text.count('\r'));
+    const int length = int(record.title.size() + text.size()) - carriageReturns;
     const int excess = length > kMaxNoteLength ? length - kMaxNoteLength : 0;
     pane.noteLength = length - excess;
     pane.recordSizeText = FormatMessage(u"%1!d!", {pane.noteLength});
@@ -91,7 +91,7 @@ void Workspace::ShowSelectedNote()
 
     pane.currentIndex = item->data();
     const NoteRecord record = document_.mainStore().get(pane.currentIndex);
-    pane.noteText = item->text() + record.text;
+    pane.noteText = item->text() + record.text();
     pane.privateCheck = record.isPrivate;
     pane.readOnlyCheck = record.isReadOnly;
 
@@ -150,8 +150,10 @@ void Workspace::OnNoteTextChanged(const QByteArray& editorText)
     const int excess = UpdateNoteStatistics(record);
     if (excess > 0) {
         // Only the text is cut; the editor text ends with the same bytes.
-        const qsizetype removed = CutCountedCharacters(record.text, excess);
-        document_.SetText(tree, item, record.text);
+        QByteArray text = record.text();
+        const qsizetype removed = CutCountedCharacters(text, excess);
+        document_.SetText(tree, item, text);
+        record.setText(text);
         pane.noteText.chop(removed);
         Q_EMIT paneChanged();
         ui().message(QStringLiteral("Text was truncated!"), QStringLiteral("Warning"), Ui::Icon::None,
@@ -224,7 +226,7 @@ bool Workspace::RenameNote(TreeItem* item, const QByteArray& title)
     if (item == tree.selectedItem()) {
         pane.currentIndex = item->data();
         const NoteRecord record = document_.recordOf(tree, item);
-        pane.noteText = title + record.text;
+        pane.noteText = title + record.text();
         // The boxes show the stored record, whose title just changed.
         if (record.isPicture == 1)
             pane.recordSizeText = PictureRecordSizeText(record);

@@ -8,6 +8,7 @@
 
 #include "app/database_session.h"
 #include "app/disk_change_watch.h"
+#include "categories/category_history_state.h"
 #include "categories/category_table.h"
 #include "common/ports.h"
 #include "storage/note_store.h"
@@ -204,6 +205,8 @@ private:
     int rememberedFilter_ = 0;
     qint32 rememberedNoteId_ = 0;
     bool rememberedHasNote_ = false;
+    // The category block and lists in the undo history's steps (after both it keeps).
+    CategoryHistoryState categoryHistory_{categories, document_, display_};
 };
 
 } // namespace brenmoor

@@ -15,6 +15,7 @@
 #include <QDir>
 
 #include <limits>
+#include <optional>
 
 namespace brenmoor {
 
@@ -104,7 +105,20 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
 
     // Everything on show, so that the visible tree holds every note.
     const bool refreshed = !VisibleTreeHoldsEveryNote(document_, display_);
+    // The views see the save's two refreshes as one rebuild, once the tree is back as it
+    // was: not a reset, relayout and repaint for each.
+    std::optional<NoteTree::BulkUpdate> oneRebuild;
+    const auto endRebuild = [&] {
+        if (!oneRebuild)
+            return;
+        // The note pane follows the selection reported now.
+        const bool busy = display_.treeBusy;
+        display_.treeBusy = false;
+        oneRebuild.reset();
+        display_.treeBusy = busy;
+    };
     if (refreshed) {
+        oneRebuild.emplace(document_.visibleTree());
         RememberView();
         const bool wasPrivateHidden = display_.privateHidden;
         display_.treeBusy = true;
@@ -135,10 +149,13 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
             document_.visibleTree().selectItem(document_.visibleTree().root()); // as RestoreView
         }
         display_.treeBusy = false;
+        endRebuild();
         ui().setBusy(false);
         return ok;
     };
     const auto fail = [&](const QString& text, const QString& title) {
+        // The message shows over the tree as the save has left it.
+        endRebuild();
         ui().message(text, title, Ui::Icon::Error, Ui::Buttons::Ok);
         return finish(false);
     };
@@ -212,10 +229,13 @@ bool Workspace::SaveDatabase(const QString& path)
         return false;
     }
 
-    // The bytes are digested on their way, so that the file is not read back to stamp it.
-    StampingDevice stamping(file.device(), diskWatch_.digestingSaves());
+    // The bytes are digested on their way, so that the file is not read back to stamp it;
+    // without the digest they go straight to the file.
+    const bool digesting = diskWatch_.digestingSaves();
+    StampingDevice stamping(file.device(), digesting);
+    QIODevice& out = digesting ? static_cast<QIODevice&>(stamping) : file.device();
     PdbFile written;
-    if (!WriteDatabaseTo(stamping, path, &written)) {
+    if (!WriteDatabaseTo(out, path, &written)) {
         file.cancel();
         return false;
     }

@@ -118,6 +118,7 @@ bool CategoryEditor::AddCategory(const QString& name)
         return false;
     }
 
+    EditHistory::Step step(document_.history(), QStringLiteral("New Category"));
     CategoryTable::Batch batch(table_);
     QByteArray& appInfo = *block();
     const int slot = table_.firstFreeCategory();
@@ -171,6 +172,11 @@ bool CategoryEditor::RenameCategory(const QString& oldName, const QString& newNa
                     QStringLiteral("Merge Category"), Ui::Icon::None, Ui::Buttons::YesNo) != Ui::Answer::Yes)
         return false;
 
+    // The name the category will have, once cut, decides whether this merges.
+    const int found = table_.FindCategoryEntry(stored.left(block::kMaxNameLength));
+    EditHistory::Step step(document_.history(), found >= 0 && found != index
+                                                    ? QStringLiteral("Merge Category")
+                                                    : QStringLiteral("Rename Category"));
     CategoryTable::Batch batch(table_);
     if (!table_.removeCategory(index)) {
         Tell(ui_, QStringLiteral("Error occurred\n\nItem category to be deleted could not be found"),
@@ -241,6 +247,7 @@ bool CategoryEditor::DeleteCategory(const QString& name)
                     Ui::Buttons::OkCancel) != Ui::Answer::Ok)
         return false;
 
+    EditHistory::Step step(document_.history(), QStringLiteral("Delete Category"));
     CategoryTable::Batch batch(table_);
     if (!table_.removeCategory(index)) {
         Tell(ui_, QStringLiteral("Error occurred\n\nItem category to be deleted could not be found"),

@@ -78,7 +78,7 @@ void WriteJsonNotes(Output& out, Workspace& workspace, const TreeItem* parent, i
         out << field << "parentId\": " << qint64(note.parentId) << ",\n";
         out << field << "siblingOrder\": " << qint64(note.siblingOrder) << ",\n";
         out << field << "title\": " << JsonString(item->text()) << ",\n";
-        out << field << "text\": " << JsonString(note.text) << ",\n";
+        out << field << "text\": " << JsonString(note.textCopy()) << ",\n";
         out << field << "category\": " << qint64(note.category) << ",\n";
         out << field << "private\": " << JsonBool(note.isPrivate) << ",\n";
         out << field << "readOnly\": " << JsonBool(note.isReadOnly) << ",\n";

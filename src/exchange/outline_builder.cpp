@@ -20,7 +20,7 @@ OutlineNode NodeOf(const NoteRecord& note, const TreeItem* item)
         node.pictureHeight = note.pictureHeight;
         node.pictureData = note.pictureData;
     } else {
-        node.body = BodyFromNoteText(note.text);
+        node.body = BodyFromNoteText(note.textCopy());
     }
     return node;
 }

@@ -7,6 +7,7 @@
 #include "exchange/picture_png.h"
 #include "storage/bounded_read.h"
 #include "tree/core_context.h"
+#include "tree/edit_history.h"
 #include "tree/notes_document.h"
 #include "tree/tree_commands.h"
 
@@ -117,7 +118,7 @@ TreeItem* CreateImportedNote(CoreContext& ws, TreeItem* parent, const OutlineNod
         record.pictureWidth = node.pictureWidth;
         record.pictureHeight = node.pictureHeight;
     } else {
-        record.text = NoteTextFromBody(node.body);
+        record.setText(NoteTextFromBody(node.body));
     }
     record.siblingOrder = siblingOrder;
     return document.InsertNote(document.visibleTree(), parent, std::move(record));
@@ -226,11 +227,18 @@ int ImportOutlineFile(CoreContext& ws, const QString& path, TreeItem* anchor)
                           .arg(count)
                           .arg(room));
 
-    TreeItem* first = CreateBranch(ws, read.outline, anchor);
+    TreeItem* first = nullptr;
+    {
+        // The whole branch is one step.
+        EditHistory::Step step(ws.document().history(), QStringLiteral("Import Outline"));
+        first = CreateBranch(ws, read.outline, anchor);
+        if (first) {
+            ws.document().SetModified(true);
+            ws.document().visibleTree().selectItem(first);
+        }
+    }
     if (!first)
         return Refuse(ws, path, QStringLiteral("A note of it could not be created."));
-    ws.document().SetModified(true);
-    ws.document().visibleTree().selectItem(first);
 
     QStringList notes;
     if (read.lossyNotes > 0)

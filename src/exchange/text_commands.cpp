@@ -4,6 +4,7 @@
 #include "tree/core_context.h"
 #include "tree/display_refresh.h"
 #include "tree/display_state.h"
+#include "tree/edit_history.h"
 #include "tree/notes_document.h"
 #include "tree/tree_commands.h"
 
@@ -31,7 +32,7 @@ TreeItem* CreateTextNote(CoreContext& context, TreeItem* parent, TreeItem* after
         record.category = context.filterCategory();
     }
     record.title = title;
-    record.text = text;
+    record.setText(text);
     TreeItem* item = document.InsertNote(tree, parent, record);
     if (!item) {
         context.ui().message(QStringLiteral("The note could not be created."),
@@ -102,6 +103,10 @@ ExportOutcome RunTextExport(CoreContext& context, DisplayRefresh& refresh, Expor
                             int options, const QString& fileName, const QDateTime& now)
 {
     options &= kExportSubNotes | kExportCombine | kExportDelete | kExportPrivate;
+    // The deletion is one step, opened while the user's view is still in place: undoing
+    // it brings the notes back and selects what was selected; the file stays as written.
+    // An export that deletes nothing leaves no step.
+    EditHistory::Step step(context.document().history(), QStringLiteral("Export"));
     // Hidden private notes are not in the visible tree, and never go.
     if (context.display().privateHidden)
         options &= ~kExportPrivate;
@@ -131,6 +136,8 @@ ImportOutcome ImportTextFileAfter(CoreContext& context, const QString& path, Tre
             return CreateTextNote(context, parent, after, title, text);
         },
         [&document](TreeItem* item) { document.RemoveBranch(document.visibleTree(), item); });
+    // Every part of the file is made, or taken back, in one step.
+    EditHistory::Step step(document.history(), QStringLiteral("Import Note"));
     context.ui().setBusy(true);
     const ImportOutcome outcome = import.ImportTextFile(path, anchor, document.noteCount());
     context.ui().setBusy(false);

@@ -43,7 +43,7 @@ void AppendNoteBlock(QByteArray& out, const NoteRecord& note, int level)
     if (note.isPicture == 1) {
         out += "<Picture>\r\n";
     } else {
-        out += note.text;
+        note.appendTextTo(out);
         out += "\r\n";
     }
 }
@@ -74,7 +74,7 @@ TreeItem* TextExport::ExportItems(TreeItem* start, QByteArray& out, int options,
     ForEachExportedNote(tree_, store_, first, RangeFromOptions(options),
                         [&](const TreeItem*, const NoteRecord& note, int level) {
                             size +=
-                                5 + level + note.title.size() + (note.isPicture == 1 ? 9 : note.text.size());
+                                5 + level + note.title.size() + (note.isPicture == 1 ? 9 : note.textSize());
                         });
     out.reserve(size);
     const int count = ExportBranch(first, out, 0, options);

@@ -52,28 +52,16 @@ NoteTreeView::NoteTreeView(Workspace& workspace, NoteTreeModel& model, QWidget* 
     connect(&tree_, &NoteTree::expandedChanged, this, &NoteTreeView::followExpanded);
     connect(&tree_, &NoteTree::dropHighlightChanged, this, [this](TreeItem*) { viewport()->update(); });
     connect(&tree_, &NoteTree::firstVisibleChanged, this, &NoteTreeView::followFirstVisible);
-    // After a reset the model comes back collapsed: give every item its state again.
+    // After a reset the model comes back collapsed: give the items their states again.
     connect(&model_, &QAbstractItemModel::modelReset, this, &NoteTreeView::applyExpandedStates);
     connect(&model_, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex& parent, int first, int last) {
                 // A moved branch arrives as new rows: its expanded items open again.
-                for (int row = first; row <= last; ++row) {
-                    const QModelIndex index = model_.index(row, 0, parent);
-                    TreeItem* item = model_.itemFor(index);
-                    if (!item)
-                        continue;
-                    std::vector<TreeItem*> stack{item};
-                    while (!stack.empty()) {
-                        TreeItem* at = stack.back();
-                        stack.pop_back();
-                        if (at->isExpanded()) {
-                            syncing_ = true;
-                            setExpanded(indexOfItem(at), true);
-                            syncing_ = false;
-                        }
-                        for (int i = 0; i < at->childCount(); ++i)
-                            stack.push_back(at->child(i));
-                    }
+                if (!parent.isValid() || isExpanded(parent)) {
+                    syncing_ = true;
+                    for (int row = first; row <= last; ++row)
+                        expandShown(model_.itemFor(model_.index(row, 0, parent)));
+                    syncing_ = false;
                 }
                 if (TreeItem* selected = tree_.selectedItem();
                     selected && model_.itemFor(currentIndex()) != selected)
@@ -91,8 +79,17 @@ NoteTreeView::NoteTreeView(Workspace& workspace, NoteTreeModel& model, QWidget* 
 
     // The user's changes reported to the core.
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
-        if (TreeItem* item = model_.itemFor(index); item && !syncing_ && !item->isExpanded())
+        TreeItem* item = model_.itemFor(index);
+        if (!item)
+            return;
+        if (!syncing_ && !item->isExpanded())
             tree_.expand(item);
+        // The expanded items below it open now that they can be seen.
+        const bool wasSyncing = syncing_;
+        syncing_ = true;
+        for (int row = 0; row < item->childCount(); ++row)
+            expandShown(item->child(row));
+        syncing_ = wasSyncing;
     });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
         if (TreeItem* item = model_.itemFor(index); item && !syncing_ && item->isExpanded())
@@ -148,14 +145,22 @@ void NoteTreeView::followExpanded(TreeItem* item, bool expanded)
     syncing_ = false;
 }
 
+void NoteTreeView::expandShown(TreeItem* item)
+{
+    // Opening it reports expanded(), which opens its own expanded children in turn.
+    if (item && item->isExpanded()) {
+        if (const QModelIndex index = indexOfItem(item); index.isValid() && !isExpanded(index))
+            setExpanded(index, true);
+    }
+}
+
 void NoteTreeView::applyExpandedStates()
 {
+    // Only the items that can be seen open: one below a collapsed item opens when that
+    // one does. Expanding every item of a large tree was most of a rebuild's cost.
     syncing_ = true;
-    tree_.forEach([this](TreeItem* item) {
-        if (item->isExpanded())
-            setExpanded(indexOfItem(item), true);
-        return true;
-    });
+    for (int row = 0; row < tree_.topLevelCount(); ++row)
+        expandShown(tree_.topLevelItem(row));
     syncing_ = false;
     followSelection(tree_.selectedItem());
 }

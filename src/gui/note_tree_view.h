@@ -100,6 +100,9 @@ private:
     bool onItemLabel(const QPoint& viewportPos) const;
     void followSelection(TreeItem* current);
     void followExpanded(TreeItem* item, bool expanded);
+    // Opens item in the view when the core has it expanded (and so, through expanded(),
+    // the expanded items below it).
+    void expandShown(TreeItem* item);
     void applyExpandedStates();
     void followFirstVisible(TreeItem* item);
 

@@ -162,8 +162,8 @@ void TreeSearch::SearchBranch(TreeItem* item, const SearchPattern& pattern, bool
         const qint32 index = item->data();
         if (index >= 0 && index < store_.size()) {
             const NoteRecord& note = store_.at(index);
-            if (pattern.occursIn(note.title) || pattern.occursIn(note.text))
-                results_.push_back({note.title, note.text, item});
+            if (pattern.occursIn(note.title) || pattern.occursIn(note.text()))
+                results_.push_back({note.title, note.text(), item});
         }
         if (item->hasChildren())
             SearchBranch(item->child(0), pattern, true);

@@ -50,7 +50,6 @@ StoredTextScan ScanStoredText(const char* begin, const char* end)
     StoredTextScan scan;
     scan.terminator = Find(begin, end, '\0');
     scan.firstLineFeed = Find(begin, scan.terminator, '\n');
-    scan.lineFeeds = CountLineFeeds(scan.firstLineFeed, scan.terminator);
     return scan;
 }
 

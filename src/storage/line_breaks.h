@@ -12,12 +12,11 @@ namespace brenmoor {
 qsizetype CountLineFeeds(const char* begin, const char* end);
 qsizetype CountCarriageReturns(const char* begin, const char* end);
 
-// One pass over a stored text: where it ends (its zero terminator, or end when it has
-// none), its first line feed (the end when it has none) and how many line feeds it holds.
+// Where a stored text ends (its zero terminator, or end when it has none) and its
+// first line feed (the terminator when it has none).
 struct StoredTextScan {
     const char* terminator = nullptr;
     const char* firstLineFeed = nullptr;
-    qsizetype lineFeeds = 0;
 };
 StoredTextScan ScanStoredText(const char* begin, const char* end);
 

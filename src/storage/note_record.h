@@ -1,12 +1,19 @@
 #pragma once
 
+#include "storage/note_text.h"
+
 #include <QByteArray>
 #include <QtGlobal>
+
+#include <utility>
 
 namespace brenmoor {
 
 // One note. Title and text are the handheld's 8-bit (Windows-1252) bytes; the text
 // of a multi-line note starts with the "\r\n" that ends the title line.
+//
+// The text is read through text(): a note loaded from a file keeps its stored bytes
+// until then (see NoteText), and the save writes them through storedText().
 //
 // The picture bytes are implicitly shared: a copy of a record refers to the same
 // block as the slot it came from, and the block is released when the last record
@@ -18,13 +25,26 @@ struct NoteRecord {
     qint32 isReadOnly = 0;
     qint32 category = 0;
     qint32 isPicture = 0;
-    QByteArray text;
     QByteArray pictureData; // packed picture bytes; empty for a text note
     qint32 pictureWidth = 0;
     qint32 pictureHeight = 0;
     qint32 siblingOrder = 0;
     qint32 noteId = 0;
     qint32 parentId = 0;
+
+    // The text in the program's form ("\r\n" line breaks), converted on first use.
+    const QByteArray& text() const { return text_.decoded(); }
+    // The same without keeping a converted copy, for a pass that reads every note once.
+    QByteArray textCopy() const { return text_.decodedCopy(); }
+    // Appends text() to out without keeping a converted copy.
+    void appendTextTo(QByteArray& out) const { text_.appendDecodedTo(out); }
+    // The size of text(), without converting.
+    qsizetype textSize() const { return text_.decodedSize(); }
+    void setText(QByteArray text) { text_ = NoteText(std::move(text)); }
+    // The text in whichever form it is held: for the writer, which takes the stored
+    // form, and for comparing records.
+    const NoteText& storedText() const { return text_; }
+    void setStoredText(NoteText text) { text_ = std::move(text); }
 
     qint32 pictureSize() const { return qint32(pictureData.size()); }
     bool hasPictureBlock() const { return !pictureData.isNull(); }
@@ -35,6 +55,9 @@ struct NoteRecord {
 
     // Releases the picture block of this record (replacing or deleting a picture).
     void releasePicture() { pictureData = QByteArray(); }
+
+private:
+    NoteText text_;
 };
 
 } // namespace brenmoor

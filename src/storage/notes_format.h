@@ -60,7 +60,7 @@ DecodedRecord DecodeRecord(const char* data, int size);
 
 // Where the parts of a record lie in its bytes, found in one pass without copying
 // anything: what DecodeRecord copies out (the title as it stands, the body with a
-// carriage return put before each of its lineFeeds, the picture bytes as they stand).
+// carriage return put before each of its line feeds, the picture bytes as they stand).
 struct RecordLayout {
     quint8 flags = 0;
     qint8 depth = 0;
@@ -72,13 +72,10 @@ struct RecordLayout {
     qsizetype titleSize = 0;
     const char* body = nullptr; // empty for a picture
     qsizetype bodySize = 0;
-    qsizetype lineFeeds = 0;
     qint32 pictureWidth = 0;
     qint32 pictureHeight = 0;
     const char* picture = nullptr;
     qsizetype pictureSize = 0;
-
-    qsizetype decodedTextSize() const { return bodySize + lineFeeds; }
 };
 RecordLayout LayOutRecord(const char* data, int size);
 

@@ -1,6 +1,7 @@
 #include "storage/platform_file.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdint>
@@ -89,6 +90,34 @@ void CopyOwnerAndGroup(int handle, const QString& originalPath)
         return;
     if (original.st_gid != replacement.st_gid)
         (void)::fchown(handle, uid_t(-1), original.st_gid);
+#endif
+}
+
+bool LinkInPlaceOf(const QString& existing, const QString& target)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(existing);
+    Q_UNUSED(target);
+    return false;
+#else
+    const QByteArray from = QFile::encodeName(existing);
+    struct stat info {};
+    if (::stat(from.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)
+        return false;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray fresh = QFile::encodeName(target) + ".link-" +
+                                 QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        if (::link(from.constData(), fresh.constData()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (::rename(fresh.constData(), QFile::encodeName(target).constData()) == 0)
+            return true;
+        ::unlink(fresh.constData());
+        return false;
+    }
+    return false;
 #endif
 }
 

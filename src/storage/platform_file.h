@@ -1,8 +1,8 @@
 #pragma once
 
 // The few file operations Qt does not offer portably: forcing written bytes to the
-// disk (and starting that early), giving a replacement file the owner and group of the file it replaces, and
-// telling a regular file from a device or a pipe by its open handle. Every system
+// disk (and starting that early), a second name for a file, giving a replacement file the owner and group of
+// the file it replaces, and telling a regular file from a device or a pipe by its open handle. Every system
 // call of the readers and writers lives behind these functions.
 
 #include <QString>
@@ -30,6 +30,13 @@ void PrepareLargeBuffer(char* data, qint64 size);
 // (a user may not hand a file to someone else). Does nothing on Windows, where a
 // replaced file's owner comes from its folder.
 void CopyOwnerAndGroup(int handle, const QString& originalPath);
+
+// Makes the regular file at existing also known as target, in place of whatever file
+// target names, in one step: a second name (a hard link) for it under a fresh name
+// beside target, renamed over target. Only where the file has no other name yet and
+// the file system keeps such names; false otherwise (always on Windows), with nothing
+// changed.
+bool LinkInPlaceOf(const QString& existing, const QString& target);
 
 // Whether the open handle is a regular file (not a device, pipe, socket or folder).
 // True where the system cannot tell (a Qt file on Windows has no C run-time handle;

@@ -24,9 +24,9 @@ const char* FindByte(const char* begin, const char* end, char c)
 
 // The body as the program holds it, every line feed preceded by a carriage return:
 // sized once from the count of line feeds, and filled in one pass.
-QByteArray CrLfFromLf(const char* begin, const char* end, qsizetype lineFeeds)
+QByteArray CrLfFromLf(const char* begin, const char* end)
 {
-    QByteArray out((end - begin) + lineFeeds, Qt::Uninitialized);
+    QByteArray out((end - begin) + CountLineFeeds(begin, end), Qt::Uninitialized);
     CopyWithCrBeforeLf(begin, end, out.data());
     return out;
 }
@@ -88,7 +88,6 @@ RecordLayout LayOutRecord(const char* data, int size)
     }
     layout.body = lineFeed;
     layout.bodySize = terminator - lineFeed;
-    layout.lineFeeds = scan.lineFeeds; // all lie in the body
     return layout;
 }
 
@@ -111,7 +110,7 @@ DecodedRecord DecodeRecord(const char* data, int size)
         record.pictureData = QByteArray(layout.picture, layout.pictureSize);
         return record;
     }
-    record.text = CrLfFromLf(layout.body, layout.body + layout.bodySize, layout.lineFeeds);
+    record.text = CrLfFromLf(layout.body, layout.body + layout.bodySize);
     return record;
 }
 
@@ -129,7 +128,7 @@ QByteArray EncodeRecord(const NoteRecord& note, quint8 flags, int depth)
     out.append(char(depth));
     AppendWithoutCr(out, note.title);
     if (!note.isPicture)
-        AppendWithoutCr(out, note.text);
+        note.storedText().appendStoredTo(out);
     out.append('\0');
     if (note.isPicture) {
         AppendBe16(out, quint16(note.pictureWidth));
@@ -143,7 +142,7 @@ int EncodedRecordSize(const NoteRecord& note)
 {
     if (note.isPicture)
         return kTextStart + CountNonCrBytes(note.title) + 1 + kPictureFieldsSize + note.pictureSize();
-    return kTextStart + CountNonCrBytes(note.title) + CountNonCrBytes(note.text) + 1;
+    return kTextStart + CountNonCrBytes(note.title) + int(note.storedText().storedSize()) + 1;
 }
 
 } // namespace brenmoor

@@ -115,11 +115,18 @@ private:
 
 namespace {
 
-// Copies the file at path to its backup beside it, whole or not at all, with the
-// file's permissions and, where allowed, its owner and group.
+// Keeps the file at path as its backup beside it, whole or not at all, with the file's
+// permissions and, where allowed, its owner and group. The file is on the disk already
+// and about to be replaced by another: where the system allows, the backup is that
+// very file under a second name, put in place of the old backup in one rename, so that
+// nothing is copied or synced. Otherwise (other names of the file, file systems without
+// them, Windows, a backup that is no plain file) it is copied.
 bool WriteBackup(const QString& path, QString* reason)
 {
     const QString backup = BackupPathFor(path);
+    const QFileInfo oldBackup(backup);
+    if (!oldBackup.isSymLink() && (!oldBackup.exists() || oldBackup.isFile()) && LinkInPlaceOf(path, backup))
+        return true;
     const QString shownBackup = QDir::toNativeSeparators(backup);
     QFile original(path);
     if (!original.open(QIODevice::ReadOnly)) {

@@ -101,7 +101,7 @@ NoteRecord TextNote(const QByteArray& title, const QByteArray& text, int categor
     NoteRecord note;
     note.inUse = 1;
     note.title = title;
-    note.text = text;
+    note.setText(text);
     note.category = category;
     return note;
 }

@@ -1,7 +1,5 @@
 #include "storage/shared_text_block.h"
 
-#include "storage/line_breaks.h"
-
 #include <cstring>
 
 namespace brenmoor {
@@ -40,19 +38,16 @@ QByteArray SharedTextBlock::copy(const char* data, qsizetype size)
     return piece(at, size);
 }
 
-QByteArray SharedTextBlock::copyWithCrBeforeLf(const char* data, qsizetype size, qsizetype lineFeeds)
+QByteArray ShareSlice(const QByteArray& whole, const char* begin, qsizetype size)
 {
-    const qsizetype decoded = size + lineFeeds;
-    if (decoded <= 0)
+    if (size <= 0)
         return QByteArray("", 0);
-    char* at = reserve(decoded);
-    if (!at) {
-        QByteArray own(decoded, Qt::Uninitialized);
-        CopyWithCrBeforeLf(data, data + size, own.data());
-        return own;
-    }
-    CopyWithCrBeforeLf(data, data + size, at);
-    return piece(at, decoded);
+    // data_ptr() hands out the bytes without detaching them.
+    auto* owner = const_cast<QByteArray&>(whole).data_ptr().d_ptr();
+    if (!owner)
+        return QByteArray(begin, size);
+    owner->ref();
+    return QByteArray(QByteArray::DataPointer(owner, const_cast<char*>(begin), size));
 }
 
 } // namespace brenmoor

@@ -1,6 +1,6 @@
 #pragma once
 
-// One allocation for the titles and texts of a whole load. Each piece copied in is a
+// One allocation for the titles of a whole load. Each piece copied in is a
 // QByteArray of its own that refers to its part of the block and shares the block's
 // reference count: it reads like any other QByteArray (terminated by a zero byte),
 // is copied out on its first change, and the block goes away with the last piece
@@ -18,8 +18,6 @@ public:
 
     // The bytes as they stand.
     QByteArray copy(const char* data, qsizetype size);
-    // The bytes with a carriage return put before each of their lineFeeds line feeds.
-    QByteArray copyWithCrBeforeLf(const char* data, qsizetype size, qsizetype lineFeeds);
 
 private:
     char* reserve(qsizetype size);
@@ -28,5 +26,9 @@ private:
     QByteArray block_;
     qsizetype used_ = 0;
 };
+
+// The part [begin, begin + size) of whole, sharing whole's bytes and keeping them
+// alive while it lives; a copy when whole does not own its bytes (raw data).
+QByteArray ShareSlice(const QByteArray& whole, const char* begin, qsizetype size);
 
 } // namespace brenmoor

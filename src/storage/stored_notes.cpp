@@ -38,7 +38,7 @@ int TextCharacters(const NoteRecord& note)
 {
     if (note.isPicture != 0)
         return CountWithoutCarriageReturns(note.title);
-    return CountWithoutCarriageReturns(note.title) + CountWithoutCarriageReturns(note.text);
+    return CountWithoutCarriageReturns(note.title) + int(note.storedText().storedSize());
 }
 
 // Size of the record: flags, depth, text, terminator, and a picture's size fields and bytes.
@@ -68,7 +68,7 @@ void AssembleRecordHead(std::vector<char>& buffer, const NoteRecord& note, quint
     buffer.push_back(char(depth));
     AppendWithoutCarriageReturns(buffer, note.title);
     if (note.isPicture == 0)
-        AppendWithoutCarriageReturns(buffer, note.text);
+        note.storedText().appendStoredTo(buffer);
     buffer.push_back('\0');
 }
 
@@ -108,8 +108,8 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
     const int entryCount = qMax(0, pdb.entryCount);
 
     // Where every record's parts lie, straight in the file image, and the room their
-    // titles and texts take once decoded: they are then copied into one block, the
-    // one copy of the bytes.
+    // titles take: they are copied into one block. A text stays where it is in the
+    // image until it is first needed (NoteText).
     struct Located {
         bool readable = false;
         bool empty = true;
@@ -134,8 +134,6 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
             continue;
         record.layout = LayOutRecord(view.data, view.size);
         room += record.layout.titleSize + 1;
-        if (!record.layout.isPicture)
-            room += record.layout.decodedTextSize() + 1;
     }
 
     SharedTextBlock block(room);
@@ -166,7 +164,8 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
                 record.pictureHeight = layout.pictureHeight;
                 record.pictureData = QByteArray(layout.picture, layout.pictureSize);
             } else {
-                record.text = block.copyWithCrBeforeLf(layout.body, layout.bodySize, layout.lineFeeds);
+                record.setStoredText(
+                    NoteText::FromStored(ShareSlice(pdb.image, layout.body, layout.bodySize)));
             }
         }
         result.notes.push_back(std::move(note));

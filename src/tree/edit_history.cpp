@@ -24,9 +24,9 @@ bool sameRecord(const NoteRecord& a, const NoteRecord& b)
 {
     return a.inUse == b.inUse && a.title == b.title && a.isPrivate == b.isPrivate &&
            a.isReadOnly == b.isReadOnly && a.category == b.category && a.isPicture == b.isPicture &&
-           a.text == b.text && a.pictureData == b.pictureData && a.pictureWidth == b.pictureWidth &&
-           a.pictureHeight == b.pictureHeight && a.siblingOrder == b.siblingOrder && a.noteId == b.noteId &&
-           a.parentId == b.parentId;
+           a.storedText() == b.storedText() && a.pictureData == b.pictureData &&
+           a.pictureWidth == b.pictureWidth && a.pictureHeight == b.pictureHeight &&
+           a.siblingOrder == b.siblingOrder && a.noteId == b.noteId && a.parentId == b.parentId;
 }
 
 } // namespace
@@ -65,11 +65,19 @@ struct EditHistory::ChildOrder {
     bool expandedAfter = false;
 };
 
+// A keeper's state before and after the step.
+struct EditHistory::KeptState {
+    StateKeeper* keeper = nullptr;
+    QByteArray before;
+    QByteArray after;
+};
+
 struct EditHistory::EditStep {
     QString name;
     QString mergeKey;
     std::vector<Entry> entries;
     std::vector<ChildOrder> orders;
+    std::vector<KeptState> states; // only those the step changed, once it is closed
     qint32 nextNoteIdBefore = 1;
     qint32 nextNoteIdAfter = 1;
     // The notes selected in the visible tree when the step began and ended (0: none):
@@ -117,6 +125,8 @@ void EditHistory::BeginEdit(const QString& name, const QString& mergeKey)
     open_->mergeKey = mergeKey;
     open_->nextNoteIdBefore = document_.nextNoteId();
     open_->selectedBefore = selectedNoteId();
+    for (StateKeeper* keeper : keepers_)
+        open_->states.push_back({keeper, keeper->CaptureState(), QByteArray()});
     current_ = open_.get();
 }
 
@@ -124,6 +134,27 @@ void EditHistory::SetStepNote(qint32 noteId)
 {
     if (current_)
         current_->stepNote = noteId;
+}
+
+void EditHistory::addStateKeeper(StateKeeper* keeper)
+{
+    if (keeper && std::find(keepers_.begin(), keepers_.end(), keeper) == keepers_.end())
+        keepers_.push_back(keeper);
+}
+
+void EditHistory::removeStateKeeper(StateKeeper* keeper)
+{
+    keepers_.erase(std::remove(keepers_.begin(), keepers_.end(), keeper), keepers_.end());
+    const auto dropKept = [keeper](EditStep& step) {
+        auto& states = step.states;
+        states.erase(std::remove_if(states.begin(), states.end(),
+                                    [keeper](const KeptState& kept) { return kept.keeper == keeper; }),
+                     states.end());
+    };
+    for (auto& step : steps_)
+        dropKept(*step);
+    if (open_)
+        dropKept(*open_);
 }
 
 void EditHistory::EndEdit()
@@ -155,9 +186,16 @@ void EditHistory::EndEdit()
     }
     step->nextNoteIdAfter = document_.nextNoteId();
     step->selectedAfter = selectedNoteId();
+    for (KeptState& kept : step->states)
+        kept.after = kept.keeper->CaptureState();
+    step->states.erase(std::remove_if(step->states.begin(), step->states.end(),
+                                      [](const KeptState& kept) { return kept.before == kept.after; }),
+                       step->states.end());
     qint64 bytes = 0;
     for (const Entry& entry : step->entries)
         bytes += kEntryOverhead + sizeOf(entry.branch) + sizeOf(entry.before) + sizeOf(entry.after);
+    for (const KeptState& kept : step->states)
+        bytes += kEntryOverhead + kept.before.size() + kept.after.size();
     bytes_ += bytes - step->bytes;
     step->bytes = bytes;
 
@@ -169,7 +207,7 @@ void EditHistory::EndEdit()
         return;
     }
     std::unique_ptr<EditStep> done = std::move(open_);
-    if (done->entries.empty())
+    if (done->entries.empty() && done->states.empty())
         return;
     // A new step ends the steps that were undone.
     while (int(steps_.size()) > index_) {
@@ -540,7 +578,28 @@ bool EditHistory::apply(EditStep& step, bool undo)
             }
     }
     document_.setNextNoteId(undo ? step.nextNoteIdBefore : step.nextNoteIdAfter);
+    for (const KeptState& kept : step.states)
+        kept.keeper->RestoreState(undo ? kept.before : kept.after);
     return true;
+}
+
+qint32 EditHistory::noteOfStep(const EditStep& step, bool undo)
+{
+    if (step.stepNote != 0)
+        return step.stepNote;
+    // A step that changed no note (the categories) keeps the note the user had.
+    if (step.entries.empty())
+        return undo ? step.selectedBefore : step.selectedAfter;
+    const Entry& first = step.entries.front();
+    if (undo)
+        return step.selectedBefore != 0              ? step.selectedBefore
+               : first.kind == Entry::Kind::Inserted ? first.parentId
+                                                     : first.noteId;
+    // A move concerns the note moved, whatever the tree selected when its item went.
+    return first.kind == Entry::Kind::Moved     ? first.noteId
+           : step.selectedAfter != 0            ? step.selectedAfter
+           : first.kind == Entry::Kind::Removed ? first.parentId
+                                                : first.noteId;
 }
 
 bool EditHistory::Undo()
@@ -560,12 +619,8 @@ bool EditHistory::Undo()
     --index_;
     collectReplayed(step);
     document_.SetModified(!isClean());
-    const Entry& first = step.entries.front();
     Q_EMIT changed();
-    Q_EMIT stepApplied(step.stepNote != 0                    ? step.stepNote
-                       : step.selectedBefore != 0            ? step.selectedBefore
-                       : first.kind == Entry::Kind::Inserted ? first.parentId
-                                                             : first.noteId);
+    Q_EMIT stepApplied(noteOfStep(step, true));
     return true;
 }
 
@@ -586,14 +641,8 @@ bool EditHistory::Redo()
     ++index_;
     collectReplayed(step);
     document_.SetModified(!isClean());
-    const Entry& first = step.entries.front();
     Q_EMIT changed();
-    // A move concerns the note moved, whatever the tree selected when its item went.
-    Q_EMIT stepApplied(step.stepNote != 0                   ? step.stepNote
-                       : first.kind == Entry::Kind::Moved   ? first.noteId
-                       : step.selectedAfter != 0            ? step.selectedAfter
-                       : first.kind == Entry::Kind::Removed ? first.parentId
-                                                            : first.noteId);
+    Q_EMIT stepApplied(noteOfStep(step, false));
     return true;
 }
 
@@ -641,7 +690,7 @@ void EditHistory::collectReplayed(const EditStep& step)
 
 qint64 EditHistory::sizeOf(const NoteRecord& record)
 {
-    return record.title.size() + record.text.size() + record.pictureData.size();
+    return record.title.size() + record.textSize() + record.pictureData.size();
 }
 
 qint64 EditHistory::sizeOf(const Branch& branch)

@@ -21,6 +21,11 @@
 // database empties the history as well; saving marks the clean point, so undoing back
 // to it clears the modified mark and leaving it sets the mark again.
 //
+// State the notes do not hold (the category block of the application information
+// and the lists a layer above builds from it) joins the steps through a StateKeeper:
+// each keeper's state is captured when a step opens and when it closes, and a step
+// that changed it puts it back on Undo and Redo, after the notes.
+//
 // The history keeps at most kMaxSteps steps and kMaxBytes of saved note content,
 // dropping the oldest first; the newest step is always kept.
 
@@ -93,6 +98,17 @@ public:
         EditHistory& history_;
     };
 
+    // State beside the notes that the steps restore as well. The keeper outlives its
+    // registration; removing it drops its states from every step.
+    class StateKeeper {
+    public:
+        virtual ~StateKeeper() = default;
+        virtual QByteArray CaptureState() const = 0;
+        virtual void RestoreState(const QByteArray& state) = 0;
+    };
+    void addStateKeeper(StateKeeper* keeper);
+    void removeStateKeeper(StateKeeper* keeper);
+
     bool canUndo() const { return index_ > 0 && !recording(); }
     bool canRedo() const { return index_ < int(steps_.size()) && !recording(); }
     // The name of the step Undo or Redo would replay (empty when none).
@@ -140,6 +156,7 @@ private:
     struct Entry;
     struct ChildOrder;
     struct EditStep;
+    struct KeptState;
 
     bool accepts(const NoteTree& tree);
     void forgetAll();
@@ -159,10 +176,13 @@ private:
     void collectExpanded(const NoteTree& tree, const TreeItem* top,
                          std::vector<std::pair<qint32, bool>>& states) const;
     void trim();
+    // The note a replayed step concerns, for stepApplied.
+    static qint32 noteOfStep(const EditStep& step, bool undo);
     static qint64 sizeOf(const NoteRecord& record);
     static qint64 sizeOf(const Branch& branch);
 
     NotesDocument& document_;
+    std::vector<StateKeeper*> keepers_;
     std::deque<std::unique_ptr<EditStep>> steps_;
     std::unique_ptr<EditStep> open_; // a new step being recorded
     EditStep* current_ = nullptr;    // the step being recorded (open_ or the newest, joined)

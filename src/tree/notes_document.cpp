@@ -241,7 +241,7 @@ void NotesDocument::SetTitle(NoteTree& tree, TreeItem* item, const QByteArray& t
 
 void NotesDocument::SetText(const NoteTree& tree, const TreeItem* item, const QByteArray& text)
 {
-    changeRecord(tree, item, [&](NoteRecord& record) { record.text = text; });
+    changeRecord(tree, item, [&](NoteRecord& record) { record.setText(text); });
 }
 
 void NotesDocument::SetFlags(const NoteTree& tree, const TreeItem* item, int isPrivate, int isReadOnly)

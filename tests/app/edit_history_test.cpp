@@ -179,9 +179,9 @@ TEST_F(EditHistoryTest, TypingIsOneStepPerNoteAndOpeningAnotherDatabaseForgetsAl
     ws.OnNoteTextChanged("C\r\nc");
     EXPECT_EQ(history().count(), 2);
     ASSERT_TRUE(ws.Undo());
-    EXPECT_EQ(fx.record(fx.find(ws.document().visibleTree(), "C")).text, QByteArray());
+    EXPECT_EQ(fx.record(fx.find(ws.document().visibleTree(), "C")).text(), QByteArray());
     ASSERT_TRUE(ws.Undo());
-    EXPECT_EQ(fx.record(fx.find(ws.document().visibleTree(), "B")).text, "\r\nbeta");
+    EXPECT_EQ(fx.record(fx.find(ws.document().visibleTree(), "B")).text(), "\r\nbeta");
 
     ASSERT_TRUE(ws.Redo());
     ASSERT_TRUE(fx.load(kNotes));

@@ -68,7 +68,7 @@ TEST_F(NotePaneTest, WordsAreRunsOfLettersAndDigitsCountedPerPart)
     for (const auto& c : cases) {
         NoteRecord record;
         record.title = c.title;
-        record.text = c.text;
+        record.setText(c.text);
         EXPECT_EQ(ws.UpdateNoteStatistics(record), 0);
         EXPECT_EQ(ws.pane.wordCountText, c.words) << c.title.constData();
     }
@@ -80,7 +80,7 @@ TEST_F(NotePaneTest, EditingSplitsTitleAndTextAndMarksModified)
     ASSERT_TRUE(select("one"));
     ws.OnNoteTextChanged("one\r\n");
     EXPECT_EQ(shownRecord().title, "one");
-    EXPECT_EQ(shownRecord().text, "\r\n");
+    EXPECT_EQ(shownRecord().text(), "\r\n");
     EXPECT_TRUE(ws.document().isModified());
 
     // A tab in the first line shows as four spaces in the title and the tree; the
@@ -88,7 +88,7 @@ TEST_F(NotePaneTest, EditingSplitsTitleAndTextAndMarksModified)
     ws.OnNoteTextChanged("a\tb\r\nsecond\tline");
     EXPECT_EQ(shownRecord().title, "a    b");
     EXPECT_EQ(ws.document().visibleTree().selectedItem()->text(), "a    b");
-    EXPECT_EQ(shownRecord().text, "\r\nsecond\tline");
+    EXPECT_EQ(shownRecord().text(), "\r\nsecond\tline");
     EXPECT_EQ(ws.pane.noteText, "a\tb\r\nsecond\tline");
     EXPECT_EQ(ws.pane.recordSizeText, "18");
     EXPECT_TRUE(ui.shown.empty());
@@ -101,7 +101,7 @@ TEST_F(NotePaneTest, PastingBeyondTheMaximumCutsTheTextOnce)
     // Title 1 + line feed 1 + 28,678 letters = 28,680 characters.
     const QByteArray pasted = "T\r\n" + QByteArray(28678, 'x');
     ws.OnNoteTextChanged(pasted);
-    EXPECT_EQ(shownRecord().text.size(), 2 + 28678 - 8);
+    EXPECT_EQ(shownRecord().text().size(), 2 + 28678 - 8);
     EXPECT_EQ(ws.pane.noteText, pasted.left(pasted.size() - 8));
     EXPECT_EQ(ws.pane.recordSizeText, "28672");
     EXPECT_EQ(ws.pane.noteLength, 28672);
@@ -119,7 +119,7 @@ TEST_F(NotePaneTest, CutThroughALineBreakCountsItOnceAndLeavesNoCarriageReturn)
     // 1 + 1 + 28,670 + 1 + 2 = 28,675 characters: three too many, "ab" and the break.
     const QByteArray body = "\r\n" + QByteArray(28670, 'x');
     ws.OnNoteTextChanged("T" + body + "\r\nab");
-    EXPECT_EQ(shownRecord().text, body);
+    EXPECT_EQ(shownRecord().text(), body);
     EXPECT_EQ(ws.pane.noteText, "T" + body);
     EXPECT_EQ(ws.pane.noteLength, 28672);
 }

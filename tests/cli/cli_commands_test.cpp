@@ -226,7 +226,7 @@ TEST_F(Cli, Windows1252TextComesOutAsUnicode)
     SampleNote note;
     note.note.inUse = 1;
     note.note.title = "Caf\xe9 \x80 \x93q\x94 \x81 \xff";
-    note.note.text = "\r\nna\xefve\r\n\x9c";
+    note.note.setText("\r\nna\xefve\r\n\x9c");
     const QString file = write("latin.pdb", BuildDatabase({note}));
     const CliResult result = RunCli({"records", file, "--json"});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
@@ -247,7 +247,7 @@ TEST_F(Cli, RecordsJsonIsWrittenAsQtWritesIt)
     awkward.append("\"quoted\" back\\slash / \x7f \x80\x81\x9d\xa0\xff");
     std::vector<SampleNote> notes(3);
     notes[0].note.title = "Title " + awkward;
-    notes[0].note.text = "\r\n" + awkward + "\r\nlast";
+    notes[0].note.setText("\r\n" + awkward + "\r\nlast");
     notes[0].expanded = true;
     notes[1].note.title = "Child";
     notes[1].note.isPrivate = 1;

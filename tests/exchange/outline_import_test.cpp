@@ -81,7 +81,7 @@ TEST_F(OutlineImport, PlacesTheBranchAfterTheAnchorAtItsLevel)
     EXPECT_EQ(orders(ws.document().visibleTree(), item("A")), (std::vector<int>{16, 32, 48, 64}));
     EXPECT_EQ(orders(ws.document().visibleTree(), item("N")), (std::vector<int>{16, 32}));
     const NoteRecord n = record("N");
-    EXPECT_EQ(n.text, QByteArray("\r\nn body"));
+    EXPECT_EQ(n.text(), QByteArray("\r\nn body"));
     EXPECT_EQ(n.parentId, record("A").noteId);
     EXPECT_EQ(record("N1").parentId, n.noteId);
     EXPECT_EQ(ws.document().visibleTree().selectedItem(), item("N"));
@@ -155,7 +155,8 @@ TEST_F(OutlineImport, SplitsLongNotesAndTellsOfLostCharacters)
                      item("A")),
               3);
     EXPECT_EQ(shape(ws.document().visibleTree()), "A Long ? - Part 1 of 2(child) Long ? - Part 2 of 2");
-    EXPECT_EQ(record("Long ? - Part 1 of 2").text.size() + record("Long ? - Part 2 of 2").text.size(), 40004);
+    EXPECT_EQ(record("Long ? - Part 1 of 2").text().size() + record("Long ? - Part 2 of 2").text().size(),
+              40004);
     const QString told = ui.shown.back().text;
     EXPECT_TRUE(told.contains(QLatin1String("replaced by \"?\""))) << told.toStdString();
     EXPECT_TRUE(told.contains(QLatin1String("split into parts"))) << told.toStdString();

@@ -66,7 +66,7 @@ TEST_F(TextImportTest, ASmallFileBecomesOneNoteAfterTheSelectedNote)
     const auto notes = importedAfter("First");
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].title, base());
-    EXPECT_EQ(notes[0].text, "\r\nhello\r\nyou");
+    EXPECT_EQ(notes[0].text(), "\r\nhello\r\nyou");
     EXPECT_EQ(Outline(ws().document().visibleTree()), "First," + base() + ",Second(Child)");
     EXPECT_EQ(ws().document().visibleTree().selectedItem(), outcome.first);
     EXPECT_EQ(ws().pane.noteText, base() + "\r\nhello\r\nyou");
@@ -76,7 +76,7 @@ TEST_F(TextImportTest, ASmallFileBecomesOneNoteAfterTheSelectedNote)
 TEST_F(TextImportTest, LineEndsAreStoredAsALoadedNoteHoldsThem)
 {
     import("a\nb\rc\r\nd\n");
-    EXPECT_EQ(importedAfter("First").at(0).text, "\r\na\r\nb\r\nc\r\nd\r\n");
+    EXPECT_EQ(importedAfter("First").at(0).text(), "\r\na\r\nb\r\nc\r\nd\r\n");
     for (const auto& [file, text] : std::vector<std::pair<QByteArray, QByteArray>>{{"x\r", "x\r\n"},
                                                                                    {"\r\r\n", "\r\n\r\n"},
                                                                                    {"\n\n", "\r\n\r\n"},
@@ -94,8 +94,8 @@ TEST_F(TextImportTest, AFileWithoutLineFeedsIsCutAtTheRoom)
     EXPECT_EQ(notes[0].title, base() + " - Part 1 of 2");
     EXPECT_EQ(notes[1].title, base() + " - Part 2 of 2");
     const qsizetype room = kImportPartSize - notes[0].title.size();
-    EXPECT_EQ(notes[0].text.size() - 2, room);
-    EXPECT_EQ(notes[1].text.size() - 2, 40000 - room);
+    EXPECT_EQ(notes[0].text().size() - 2, room);
+    EXPECT_EQ(notes[1].text().size() - 2, 40000 - room);
     EXPECT_EQ(titles(),
               std::vector<QString>{"File Import Warning: Imported data is greater than maximum note "
                                    "length (28k)!\nData will be broken up into 2 separate notes"});
@@ -129,8 +129,8 @@ TEST_F(TextImportTest, AByteZeroEndsTheTextButNotThePart)
     import(bytes);
     const auto notes = importedAfter("First");
     ASSERT_EQ(notes.size(), 2u);
-    EXPECT_EQ(notes[0].text, "\r\n" + QByteArray(10, 'z'));
-    EXPECT_EQ(notes[1].text.size() - 2, 40000 - (kImportPartSize - notes[0].title.size()));
+    EXPECT_EQ(notes[0].text(), "\r\n" + QByteArray(10, 'z'));
+    EXPECT_EQ(notes[1].text().size() - 2, 40000 - (kImportPartSize - notes[0].title.size()));
 }
 
 TEST_F(TextImportTest, ALargeFileIsTruncatedAtTheReadLimit)
@@ -145,9 +145,9 @@ TEST_F(TextImportTest, ALargeFileIsTruncatedAtTheReadLimit)
     EXPECT_TRUE(titles().at(1).endsWith("broken up into 10 separate notes"));
     qsizetype total = 0;
     for (const NoteRecord& note : importedAfter("First")) {
-        EXPECT_LE(note.title.size() + note.text.size() - 2, kImportPartSize);
-        EXPECT_TRUE(note.text.endsWith("\r\n") || note.title.endsWith("of 10")) << note.title.constData();
-        total += note.text.size() - 2;
+        EXPECT_LE(note.title.size() + note.text().size() - 2, kImportPartSize);
+        EXPECT_TRUE(note.text().endsWith("\r\n") || note.title.endsWith("of 10")) << note.title.constData();
+        total += note.text().size() - 2;
     }
     EXPECT_EQ(total, kImportReadLimit);
     EXPECT_EQ(importedAfter("First").back().title, base() + " - Part 10 of 10");
@@ -203,7 +203,7 @@ TEST_F(TextImportTest, Utf8IsConvertedAndOtherBytesAreKept)
     EXPECT_EQ(PrepareImportText("\xc3\xa9t\xc3", false).bytes, "\xc3\xa9t\xc3");
 
     import("\xe6\x97\xa5");
-    EXPECT_EQ(importedAfter("First").at(0).text, "\r\n?");
+    EXPECT_EQ(importedAfter("First").at(0).text(), "\r\n?");
     ASSERT_EQ(fx.ui.shown.size(), 1u);
     EXPECT_EQ(fx.ui.shown[0].title, "File Import Warning");
 }

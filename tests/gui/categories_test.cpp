@@ -3,6 +3,7 @@
 #include "gui_fixture.h"
 
 #include "gui/category_dialogs.h"
+#include "gui/commands.h"
 #include "gui/edit_categories_dialog.h"
 
 #include <QComboBox>
@@ -141,6 +142,24 @@ TEST_F(CategoriesTest, NewRenameAndDeleteThroughTheDialogs)
     ASSERT_EQ(help.size(), 2);
     EXPECT_EQ(help[0][0].toInt(), 66550);
     EXPECT_EQ(help[1][0].toInt(), 66550);
+
+    // Each button was one step; undoing them brings back the combos and the notes'
+    // categories without asking again.
+    QAction* undo = window().action(command::Undo);
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Delete Category"));
+    undo->trigger();
+    EXPECT_EQ(Texts(itemCombo()), (QStringList{"Unfiled", "Personal", "Work", "Office"}));
+    EXPECT_EQ(category("Meetings"), 1);
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Rename Category"));
+    undo->trigger();
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo New Category"));
+    undo->trigger();
+    EXPECT_EQ(Texts(itemCombo()), (QStringList{"Unfiled", "Business", "Personal"}));
+    EXPECT_EQ(Texts(displayCombo()), (QStringList{"ALL", "Unfiled", "Business", "Personal"}));
+    EXPECT_EQ(category("Projects"), 1);
+    EXPECT_FALSE(ws().document().isModified());
+    EXPECT_EQ(window().action(command::Redo)->text(), QStringLiteral("&Redo New Category"));
+    EXPECT_EQ(ui.shown.size(), 1u);
 }
 
 TEST_F(CategoriesTest, RenameAndDeleteNeedASelectedName)

@@ -97,7 +97,8 @@ TEST_F(NotePaneTest, TypingEditsTitleAndMarksModified)
     // A line break starts the text, stored with "\r\n".
     QTest::keyClick(&editor(), Qt::Key_Return);
     QTest::keyClicks(&editor(), QStringLiteral("body"));
-    EXPECT_EQ(ws().document().mainStore().get(item("A one-line note!")->data()).text, QByteArray("\r\nbody"));
+    EXPECT_EQ(ws().document().mainStore().get(item("A one-line note!")->data()).text(),
+              QByteArray("\r\nbody"));
 }
 
 TEST_F(NotePaneTest, UndoKeysInTheEditorAndTheTreeReplayTheDocumentsStepsNamedInTheMenu)
@@ -216,7 +217,7 @@ TEST_F(NotePaneTest, PastedLoneCarriageReturnsBecomeLineBreaks)
     const NoteRecord& record =
         ws().document().mainStore().get(ws().document().visibleTree().selectedItem()->data());
     EXPECT_EQ(record.title, QByteArray("Old Mac"));
-    EXPECT_EQ(record.text, QByteArray("\r\nline two\r\n\r\nfour\r\nfive"));
+    EXPECT_EQ(record.text(), QByteArray("\r\nline two\r\n\r\nfour\r\nfive"));
 }
 
 TEST_F(NotePaneTest, TabStaysInTheEditorAndBecomesSpacesInTheTitle)

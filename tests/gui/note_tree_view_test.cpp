@@ -207,6 +207,29 @@ TEST_F(NoteTreeViewTest, ExpandingInTheViewReachesTheCore)
     EXPECT_TRUE(shownText().startsWith(QStringLiteral("Personal")));
 }
 
+TEST_F(NoteTreeViewTest, ExpandedBranchesBelowACollapsedOneOpenWithIt)
+{
+    // After a rebuild the view opens only what can be seen; an expanded branch below a
+    // collapsed note must still open when that note does, from the view or the core.
+    for (const bool fromTheView : {true, false}) {
+        SCOPED_TRACE(fromTheView ? "expanded in the view" : "expanded in the core");
+        ws().document().visibleTree().collapse(item("Projects"));
+        ASSERT_TRUE(item("Quarterly review")->isExpanded());
+        ws().RefreshTree();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(itemRect(item("Quarterly review")).isEmpty());
+        if (fromTheView)
+            view().expand(view().indexOfItem(item("Projects")));
+        else
+            ws().document().visibleTree().expand(item("Projects"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(item("Projects")->isExpanded());
+        EXPECT_TRUE(view().isExpanded(view().indexOfItem(item("Quarterly review"))));
+        EXPECT_FALSE(itemRect(item("Slides")).isEmpty());
+        EXPECT_FALSE(itemRect(item("Contract terms (read-only)")).isEmpty());
+    }
+}
+
 TEST_F(NoteTreeViewTest, RightClickSelectsAndOpensMenu177)
 {
     QTest::mouseClick(view().viewport(), Qt::RightButton, Qt::NoModifier, centreOf("Projects"));

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +119,35 @@ TEST_F(PrivacyClipboardTest, PrivateNotesAreHiddenAfterLoadAndShownByTheToggle)
     EXPECT_FALSE(checkMarked());
     EXPECT_FALSE(indicatorShown());
     EXPECT_FALSE(ws().document().isModified());
+}
+
+TEST_F(PrivacyClipboardTest, ASaveWhileHiddenLeavesTheWindowAsItWasAndRebuildsTheViewOnce)
+{
+    select("Slides");
+    const auto shownRows = [this] {
+        QStringList rows;
+        for (QModelIndex at = view().model()->index(0, 0); at.isValid(); at = view().indexBelow(at))
+            rows << at.data().toString() + (view().isExpanded(at) ? QStringLiteral(" +") : QString());
+        return rows;
+    };
+    const QStringList rows = shownRows();
+    const QString pane = shownText();
+    QSignalSpy resets(view().model(), &QAbstractItemModel::modelReset);
+
+    window().runCommand(command::Save);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(shownRows(), rows);
+    EXPECT_EQ(item("Door code (private)"), nullptr);
+    EXPECT_EQ(ws().document().visibleTree().selectedItem(), item("Slides"));
+    EXPECT_EQ(view().currentIndex(), view().indexOfItem(item("Slides")));
+    EXPECT_EQ(shownText(), pane);
+    EXPECT_FALSE(ws().document().isModified());
+    QFile saved(demoPath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Door code (private)"));
 }
 
 TEST_F(PrivacyClipboardTest, ANoteMadePrivateWhileHiddenLeavesTheTreeAtOnce)

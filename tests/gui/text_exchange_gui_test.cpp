@@ -145,7 +145,7 @@ TEST_F(TextExchangeGuiTest, SearchListsHitsAndGoesToTheChosenOne)
     TreeItem* chosen = ws().document().visibleTree().selectedItem();
     ASSERT_NE(chosen, nullptr);
     EXPECT_TRUE(titleOf(chosen).toLower().contains("branch") ||
-                ws().document().mainStore().get(chosen->data()).text.toLower().contains("branch"));
+                ws().document().mainStore().get(chosen->data()).text().toLower().contains("branch"));
     EXPECT_NE(chosen, item("Welcome to Brenmoor"));
     EXPECT_TRUE(shownText().startsWith(QString::fromLatin1(titleOf(chosen))));
 

@@ -24,7 +24,7 @@ protected:
     QByteArray storedText(const char* title) const
     {
         const TreeItem* at = item(title);
-        return at ? ws().document().mainStore().get(at->data()).text : QByteArray("<gone>");
+        return at ? ws().document().mainStore().get(at->data()).text() : QByteArray("<gone>");
     }
     void press(const QKeySequence& keys)
     {

@@ -176,7 +176,7 @@ TEST_F(PictureFlows, ImportAfterASubNoteUnderTheSameParent)
     EXPECT_EQ(note.isPrivate, 0) << "even below a private note";
     EXPECT_EQ(note.isReadOnly, 0);
     EXPECT_EQ(note.category, 0) << "the Display filter's category, not the parent's";
-    EXPECT_TRUE(note.text.isEmpty());
+    EXPECT_TRUE(note.text().isEmpty());
     EXPECT_EQ(note.pictureWidth, 160);
     EXPECT_EQ(note.pictureHeight, 125);
     EXPECT_EQ(note.parentId, f.record(find("Top")).noteId);

@@ -51,7 +51,7 @@ TEST(LineBreaks, CopyAndCountsAgreeWithAByteLoopForEveryLengthAndDensity)
     }
 }
 
-TEST(LineBreaks, ScanFindsTerminatorFirstLineFeedAndCountsOnlyBeforeTheTerminator)
+TEST(LineBreaks, ScanFindsTerminatorAndFirstLineFeedBeforeIt)
 {
     std::mt19937 random(11);
     for (int length = 0; length <= 100; ++length) {
@@ -67,7 +67,6 @@ TEST(LineBreaks, ScanFindsTerminatorFirstLineFeedAndCountsOnlyBeforeTheTerminato
             const StoredTextScan scan = ScanStoredText(begin, end);
             ASSERT_EQ(scan.terminator, terminator) << length;
             ASSERT_EQ(scan.firstLineFeed, std::find(begin, terminator, '\n')) << length;
-            ASSERT_EQ(scan.lineFeeds, std::count(begin, terminator, '\n')) << length;
         }
     }
 }
@@ -77,7 +76,6 @@ TEST(LineBreaks, LongBodiesCountPastTheByteCounters)
     // Far more line feeds than the byte-wide counters of a count block hold.
     const QByteArray text(16 * 300 + 5, '\n');
     EXPECT_EQ(CountLineFeeds(text.constData(), text.constData() + text.size()), text.size());
-    EXPECT_EQ(ScanStoredText(text.constData(), text.constData() + text.size()).lineFeeds, text.size());
     QByteArray out(2 * text.size(), Qt::Uninitialized);
     CopyWithCrBeforeLf(text.constData(), text.constData() + text.size(), out.data());
     EXPECT_EQ(out, QByteArray("\r\n").repeated(text.size()));

@@ -84,7 +84,7 @@ TEST(LoadDatabase, SubNotesTakeTheTopLevelCategoryAndKeepTheirFlags)
     const NoteRecord& sub = w.document().mainStore().at(1);
     EXPECT_EQ(top.category, 2);
     EXPECT_EQ(top.title, "Top");
-    EXPECT_EQ(top.text, "\r\nbody\r\nmore");
+    EXPECT_EQ(top.text(), "\r\nbody\r\nmore");
     EXPECT_EQ(top.isPrivate, 0);
     EXPECT_EQ(sub.category, 2);
     EXPECT_EQ(sub.isPrivate, 1);
@@ -121,7 +121,7 @@ TEST(LoadDatabase, PictureNoteGetsItsBytesAndImages)
     ASSERT_TRUE(f.load({form, {0, 0, 0, "Text", {}}}));
     const NoteRecord& note = f.workspace.document().mainStore().at(0);
     EXPECT_EQ(note.isPicture, 1);
-    EXPECT_TRUE(note.text.isEmpty());
+    EXPECT_TRUE(note.text().isEmpty());
     EXPECT_EQ(note.title, "Sketch");
     EXPECT_EQ(note.pictureWidth, 160);
     EXPECT_EQ(note.pictureHeight, 125);
@@ -297,7 +297,7 @@ TEST(LoadDatabase, ShortRecordsLoadWithoutCrashing)
     EXPECT_TRUE(decoded.truncatedPicture);
     EXPECT_EQ(w.document().mainStore().at(2).isPicture, decoded.isPicture ? 1 : 0);
     EXPECT_EQ(w.document().mainStore().at(2).title, decoded.title);
-    EXPECT_EQ(w.document().mainStore().at(2).text, decoded.text);
+    EXPECT_EQ(w.document().mainStore().at(2).text(), decoded.text);
     EXPECT_EQ(w.document().mainStore().at(2).pictureData, decoded.pictureData);
 }
 

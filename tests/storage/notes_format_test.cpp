@@ -124,7 +124,7 @@ NoteRecord TextNote(const QByteArray& title, const QByteArray& text)
 {
     NoteRecord note;
     note.title = title;
-    note.text = text;
+    note.setText(text);
     return note;
 }
 
@@ -207,7 +207,7 @@ TEST(RecordCodec, PictureRecordHoldsTitleTerminatorSizeAndBytes)
     NoteRecord note;
     note.isPicture = 1;
     note.title = "Sketch";
-    note.text = "\r\nignored";
+    note.setText("\r\nignored");
     note.pictureWidth = 160;
     note.pictureHeight = 125;
     note.pictureData = QByteArray::fromHex("8100FF7E00");

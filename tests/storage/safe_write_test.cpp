@@ -35,7 +35,7 @@ QStringList Outline(const Workspace& ws)
         const NoteRecord& note = ws.document().mainStore().at(item->data());
         lines << QStringLiteral("%1|%2|%3|%4|%5|%6")
                      .arg(NoteTree::depth(item))
-                     .arg(QString::fromLatin1(note.title), QString::fromLatin1(note.text))
+                     .arg(QString::fromLatin1(note.title), QString::fromLatin1(note.text()))
                      .arg(note.isPrivate)
                      .arg(note.category)
                      .arg(QString::fromLatin1(note.pictureData.toHex()));
@@ -115,6 +115,34 @@ TEST(SafeWrite, UnwritablePlacesGiveTheSystemsReason)
     ASSERT_EQ(stat(QFile::encodeName(pipe).constData(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
     EXPECT_EQ(FilesIn(dir), (QStringList{"link", "pipe"}));
+}
+
+TEST(SafeWrite, BackupIsTheReplacedFileAndNoOtherName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.pdb");
+    const QString backup = BackupPathFor(path);
+    ASSERT_TRUE(test::writeFile(path, "first"));
+    for (const char* bytes : {"second", "third"}) {
+        ASSERT_TRUE(SafeWriteFile(path, bytes, nullptr, {.keepBackup = true}));
+        EXPECT_EQ(test::readFile(path), bytes);
+    }
+    EXPECT_EQ(test::readFile(backup), "second"); // one generation
+    EXPECT_EQ(FilesIn(dir), (QStringList{"notes.pdb", "notes.pdb.bak"}));
+
+    // A file with another name (a hard link elsewhere) is copied: writing through the
+    // other name later must not change the backup.
+    const QString other = dir.filePath("other.pdb");
+    ASSERT_EQ(link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    ASSERT_TRUE(SafeWriteFile(path, "fourth", nullptr, {.keepBackup = true}));
+    EXPECT_EQ(test::readFile(backup), "third");
+    QFile inPlace(other);
+    ASSERT_TRUE(inPlace.open(QIODevice::Append));
+    ASSERT_EQ(inPlace.write(" and more"), 9);
+    inPlace.close();
+    EXPECT_EQ(test::readFile(other), "third and more");
+    EXPECT_EQ(test::readFile(backup), "third");
+    EXPECT_EQ(FilesIn(dir), (QStringList{"notes.pdb", "notes.pdb.bak", "other.pdb"}));
 }
 
 TEST(SafeWrite, KeepsOwnerAndGroupOfTheReplacedFile)

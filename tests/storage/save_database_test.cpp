@@ -71,7 +71,7 @@ QStringList Outline(const Workspace& ws)
         const NoteRecord& note = ws.document().mainStore().at(item->data());
         lines << QStringLiteral("%1|%2|%3|p%4 r%5 c%6 pic%7 %8x%9 %10|e%11")
                      .arg(NoteTree::depth(item))
-                     .arg(QString::fromLatin1(note.title), QString::fromLatin1(note.text))
+                     .arg(QString::fromLatin1(note.title), QString::fromLatin1(note.text()))
                      .arg(note.isPrivate)
                      .arg(note.isReadOnly)
                      .arg(note.category)
@@ -471,7 +471,7 @@ TEST_F(SaveDatabaseTest, NotesBeyondTheFormatAreRefusedBeforeWriting)
             EXPECT_TRUE(ui.shown[0].text.contains("65533"));
             EXPECT_TRUE(ws.document().isModified());
             EXPECT_EQ(test::readFile(path), original);
-            EXPECT_EQ(ws.document().mainStore().get(item->data()).text.size(), length - 3);
+            EXPECT_EQ(ws.document().mainStore().get(item->data()).text().size(), length - 3);
         }
     }
 }

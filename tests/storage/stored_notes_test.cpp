@@ -31,7 +31,7 @@ TEST(StoredNotes, ReadingPlacesImpossibleDepthsAndKeepsTheRest)
     EXPECT_TRUE(read.notes[0].expanded);
     EXPECT_EQ(read.notes[0].record.isPrivate, 1);
     EXPECT_EQ(read.notes[0].record.category, 3);
-    EXPECT_EQ(read.notes[0].record.text, "\r\ntext");
+    EXPECT_EQ(read.notes[0].record.text(), "\r\ntext");
     EXPECT_EQ(read.notes[1].depth, 1);
     EXPECT_EQ(read.notes[2].depth, 2);
 }
@@ -48,7 +48,7 @@ TEST(StoredNotes, WritingRefusesWhatTheFormatCannotHoldBeforeAByte)
 
     NoteRecord longNote;
     longNote.title = "Long";
-    longNote.text = "\r\n" + QByteArray(MaxRecordTextCharacters(), 'x');
+    longNote.setText("\r\n" + QByteArray(MaxRecordTextCharacters(), 'x'));
     result = LayOutStoredNotes(pending, {{&note, 0, 0}, {&longNote, 0, 0}});
     EXPECT_EQ(result.error, WriteNotesError::NoteTooLong);
     EXPECT_EQ(result.noteTitle, "Long");

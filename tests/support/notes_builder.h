@@ -68,7 +68,7 @@ inline QByteArray EncodeSpec(const NoteSpec& form)
         note.pictureHeight = form.pictureHeight;
         note.pictureData = form.pictureData;
     } else {
-        note.text = form.text;
+        note.setText(form.text);
     }
     QByteArray record = EncodeRecord(note, form.flags, qBound(0, form.depth, 19));
     record[0] = char(form.flags);

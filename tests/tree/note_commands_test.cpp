@@ -34,7 +34,7 @@ TEST_F(NoteCommands, NewNoteInAnEmptyTreeTakesTheDisplayCategory)
     EXPECT_EQ(created->text(), kUntitled);
     EXPECT_EQ(note.title, kUntitled);
     EXPECT_EQ(note.inUse, 1);
-    EXPECT_TRUE(note.text.isEmpty());
+    EXPECT_TRUE(note.text().isEmpty());
     EXPECT_EQ(note.isPrivate, 0);
     EXPECT_EQ(note.category, 3);
     EXPECT_EQ(note.noteId, 1);

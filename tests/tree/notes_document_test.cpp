@@ -131,7 +131,7 @@ TEST_F(NotesDocumentTest, ChangesReachRecordAndItemAndAreReported)
     EXPECT_EQ(record.isPrivate, 1);
     EXPECT_EQ(record.isReadOnly, 0);
     EXPECT_EQ(record.category, 3);
-    EXPECT_EQ(record.text, "\r\nbody");
+    EXPECT_EQ(record.text(), "\r\nbody");
 
     // A move keeps the slots and re-hangs the record below its new parent.
     const int slotA = a->data();

@@ -87,8 +87,8 @@ TEST_F(TreeClipboardTest, EachPasteMakesNewIndependentNotes)
 
     // Editing one copy leaves the other alone.
     ws.document().SetText(ws.document().visibleTree(), top(1)->child(0), "changed");
-    EXPECT_TRUE(record(top(2)->child(0)).text.isEmpty());
-    EXPECT_TRUE(record(top(0)->child(0)).text.isEmpty());
+    EXPECT_TRUE(record(top(2)->child(0)).text().isEmpty());
+    EXPECT_TRUE(record(top(0)->child(0)).text().isEmpty());
 }
 
 TEST_F(TreeClipboardTest, APictureNotePastedTwiceHasTwoBlocksOfItsOwn)
@@ -261,7 +261,7 @@ TEST_F(TreeClipboardTest, CutRemovesWithoutAskingAndPasteBringsItBack)
     select("C");
     clipboard.PasteAfterCurrent();
     EXPECT_EQ(shape(ws.document().visibleTree()), "B C A(A1)");
-    EXPECT_EQ(record(top(2)->child(0)).text, text);
+    EXPECT_EQ(record(top(2)->child(0)).text(), text);
     EXPECT_EQ(recordCount(), 4);
 }
 

@@ -1,0 +1,65 @@
+#pragma once
+
+// The text of a note in one of its two forms. A note read from a file and not yet
+// needed keeps its bytes as the file stores them (a line feed alone ends a line),
+// sharing the file image; the program's form (a carriage return before every line
+// feed) is made the first time something reads the text, and kept. A text set by
+// the program is in the program's form from the start.
+//
+// Readers get the program's form only; the writer asks for the stored form, which
+// either holds (an untouched note's bytes go back to the file as they came, without
+// a conversion there and back).
+
+#include <QByteArray>
+
+#include <vector>
+
+namespace brenmoor {
+
+class NoteText {
+public:
+    NoteText() = default;
+    // A text in the program's form.
+    NoteText(QByteArray text) : decoded_(std::move(text)) {}
+    // A text as a file stores it; stored shares the file's bytes, which it keeps.
+    static NoteText FromStored(QByteArray stored);
+
+    // The program's form, converted on first use and kept from then on.
+    const QByteArray& decoded() const
+    {
+        if (!isDecoded_)
+            decode();
+        return decoded_;
+    }
+    // The program's form without keeping a converted copy: for a pass over every
+    // note that reads each text once (a streamed export).
+    QByteArray decodedCopy() const;
+    // Appends the program's form to out, converting into it without keeping a copy.
+    void appendDecodedTo(QByteArray& out) const;
+    // Whether the program's form has been made (or was given).
+    bool isDecoded() const { return isDecoded_; }
+    // The size of the program's form, without converting.
+    qsizetype decodedSize() const;
+
+    // The size of the stored form: the text without its carriage returns.
+    qsizetype storedSize() const;
+    // Appends the stored form (carriage returns left out) to out.
+    void appendStoredTo(std::vector<char>& out) const;
+    void appendStoredTo(QByteArray& out) const;
+
+    // Equal when the program's forms are, whichever form each holds.
+    friend bool operator==(const NoteText& a, const NoteText& b);
+
+private:
+    void decode() const;
+    qsizetype lineFeeds() const;
+    // The bytes whose carriage returns are left out to give the stored form.
+    const QByteArray& present() const { return isDecoded_ ? decoded_ : stored_; }
+
+    mutable QByteArray decoded_;
+    mutable QByteArray stored_;
+    mutable qsizetype lineFeeds_ = -1; // of stored_, counted when first asked
+    mutable bool isDecoded_ = true;
+};
+
+} // namespace brenmoor
