@@ -7,6 +7,7 @@
 
 #include "gui/commands.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -94,6 +95,42 @@ TEST_F(UndoKeysTest, EveryPlatformKeyUndoesInTheEditorAndTypingGoesOnWhereTheTex
         EXPECT_NE(entry->objectName(), QStringLiteral("edit-undo"));
     undo->trigger();
     EXPECT_EQ(shownText(), QStringLiteral("A one-line note\nfirst"));
+}
+
+TEST_F(UndoKeysTest, CutPasteAndMovesByKeyInTheTreeUndoByKeyWithTheirNamesInTheMenu)
+{
+    QAction* undo = window().action(command::Undo);
+    QApplication::setActiveWindow(&window());
+    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        view().setFocus();
+        QTest::keyClick(&view(), key, modifiers);
+        QCoreApplication::processEvents();
+    };
+    const int count = ws().document().visibleTree().count();
+    select("Client call");
+    press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(item("Client call"));
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Cut Branch"));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(item("Client call"));
+    EXPECT_EQ(ws().document().visibleTree().selectedItem(), item("Client call"));
+    EXPECT_EQ(ws().document().visibleTree().count(), count);
+
+    // The clipboard kept its copy: it pastes after the note that came back.
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ws().document().visibleTree().count(), count + 1);
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Paste After Current"));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ws().document().visibleTree().count(), count);
+
+    select("Client call");
+    const int row = item("Client call")->row();
+    press(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Move Branch Up"));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(item("Client call")->row(), row);
+    EXPECT_EQ(ws().document().visibleTree().selectedItem(), item("Client call"));
+    EXPECT_FALSE(ws().document().isModified());
 }
 
 TEST_F(UndoKeysTest, AStepUndoneOutOfViewSaysSoInTheStatusBar)
