@@ -12,13 +12,11 @@
 #include "tree/keyboard_moves.h"
 #include "tree/tree_clipboard.h"
 
-#include <QBuffer>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
+#include <vector>
 
 namespace brenmoor {
 namespace {
@@ -52,13 +50,6 @@ public:
     EditHistory& history() { return ws.document().history(); }
     void SetUp() override { ASSERT_TRUE(fx.load(kNotes)); }
 
-    QByteArray bytes()
-    {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(ws.WriteDatabaseTo(buffer, ws.document().path()));
-        return buffer.data();
-    }
     TreeItem* select(const QByteArray& title)
     {
         TreeItem* item = fx.find(ws.document().visibleTree(), title);
