@@ -70,29 +70,45 @@ int Workspace::filterCategory() const
 
 bool Workspace::Undo()
 {
-    EditHistory& history = document_.history();
-    const QString name = history.undoName();
-    if (!history.Undo())
-        return false;
-    tellIfOutOfView(true, name);
-    return true;
+    return replayStep(true);
 }
 
 bool Workspace::Redo()
 {
-    EditHistory& history = document_.history();
-    const QString name = history.redoName();
-    if (!history.Redo())
-        return false;
-    tellIfOutOfView(false, name);
-    return true;
+    return replayStep(false);
 }
 
-void Workspace::tellIfOutOfView(bool undone, const QString& name)
+bool Workspace::replayStep(bool undo)
 {
-    const QString line = StepNotice(document_, document_.history().replayedNotes(), undone, name);
+    EditHistory& history = document_.history();
+    if (undo ? !history.canUndo() : !history.canRedo())
+        return false;
+    const QString name = undo ? history.undoName() : history.redoName();
+    // Since the step was done the display may have parted notes it moves one under the
+    // other (a note moved into a private one, then hidden): the step is then replayed
+    // with every note in the visible tree, as a save sees them, and the refresh after
+    // it deals them out again. Otherwise it is replayed where the notes are, as done.
+    const bool gather = history.partedByDisplay(undo);
+    if (gather) {
+        const int filter = display_.filterIndex;
+        const bool hidden = display_.privateHidden;
+        display_.filterIndex = 0;
+        display_.privateHidden = false;
+        placingStep_ = true;
+        RefreshTree();
+        placingStep_ = false;
+        display_.filterIndex = filter;
+        display_.privateHidden = hidden;
+    }
+    if (!(undo ? history.Undo() : history.Redo())) {
+        if (gather)
+            RefreshTree(); // the display as it was
+        return false;
+    }
+    const QString line = StepNotice(document_, history.replayedNotes(), undo, name);
     if (!line.isEmpty())
         Q_EMIT notice(line);
+    return true;
 }
 
 void Workspace::SetModified(bool value)

@@ -184,7 +184,7 @@ Q_SIGNALS:
     void notice(const QString& line);
 
 private:
-    void tellIfOutOfView(bool undone, const QString& name);
+    bool replayStep(bool undo);
 
     NotesDocument document_;
     DisplayState display_;

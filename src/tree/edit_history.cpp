@@ -646,6 +646,24 @@ bool EditHistory::Redo()
     return true;
 }
 
+bool EditHistory::partedByDisplay(bool undo) const
+{
+    if (undo ? !canUndo() : !canRedo())
+        return false;
+    const EditStep& step = *steps_[size_t(undo ? index_ - 1 : index_)];
+    for (const Entry& entry : step.entries) {
+        if (entry.kind != Entry::Kind::Moved)
+            continue;
+        const qint32 parentId = undo ? entry.parentId : entry.newParentId;
+        NoteTree* tree = nullptr;
+        NoteTree* parentTree = nullptr;
+        if (parentId != 0 && findNote(entry.tree, entry.noteId, &tree) &&
+            findNote(entry.tree, parentId, &parentTree) && parentTree != tree)
+            return true;
+    }
+    return false;
+}
+
 void EditHistory::collectExpanded(const NoteTree& tree, const TreeItem* top,
                                   std::vector<std::pair<qint32, bool>>& states) const
 {

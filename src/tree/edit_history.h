@@ -126,6 +126,10 @@ public:
     // is then emptied).
     bool Undo();
     bool Redo();
+    // Whether the step Undo (or Redo) would replay moves a note under a parent that the
+    // display now keeps in another tree (hidden, or filtered out): the caller then shows
+    // every note for the replay.
+    bool partedByDisplay(bool undo) const;
     // The note ids of the notes the last replayed step concerns: those it inserted,
     // removed, moved or changed (not those it only renumbered among their siblings).
     // The ones it removed are gone; the others may be in any of the main trees.

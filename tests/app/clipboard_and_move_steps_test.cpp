@@ -295,5 +295,23 @@ TEST_F(ClipboardAndMoveSteps, AStepWhoseNotesTheDisplayLeavesOutSaysSoInTheStatu
     EXPECT_TRUE(fx.find(ws.document().privateTree(), "A1"));
 }
 
+TEST_F(ClipboardAndMoveSteps, AMoveUndoesAfterTheDisplayPartedItsNotes)
+{
+    // Into the private A1, then private notes hidden: A2 and A1 are out of the tree
+    // that holds A, and the undo still puts A2 back under A.
+    ASSERT_TRUE(select("A2"));
+    ASSERT_TRUE(moves.StepBranch(BranchStep::Indent));
+    hidePrivate();
+    EXPECT_EQ(outline(), "A+,B+(B1+(B1a)),C");
+    ASSERT_TRUE(ws.Undo());
+    EXPECT_EQ(outline(), "A+(A2),B+(B1+(B1a)),C");
+    EXPECT_EQ(fx.record(fx.find(ws.document().visibleTree(), "A2")).isPrivate, 0);
+    EXPECT_TRUE(ws.display().privateHidden);
+    EXPECT_TRUE(fx.find(ws.document().privateTree(), "A1"));
+    ASSERT_TRUE(ws.Redo());
+    EXPECT_EQ(outline(), "A+,B+(B1+(B1a)),C");
+    EXPECT_TRUE(history().canUndo());
+}
+
 } // namespace
 } // namespace brenmoor
