@@ -416,10 +416,56 @@ std::vector<std::pair<qint32, qint32>> EditHistory::childrenOf(int kind, qint32 
     };
     bool merged = parentId == 0;
     if (parentId == 0) {
-        for (int each : {kHolding, kVisible, kPrivate}) {
+        // A note at the top of a tree whose record names a parent stays at the top
+        // when the refresh does not find that parent: a hidden private branch whose
+        // parent is neither shown nor in a hidden branch before it, a lifted note
+        // whose parent is no private note, a note whose parent is gone.
+        // (gathered only once such a note is met: the usual top level has none)
+        std::unordered_map<qint32, bool> shown; // note id -> private
+        bool gathered = false;
+        const auto gather = [&] {
+            if (gathered)
+                return;
+            gathered = true;
+            for (int each : {kHolding, kVisible})
+                treeOfKind(each).forEach([&](TreeItem* item) {
+                    const NoteStore* store = treeOfKind(each).store();
+                    const qint32 slot = item->data();
+                    if (store && slot >= 0 && slot < store->size())
+                        shown.emplace(store->at(slot).noteId, store->at(slot).isPrivate == 1);
+                    return true;
+                });
+        };
+        for (int each : {kHolding, kVisible}) {
             const NoteTree& held = treeOfKind(each);
-            for (int row = 0; row < held.topLevelCount(); ++row)
-                add(held, held.topLevelItem(row));
+            for (int row = 0; row < held.topLevelCount(); ++row) {
+                const TreeItem* item = held.topLevelItem(row);
+                const qint32 named = ownParentOf(held, item);
+                if (named != 0)
+                    gather();
+                const auto found = shown.find(named);
+                NoteTree* holder = nullptr;
+                const bool privateParentHidden =
+                    named != 0 && found == shown.end() && findNote(kPrivate, named, &holder);
+                if (named == 0 || !(privateParentHidden || (found != shown.end() && found->second)))
+                    children.push_back(childEntry(held, item));
+            }
+        }
+        const NoteTree& hidden = document_.privateTree();
+        std::unordered_set<qint32> reattached;
+        for (int row = 0; row < hidden.topLevelCount(); ++row) {
+            const TreeItem* item = hidden.topLevelItem(row);
+            const qint32 named = ownParentOf(hidden, item);
+            if (named != 0)
+                gather();
+            if (named == 0 || (shown.count(named) == 0 && reattached.count(named) == 0))
+                children.push_back(childEntry(hidden, item));
+            const std::function<void(const TreeItem*)> mark = [&](const TreeItem* node) {
+                reattached.insert(noteIdOf(hidden, node));
+                for (int child = 0; child < node->childCount(); ++child)
+                    mark(node->child(child));
+            };
+            mark(item);
         }
     } else {
         for (int row = 0; row < tree->childCount(parent); ++row)
