@@ -77,9 +77,45 @@ QRect NoteTitleDelegate::textRect(const QStyleOptionViewItem& option)
     return text.adjusted(margin, 0, -margin, 0);
 }
 
+namespace {
+
+// Whether every letter of text is drawn by the font itself (no other font's glyphs, whose
+// heights would change the line's) and none steers the text's direction.
+bool PlainInFont(const QFontMetrics& metrics, const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x200b && u <= 0x200f) || (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069) ||
+            c.isSurrogate() || !metrics.inFont(c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 NoteTitleDelegate::Shown NoteTitleDelegate::LayOut(const QStyleOptionViewItem& option, const QString& title,
                                                    int width)
 {
+    // A long title elided at its end is laid out by its beginning when that alone is
+    // well wider than the room: the part elided away is never shaped, and the elided
+    // text is the same (it is measured from the start, and ends far before the cut).
+    constexpr qsizetype kBeginning = 256;
+    if (option.textElideMode == Qt::ElideRight && title.size() > kBeginning) {
+        const QFontMetrics metrics(option.font);
+        const QString beginning = title.left(kBeginning);
+        const std::shared_ptr<QTextLayout> layout = LayOutLine(option, beginning, width);
+        if (layout->lineCount() == 1 &&
+            layout->lineAt(0).naturalTextWidth() > width + 2 * metrics.maxWidth() &&
+            PlainInFont(metrics, title)) {
+            Shown shown;
+            shown.height = layout->boundingRect().height();
+            shown.text = metrics.elidedText(beginning, Qt::ElideRight, width);
+            shown.layout = LayOutLine(option, shown.text, width);
+            return shown;
+        }
+    }
+
     // The style's own test: the title on one line wider than the text's room.
     Shown shown;
     shown.text = title;

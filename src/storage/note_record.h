@@ -19,18 +19,20 @@ namespace brenmoor {
 // block as the slot it came from, and the block is released when the last record
 // referring to it goes away. Use duplicated() to give a new slot its own block.
 struct NoteRecord {
+    // The numbers first, then the arrays: no padding between them (a store holds
+    // thousands of records).
     qint32 inUse = 0;
-    QByteArray title;
     qint32 isPrivate = 0;
     qint32 isReadOnly = 0;
     qint32 category = 0;
     qint32 isPicture = 0;
-    QByteArray pictureData; // packed picture bytes; empty for a text note
     qint32 pictureWidth = 0;
     qint32 pictureHeight = 0;
     qint32 siblingOrder = 0;
     qint32 noteId = 0;
     qint32 parentId = 0;
+    QByteArray title;
+    QByteArray pictureData; // packed picture bytes; empty for a text note
 
     // The text in the program's form ("\r\n" line breaks), converted on first use.
     const QByteArray& text() const { return text_.decoded(); }

@@ -1,6 +1,7 @@
 #include "storage/note_text.h"
 
 #include "storage/line_breaks.h"
+#include "storage/shared_text_block.h"
 
 #include <cstring>
 #include <utility>
@@ -25,75 +26,83 @@ template <typename Run> void ForEachRunWithoutCr(const QByteArray& text, Run&& r
 
 } // namespace
 
-NoteText NoteText::FromStored(QByteArray stored)
+NoteText NoteText::FromStored(QByteArray stored, bool endsAtFirstZero)
 {
     NoteText text;
     if (stored.isEmpty()) {
-        text.decoded_ = QByteArray("", 0); // empty, not null, as a read text is
+        text.bytes_ = QByteArray("", 0); // empty, not null, as a read text is
         return text;
     }
-    text.stored_ = std::move(stored);
+    text.bytes_ = std::move(stored);
     text.isDecoded_ = false;
+    text.endsAtFirstZero_ = endsAtFirstZero;
     return text;
+}
+
+void NoteText::cutAtFirstZero() const
+{
+    endsAtFirstZero_ = false;
+    const char* begin = bytes_.constData();
+    if (const void* zero = std::memchr(begin, '\0', size_t(bytes_.size())))
+        bytes_ = ShareSlice(bytes_, begin, static_cast<const char*>(zero) - begin);
 }
 
 qsizetype NoteText::lineFeeds() const
 {
     if (lineFeeds_ < 0)
-        lineFeeds_ = CountLineFeeds(stored_.constData(), stored_.constData() + stored_.size());
+        lineFeeds_ = qint32(CountLineFeeds(bytes().constData(), bytes().constData() + bytes().size()));
     return lineFeeds_;
 }
 
 void NoteText::decode() const
 {
-    decoded_ = decodedCopy();
+    // The stored bytes are let go: the file image may go once no untouched note
+    // refers to it.
+    bytes_ = decodedCopy();
     isDecoded_ = true;
-    // The file image may go once no untouched note refers to it.
-    stored_ = QByteArray();
     lineFeeds_ = -1;
 }
 
 QByteArray NoteText::decodedCopy() const
 {
     if (isDecoded_)
-        return decoded_;
-    QByteArray out(stored_.size() + lineFeeds(), Qt::Uninitialized);
-    CopyWithCrBeforeLf(stored_.constData(), stored_.constData() + stored_.size(), out.data());
+        return bytes_;
+    QByteArray out(bytes().size() + lineFeeds(), Qt::Uninitialized);
+    CopyWithCrBeforeLf(bytes().constData(), bytes().constData() + bytes().size(), out.data());
     return out;
 }
 
 void NoteText::appendDecodedTo(QByteArray& out) const
 {
     if (isDecoded_) {
-        out += decoded_;
+        out += bytes_;
         return;
     }
     const qsizetype at = out.size();
     out.resize(at + decodedSize());
-    CopyWithCrBeforeLf(stored_.constData(), stored_.constData() + stored_.size(), out.data() + at);
+    CopyWithCrBeforeLf(bytes().constData(), bytes().constData() + bytes().size(), out.data() + at);
 }
 
 qsizetype NoteText::decodedSize() const
 {
-    return isDecoded_ ? decoded_.size() : stored_.size() + lineFeeds();
+    return isDecoded_ ? bytes().size() : bytes().size() + lineFeeds();
 }
 
 qsizetype NoteText::storedSize() const
 {
     // The program's form only adds carriage returns: both forms give the same count.
-    const QByteArray& bytes = present();
-    return bytes.size() - CountCarriageReturns(bytes.constData(), bytes.constData() + bytes.size());
+    return bytes().size() - CountCarriageReturns(bytes().constData(), bytes().constData() + bytes().size());
 }
 
 void NoteText::appendStoredTo(std::vector<char>& out) const
 {
-    ForEachRunWithoutCr(present(),
+    ForEachRunWithoutCr(bytes(),
                         [&out](const char* begin, const char* end) { out.insert(out.end(), begin, end); });
 }
 
 void NoteText::appendStoredTo(QByteArray& out) const
 {
-    ForEachRunWithoutCr(present(),
+    ForEachRunWithoutCr(bytes(),
                         [&out](const char* begin, const char* end) { out.append(begin, end - begin); });
 }
 
@@ -102,7 +111,7 @@ bool operator==(const NoteText& a, const NoteText& b)
     // Putting a carriage return before every line feed is one to one, so two stored
     // forms compare as their program's forms would.
     if (!a.isDecoded_ && !b.isDecoded_)
-        return a.stored_ == b.stored_;
+        return a.bytes() == b.bytes();
     return a.decodedCopy() == b.decodedCopy();
 }
 

@@ -20,16 +20,18 @@ class NoteText {
 public:
     NoteText() = default;
     // A text in the program's form.
-    NoteText(QByteArray text) : decoded_(std::move(text)) {}
+    NoteText(QByteArray text) : bytes_(std::move(text)) {}
     // A text as a file stores it; stored shares the file's bytes, which it keeps.
-    static NoteText FromStored(QByteArray stored);
+    // With endsAtFirstZero the text is the part of stored before its first zero
+    // byte (all of it when there is none), found when the text is first used.
+    static NoteText FromStored(QByteArray stored, bool endsAtFirstZero = false);
 
     // The program's form, converted on first use and kept from then on.
     const QByteArray& decoded() const
     {
         if (!isDecoded_)
             decode();
-        return decoded_;
+        return bytes_;
     }
     // The program's form without keeping a converted copy: for a pass over every
     // note that reads each text once (a streamed export).
@@ -52,14 +54,22 @@ public:
 
 private:
     void decode() const;
+    // The bytes, the stored form cut at its end first if that is still to be done.
+    const QByteArray& bytes() const
+    {
+        if (endsAtFirstZero_)
+            cutAtFirstZero();
+        return bytes_;
+    }
+    void cutAtFirstZero() const;
     qsizetype lineFeeds() const;
-    // The bytes whose carriage returns are left out to give the stored form.
-    const QByteArray& present() const { return isDecoded_ ? decoded_ : stored_; }
 
-    mutable QByteArray decoded_;
-    mutable QByteArray stored_;
-    mutable qsizetype lineFeeds_ = -1; // of stored_, counted when first asked
+    // The program's form once decoded, the stored form until then: leaving out the
+    // carriage returns of either gives the stored form.
+    mutable QByteArray bytes_;
+    mutable qint32 lineFeeds_ = -1; // of the stored form, counted when first asked
     mutable bool isDecoded_ = true;
+    mutable bool endsAtFirstZero_ = false;
 };
 
 } // namespace brenmoor

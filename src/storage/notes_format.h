@@ -72,12 +72,17 @@ struct RecordLayout {
     qsizetype titleSize = 0;
     const char* body = nullptr; // empty for a picture
     qsizetype bodySize = 0;
+    bool bodyRunsToFirstZero = false; // BodyEnd::LeftToTheReader: the body ends at its first zero byte
     qint32 pictureWidth = 0;
     qint32 pictureHeight = 0;
     const char* picture = nullptr;
     qsizetype pictureSize = 0;
 };
-RecordLayout LayOutRecord(const char* data, int size);
+// Whether LayOutRecord finds where a text note's body ends (its zero terminator) or
+// leaves the body running to the end of the record, for a reader that cuts it at its
+// first zero byte only when the body is needed (a load, where most bodies are not).
+enum class BodyEnd { Found, LeftToTheReader };
+RecordLayout LayOutRecord(const char* data, int size, BodyEnd bodyEnd = BodyEnd::Found);
 
 // The flags, depth, text (carriage returns removed) and terminator of a record,
 // followed for a picture by width, height and the picture bytes. Of flags only the

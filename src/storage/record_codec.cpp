@@ -55,7 +55,7 @@ quint32 RecordAttributes(const NoteRecord& note)
     return (note.isPrivate ? kAttrPrivate : 0u) | (quint32(note.category) & 0x0Fu);
 }
 
-RecordLayout LayOutRecord(const char* data, int size)
+RecordLayout LayOutRecord(const char* data, int size, BodyEnd bodyEnd)
 {
     RecordLayout layout;
     if (!data || size <= 0)
@@ -67,6 +67,22 @@ RecordLayout LayOutRecord(const char* data, int size)
 
     const char* text = data + std::min(size, kTextStart);
     const char* end = data + size;
+    if (bodyEnd == BodyEnd::LeftToTheReader && !(layout.flags & kFlagPicture)) {
+        // The title ends at the first line feed or zero byte; the body runs from that
+        // line feed to the end of the record and is cut at its first zero byte later.
+        const char* lineFeed = FindByte(text, end, '\n');
+        const char* zero = FindByte(text, lineFeed, '\0');
+        layout.title = text;
+        layout.titleSize = zero - text;
+        if (zero == lineFeed) {
+            layout.body = lineFeed;
+            layout.bodySize = end - lineFeed;
+            layout.bodyRunsToFirstZero = true;
+        } else {
+            layout.body = zero;
+        }
+        return layout;
+    }
     const StoredTextScan scan = ScanStoredText(text, end);
     const char* terminator = scan.terminator; // end when there is none
     const char* lineFeed = scan.firstLineFeed;

@@ -107,43 +107,23 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
     ReadNotesResult result;
     const int entryCount = qMax(0, pdb.entryCount);
 
-    // Where every record's parts lie, straight in the file image, and the room their
-    // titles take: they are copied into one block. A text stays where it is in the
-    // image until it is first needed (NoteText).
-    struct Located {
-        bool readable = false;
-        bool empty = true;
-        quint8 attributes = 0;
-        int category = 0;
-        RecordLayout layout;
-    };
-    std::vector<Located> located(static_cast<size_t>(entryCount));
+    // Every note straight from the file image: a text stays where it is in the image
+    // until it is first needed (NoteText). A title refers to the image only until all
+    // are known; they are then copied into one block (a title is read at once, by the
+    // tree), ending each with the terminator a copy of its own would have.
+    result.notes.reserve(size_t(entryCount));
     qsizetype room = 0;
+    int previousDepth = 0;
     for (int i = 0; i < entryCount; ++i) {
+        progress.stepIt();
         RecordView view;
-        Located& record = located[size_t(i)];
         // Only a resource database has records that cannot be read as notes; there is
         // nothing to place for them.
-        record.readable = PeekPdbRecord(pdb, i, view) == 0;
-        if (!record.readable)
+        if (PeekPdbRecord(pdb, i, view) != 0)
             continue;
-        record.attributes = quint8(view.flags);
-        record.category = view.category;
-        record.empty = !view.data || view.size <= 0;
-        if (record.empty)
-            continue;
-        record.layout = LayOutRecord(view.data, view.size);
-        room += record.layout.titleSize + 1;
-    }
-
-    SharedTextBlock block(room);
-    result.notes.reserve(size_t(entryCount));
-    int previousDepth = 0;
-    for (const Located& entry : located) {
-        progress.stepIt();
-        if (!entry.readable)
-            continue;
-        const RecordLayout& layout = entry.layout;
+        const bool empty = !view.data || view.size <= 0;
+        const RecordLayout layout =
+            empty ? RecordLayout() : LayOutRecord(view.data, view.size, BodyEnd::LeftToTheReader);
 
         StoredNote note;
         note.depth = PlaceableDepth(layout.depth, result.notes.empty(), previousDepth);
@@ -153,22 +133,31 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
         note.expanded = (layout.flags & kFlagExpanded) != 0;
 
         NoteRecord& record = note.record;
-        record.isPrivate = (quint32(entry.attributes) & kAttrPrivate) ? 1 : 0;
+        record.isPrivate = (quint32(view.flags) & kAttrPrivate) ? 1 : 0;
         record.isReadOnly = layout.isReadOnly ? 1 : 0;
         record.isPicture = layout.isPicture ? 1 : 0;
-        record.category = entry.category;
-        if (!entry.empty) {
-            record.title = block.copy(layout.title, layout.titleSize);
+        record.category = view.category;
+        if (!empty) {
+            record.title = QByteArray::fromRawData(layout.title, layout.titleSize); // copied below
+            room += layout.titleSize + 1;
             if (record.isPicture == 1) {
                 record.pictureWidth = layout.pictureWidth;
                 record.pictureHeight = layout.pictureHeight;
-                record.pictureData = QByteArray(layout.picture, layout.pictureSize);
+                // Shared with the image like a text; a change copies it out.
+                record.pictureData = ShareSlice(pdb.image, layout.picture, layout.pictureSize);
             } else {
-                record.setStoredText(
-                    NoteText::FromStored(ShareSlice(pdb.image, layout.body, layout.bodySize)));
+                record.setStoredText(NoteText::FromStored(ShareSlice(pdb.image, layout.body, layout.bodySize),
+                                                          layout.bodyRunsToFirstZero));
             }
         }
         result.notes.push_back(std::move(note));
+    }
+
+    SharedTextBlock block(room);
+    for (StoredNote& note : result.notes) {
+        QByteArray& title = note.record.title;
+        if (!title.isNull()) // an empty record has no title at all
+            title = block.copy(title.constData(), title.size());
     }
     return result;
 }
