@@ -28,20 +28,8 @@ Workspace::Workspace(Ui& ui, Profile& profile, ProgressSink& progress, QObject* 
         Q_EMIT modifiedChanged(modified);
     });
 
-    connect(&document_.history(), &EditHistory::stepApplied, this, [this](qint32 noteId) {
-        RefreshTree();
-        NoteTree& tree = document_.visibleTree();
-        if (TreeItem* item = noteId != 0 ? treeCommands_.FindByNoteId(tree, noteId, nullptr) : nullptr) {
-            // Selecting expands the ancestors, and expanded states are saved in the
-            // file: a note inside a collapsed branch is shown by the collapsed note
-            // above it, so that the replay leaves the states as the step did.
-            for (TreeItem* ancestor = item->parent(); ancestor; ancestor = ancestor->parent())
-                if (!ancestor->isExpanded())
-                    item = ancestor;
-            tree.selectItem(item);
-        }
-        ShowSelectedNote();
-    });
+    connect(&document_.history(), &EditHistory::stepApplied, this,
+            [this](qint32 noteId) { replayedNoteId_ = noteId; });
 
     // The note pane follows the visible tree's selection (it ignores it while the trees are busy).
     connect(&document_.visibleTree(), &NoteTree::selectionChanged, this, &Workspace::ShowSelectedNote);
@@ -65,12 +53,60 @@ int Workspace::filterCategory() const
 
 bool Workspace::Undo()
 {
-    return document_.history().Undo();
+    return Replay(true);
 }
 
 bool Workspace::Redo()
 {
-    return document_.history().Redo();
+    return Replay(false);
+}
+
+bool Workspace::Replay(bool undo)
+{
+    EditHistory& history = document_.history();
+    if (undo ? !history.canUndo() : !history.canRedo())
+        return false;
+    // A step replays over every note: the filter or the hiding may have moved its
+    // notes into other trees than they were in when it was recorded. The view is
+    // the user's and comes back afterwards.
+    const int filterIndex = display_.filterIndex;
+    const int filterSlot = filterIndex != 0 ? categories.displaySlot(filterIndex) : -1;
+    const bool privateHidden = display_.privateHidden;
+    const bool showAll = filterIndex != 0 || privateHidden || !document_.holdingTree().isEmpty() ||
+                         !document_.privateTree().isEmpty();
+    if (showAll) {
+        display_.filterIndex = 0;
+        display_.privateHidden = false;
+        RefreshTree();
+    }
+    replayedNoteId_ = 0;
+    const bool replayed = undo ? history.Undo() : history.Redo();
+    // The filter stays on the category it showed, wherever a replayed category
+    // change moved its entry ("ALL" when the category is gone).
+    int shownFilter = 0;
+    const auto& entries = categories.displayEntries();
+    for (size_t index = 1; index < entries.size() && filterSlot >= 0 && shownFilter == 0; ++index)
+        if (entries[index].entry && entries[index].entry->slot == filterSlot)
+            shownFilter = int(index);
+    display_.filterIndex = shownFilter;
+    display_.privateHidden = privateHidden;
+    if (display_.filterIndex != filterIndex)
+        Q_EMIT displayFilterChanged(display_.filterIndex);
+    RefreshTree();
+
+    NoteTree& tree = document_.visibleTree();
+    if (TreeItem* item =
+            replayedNoteId_ != 0 ? treeCommands_.FindByNoteId(tree, replayedNoteId_, nullptr) : nullptr) {
+        // Selecting expands the ancestors, and expanded states are saved in the
+        // file: a note inside a collapsed branch is shown by the collapsed note
+        // above it, so that the replay leaves the states as the step did.
+        for (TreeItem* ancestor = item->parent(); ancestor; ancestor = ancestor->parent())
+            if (!ancestor->isExpanded())
+                item = ancestor;
+        tree.selectItem(item);
+    }
+    ShowSelectedNote();
+    return replayed;
 }
 
 void Workspace::SetModified(bool value)

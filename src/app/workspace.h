@@ -181,6 +181,9 @@ Q_SIGNALS:
     void fatalError(int exitCode);
 
 private:
+    // Undo (true) or Redo over every note shown, the view restored afterwards.
+    bool Replay(bool undo);
+
     NotesDocument document_;
     DisplayState display_;
     TreeCommands treeCommands_;
@@ -199,6 +202,7 @@ private:
     int rememberedFilter_ = 0;
     qint32 rememberedNoteId_ = 0;
     bool rememberedHasNote_ = false;
+    qint32 replayedNoteId_ = 0; // the note the step just replayed concerns
     // The category block and lists in the undo history's steps (after both it keeps).
     CategoryHistoryState categoryHistory_{categories, document_, display_};
 };

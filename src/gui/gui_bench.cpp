@@ -1,4 +1,5 @@
-// The GUI's share of its costs, on generated databases:
+// The GUI's share of its costs, on generated databases (each figure the fastest of the
+// benchmark's runs, both sides of a ratio taken in the same run):
 //   full_vs_empty  start-up of the program to the main window shown, 10,000 and 65,535
 //                  notes / empty database (<= 3 at 65,535); BM_StartUpInProcess reports
 //                  the same without the process start (no target)
@@ -17,6 +18,7 @@
 #include "silent_ports.h"
 #include "storage/notes_format.h"
 #include "storage/sample_database.h"
+#include "yardstick.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -119,8 +121,13 @@ double secondsOf(const std::function<void()>& work)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-// The program itself, from exec to its main window painted (it then exits).
-double runProgram(const QString& database, const QString& configHome)
+// The program itself, from exec to its main window painted (it says so on its output)
+// and to its end after that.
+struct ProgramRun {
+    double shown = 0;
+    double ended = 0;
+};
+ProgramRun runProgram(const QString& database, const QString& configHome)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -129,30 +136,41 @@ double runProgram(const QString& database, const QString& configHome)
     environment.insert(QStringLiteral("BRENMOOR_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    return secondsOf([&] {
-        process.start(QStringLiteral(BRENMOOR_GUI_BINARY), {database});
-        if (!process.waitForFinished(60000) || process.exitCode() != 0)
-            qFatal("the program did not start and end");
-    });
+    ProgramRun run;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral(BRENMOOR_GUI_BINARY), {database});
+    while (!process.canReadLine()) {
+        if (!process.waitForReadyRead(60000))
+            qFatal("the program did not show its window");
+    }
+    run.shown = double(timer.nsecsElapsed()) / 1e9;
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qFatal("the program did not end");
+    run.ended = double(timer.nsecsElapsed()) / 1e9;
+    return run;
 }
 
+// Start-up as a process: to the window shown (the target) and to the end of the run.
 void BM_StartUpToMainWindow(benchmark::State& state)
 {
     Files& files = Files::instance();
     const QString& generated = files.withNotes(int(state.range(0)));
     const QString configHome = files.dir.filePath(QStringLiteral("config"));
-    double empty = 0, full = 0;
+    bench::Fastest empty, full, emptyEnded, fullEnded;
     for (auto _ : state) {
-        const double e = runProgram(files.empty, configHome);
-        const double f = runProgram(generated, configHome);
-        empty += e;
-        full += f;
-        state.SetIterationTime(f);
+        const ProgramRun e = runProgram(files.empty, configHome);
+        const ProgramRun f = runProgram(generated, configHome);
+        empty.add(e.shown);
+        full.add(f.shown);
+        emptyEnded.add(e.ended);
+        fullEnded.add(f.ended);
+        state.SetIterationTime(f.shown);
     }
-    const double n = double(state.iterations());
-    state.counters["empty_ms"] = empty / n * 1000;
-    state.counters["full_ms"] = full / n * 1000;
-    state.counters["full_vs_empty"] = full / empty;
+    state.counters["empty_ms"] = empty.seconds() * 1000;
+    state.counters["full_ms"] = full.seconds() * 1000;
+    state.counters["full_vs_empty"] = full.seconds() / empty.seconds();
+    state.counters["ended_vs_empty"] = fullEnded.seconds() / emptyEnded.seconds();
 }
 BENCHMARK(BM_StartUpToMainWindow)
     ->Arg(10000)
@@ -165,21 +183,20 @@ void BM_StartUpInProcess(benchmark::State& state)
 {
     Files& files = Files::instance();
     const QString& generated = files.withNotes(int(state.range(0)));
-    double empty = 0, full = 0;
+    bench::Fastest empty, full;
     for (auto _ : state) {
         Program program;
         const double e = secondsOf([&] { program.start(files.empty); });
         program.stop();
         const double f = secondsOf([&] { program.start(generated); });
         program.stop();
-        empty += e;
-        full += f;
+        empty.add(e);
+        full.add(f);
         state.SetIterationTime(f);
     }
-    const double n = double(state.iterations());
-    state.counters["empty_ms"] = empty / n * 1000;
-    state.counters["full_ms"] = full / n * 1000;
-    state.counters["full_vs_empty"] = full / empty;
+    state.counters["empty_ms"] = empty.seconds() * 1000;
+    state.counters["full_ms"] = full.seconds() * 1000;
+    state.counters["full_vs_empty"] = full.seconds() / empty.seconds();
 }
 BENCHMARK(BM_StartUpInProcess)
     ->Arg(10000)
@@ -200,25 +217,24 @@ void BM_DisplayFilterSwitch(benchmark::State& state)
     CoreAlone coreAlone(files.generated);
     Workspace& core = coreAlone.workspace;
 
-    double gui = 0, alone = 0;
+    bench::Fastest gui, alone;
     for (auto _ : state) {
         // "Business" and back to "ALL": both directions rebuild the whole tree.
-        double iteration = 0;
+        double guiBoth = 0, aloneBoth = 0;
         for (int index : {1, 0}) {
-            const double g = secondsOf([&] {
+            guiBoth += secondsOf([&] {
                 shown.SetDisplayFilter(index);
                 QCoreApplication::processEvents(); // the view lays out and paints
             });
-            alone += secondsOf([&] { core.SetDisplayFilter(index); });
-            gui += g;
-            iteration += g;
+            aloneBoth += secondsOf([&] { core.SetDisplayFilter(index); });
         }
-        state.SetIterationTime(iteration);
+        gui.add(guiBoth / 2);
+        alone.add(aloneBoth / 2);
+        state.SetIterationTime(guiBoth);
     }
-    const double n = double(state.iterations()) * 2;
-    state.counters["gui_ms"] = gui / n * 1000;
-    state.counters["core_ms"] = alone / n * 1000;
-    state.counters["gui_vs_core"] = gui / alone;
+    state.counters["gui_ms"] = gui.seconds() * 1000;
+    state.counters["core_ms"] = alone.seconds() * 1000;
+    state.counters["gui_vs_core"] = gui.seconds() / alone.seconds();
     program.stop();
 }
 BENCHMARK(BM_DisplayFilterSwitch)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
@@ -246,17 +262,16 @@ void BM_SaveWithWindowShown(benchmark::State& state)
             QCoreApplication::processEvents(); // whatever the window does after it
         });
     };
-    double gui = 0, alone = 0;
+    bench::Fastest gui, alone;
     for (auto _ : state) {
         const double g = saveOf(shown);
-        alone += saveOf(core);
-        gui += g;
+        alone.add(saveOf(core));
+        gui.add(g);
         state.SetIterationTime(g);
     }
-    const double n = double(state.iterations());
-    state.counters["gui_ms"] = gui / n * 1000;
-    state.counters["core_ms"] = alone / n * 1000;
-    state.counters["gui_vs_core"] = gui / alone;
+    state.counters["gui_ms"] = gui.seconds() * 1000;
+    state.counters["core_ms"] = alone.seconds() * 1000;
+    state.counters["gui_vs_core"] = gui.seconds() / alone.seconds();
     program.stop();
 }
 BENCHMARK(BM_SaveWithWindowShown)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();

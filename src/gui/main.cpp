@@ -14,6 +14,8 @@
 #include <QCommandLineParser>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 
 // The HotSync dialogs of a run without a user: both closed at once.
@@ -64,10 +66,13 @@ int main(int argc, char** argv)
     if (!app.start(commandLine.positionalArguments()))
         return 0;
     ui.setOwner(app.mainWindow());
-    // For start-up timings and smoke tests: end as soon as the window has been painted.
+    // For start-up timings and smoke tests: end as soon as the window has been painted,
+    // saying so first, so that a timing can stop there rather than after the exit.
     if (exitWhenShown) {
         QTimer::singleShot(0, &app, [&app] {
             app.mainWindow()->repaint();
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
             QApplication::exit(0);
         });
     }

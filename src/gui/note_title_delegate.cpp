@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
 #include <QWidget>
@@ -15,10 +16,47 @@ QStyle* StyleOf(const QStyleOptionViewItem& option)
     return option.widget ? option.widget->style() : QApplication::style();
 }
 
-// Texts the style would lay out on more than one line, or shorten by its variants,
-// are left to the style.
-bool SingleLine(const QString& title)
+int TextMargin(const QStyleOptionViewItem& option)
 {
+    return StyleOf(option)->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+}
+
+QTextOption OneLine(const QStyleOptionViewItem& option)
+{
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(option.direction);
+    textOption.setAlignment(QStyle::visualAlignment(option.direction, option.displayAlignment));
+    return textOption;
+}
+
+// Lays text out on one line of width, as the style does before it draws.
+std::shared_ptr<QTextLayout> LayOutLine(const QStyleOptionViewItem& option, const QString& text, int width)
+{
+    auto layout = std::make_shared<QTextLayout>(text, option.font);
+    layout->setTextOption(OneLine(option));
+    // The shaped glyphs are kept for drawing, not thrown away after the layout.
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout->endLayout();
+    return layout;
+}
+
+} // namespace
+
+NoteTitleDelegate::~NoteTitleDelegate() = default;
+
+bool NoteTitleDelegate::Cacheable(const QStyleOptionViewItem& option, const QString& title)
+{
+    if ((option.features & QStyleOptionViewItem::WrapText) || option.textElideMode == Qt::ElideNone)
+        return false;
+    // Texts the style would lay out on more than one line, or shorten by their
+    // variants, are left to it.
     for (const QChar c : title) {
         if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
             c.unicode() == 0x9c)
@@ -27,78 +65,133 @@ bool SingleLine(const QString& title)
     return true;
 }
 
-} // namespace
-
-void NoteTitleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                              const QModelIndex& index) const
-{
-    // As QStyledItemDelegate::paint, with the title already elided.
-    QStyleOptionViewItem shown = option;
-    initStyleOption(&shown, index);
-    if (!shown.text.isEmpty())
-        shown.text = shownTitle(shown, shown.text);
-    StyleOf(shown)->drawControl(QStyle::CE_ItemViewItem, &shown, painter, shown.widget);
-}
-
-int NoteTitleDelegate::textWidth(const QStyleOptionViewItem& option)
+QRect NoteTitleDelegate::textRect(const QStyleOptionViewItem& option)
 {
     // The text's rectangle is the rest of the row beside the icon; a one-letter text
     // gives it without laying out the title.
     QStyleOptionViewItem probe = option;
     probe.text = QStringLiteral("x");
     probe.showDecorationSelected = true;
-    const QStyle* style = StyleOf(option);
-    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &probe, option.widget);
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
-    return text.width() - 2 * margin;
+    const QRect text = StyleOf(option)->subElementRect(QStyle::SE_ItemViewItemText, &probe, option.widget);
+    const int margin = TextMargin(option);
+    return text.adjusted(margin, 0, -margin, 0);
 }
 
-QString NoteTitleDelegate::elide(const QStyleOptionViewItem& option, const QString& title, int width)
+namespace {
+
+// Whether every letter of text is drawn by the font itself (no other font's glyphs, whose
+// heights would change the line's) and none steers the text's direction.
+bool PlainInFont(const QFontMetrics& metrics, const QString& text)
 {
-    // The style's own test: the title laid out on one line wider than the text's room.
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
-    textOption.setTextDirection(option.direction);
-    textOption.setAlignment(QStyle::visualAlignment(option.direction, option.displayAlignment));
-    QTextLayout layout(title, option.font);
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) {
-        layout.endLayout();
-        return title;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x200b && u <= 0x200f) || (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069) ||
+            c.isSurrogate() || !metrics.inFont(c))
+            return false;
     }
-    line.setLineWidth(width);
-    line.setPosition(QPointF(0, 0));
-    const bool tooWide = line.naturalTextWidth() > width;
-    layout.endLayout();
-    if (!tooWide)
-        return title;
-    return QFontMetrics(option.font).elidedText(title, option.textElideMode, width);
+    return true;
+}
+
+} // namespace
+
+NoteTitleDelegate::Shown NoteTitleDelegate::LayOut(const QStyleOptionViewItem& option, const QString& title,
+                                                   int width)
+{
+    // A long title elided at its end is laid out by its beginning when that alone is
+    // well wider than the room: the part elided away is never shaped, and the elided
+    // text is the same (it is measured from the start, and ends far before the cut).
+    constexpr qsizetype kBeginning = 256;
+    if (option.textElideMode == Qt::ElideRight && title.size() > kBeginning) {
+        const QFontMetrics metrics(option.font);
+        const QString beginning = title.left(kBeginning);
+        const std::shared_ptr<QTextLayout> layout = LayOutLine(option, beginning, width);
+        if (layout->lineCount() == 1 &&
+            layout->lineAt(0).naturalTextWidth() > width + 2 * metrics.maxWidth() &&
+            PlainInFont(metrics, title)) {
+            Shown shown;
+            shown.height = layout->boundingRect().height();
+            shown.text = metrics.elidedText(beginning, Qt::ElideRight, width);
+            shown.layout = LayOutLine(option, shown.text, width);
+            return shown;
+        }
+    }
+
+    // The style's own test: the title on one line wider than the text's room.
+    Shown shown;
+    shown.text = title;
+    shown.layout = LayOutLine(option, title, width);
+    shown.height = shown.layout->boundingRect().height();
+    if (shown.layout->lineCount() != 1 || !(shown.layout->lineAt(0).naturalTextWidth() > width))
+        return shown;
+    shown.text = QFontMetrics(option.font).elidedText(title, option.textElideMode, width);
+    shown.layout = LayOutLine(option, shown.text, width);
+    return shown;
+}
+
+const NoteTitleDelegate::Shown* NoteTitleDelegate::shownFor(const QStyleOptionViewItem& option,
+                                                            const QString& title, int width) const
+{
+    if (!Cacheable(option, title) || width <= 0)
+        return nullptr;
+    const int alignment = int(option.displayAlignment);
+    if (option.font != font_ || option.textElideMode != elideMode_ || option.direction != direction_ ||
+        alignment != alignment_) {
+        shown_.clear();
+        font_ = option.font;
+        elideMode_ = option.textElideMode;
+        direction_ = option.direction;
+        alignment_ = alignment;
+    }
+    Key key{width, title};
+    if (auto found = shown_.constFind(key); found != shown_.constEnd())
+        return &*found;
+    if (shown_.size() >= kMaxCached)
+        shown_.clear();
+    return &*shown_.insert(std::move(key), LayOut(option, title, width));
 }
 
 QString NoteTitleDelegate::shownTitle(const QStyleOptionViewItem& option, const QString& title) const
 {
-    if ((option.features & QStyleOptionViewItem::WrapText) || option.textElideMode == Qt::ElideNone ||
-        !SingleLine(title))
-        return title;
-    if (option.font != font_ || option.textElideMode != elideMode_ || option.direction != direction_) {
-        elided_.clear();
-        font_ = option.font;
-        elideMode_ = option.textElideMode;
-        direction_ = option.direction;
+    const Shown* shown = shownFor(option, title, textRect(option).width());
+    return shown ? shown->text : title;
+}
+
+void NoteTitleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const
+{
+    QStyleOptionViewItem row = option;
+    initStyleOption(&row, index);
+    QStyle* style = StyleOf(row);
+    const QRect room = textRect(row);
+    const Shown* shown = row.text.isEmpty() ? nullptr : shownFor(row, row.text, room.width());
+    // Only a row whose text fills the rest of it (full-row selection) and is not being
+    // edited has its text where the probe put it.
+    if (!shown || !row.showDecorationSelected || (row.state & QStyle::State_Editing)) {
+        if (shown)
+            row.text = shown->text;
+        style->drawControl(QStyle::CE_ItemViewItem, &row, painter, row.widget);
+        return;
     }
-    const int width = textWidth(option);
-    if (width <= 0)
-        return title;
-    Key key{width, title};
-    if (auto found = elided_.constFind(key); found != elided_.constEnd())
-        return *found;
-    if (elided_.size() >= kMaxCached)
-        elided_.clear();
-    QString shown = elide(option, title, width);
-    elided_.insert(std::move(key), shown);
-    return shown;
+
+    // The row as the style draws it, without its text; then the text where and as the
+    // style draws it (its colour, the rectangle of the row as the clip).
+    const QStyleOptionViewItem full = row;
+    row.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &row, painter, row.widget);
+
+    QPalette::ColorGroup group = (full.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(full.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    const QPalette::ColorRole role =
+        (full.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+    // Placed by the height of the title's own layout, as the style places it.
+    const QRect aligned = QStyle::alignedRect(Qt::LayoutDirectionAuto, full.displayAlignment,
+                                              QSizeF(room.width(), shown->height).toSize(), room);
+    painter->save();
+    painter->setClipRect(full.rect);
+    painter->setPen(full.palette.color(group, role));
+    shown->layout->draw(painter, QPointF(room.x(), aligned.top()));
+    painter->restore();
 }
 
 } // namespace brenmoor

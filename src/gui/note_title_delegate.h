@@ -1,14 +1,21 @@
 #pragma once
 
-// Paints the titles of the note tree as Qt's own item delegate does, but elides each
-// title once per row width and font: laying out and eliding a title of up to 2,000
-// characters at every paint was most of the cost of showing a rebuilt tree. The style
-// then draws the short, already elided text, which it leaves as it is, so the rows
-// look exactly as before. Sizes, editors and everything else stay Qt's.
+// Paints the titles of the note tree as Qt's own item delegate does, but lays out and
+// elides each title once per row width and font, not at every paint: shaping titles
+// of up to 2,000 characters again for every row painted was most of the cost of
+// showing a rebuilt tree. The style draws the row without its text (background, icon,
+// focus), and the text is then drawn from the kept layout where the style would draw
+// it, so the rows look exactly as before. Rows the style would lay out otherwise
+// (several lines, an edit in progress) are left to it, with the title elided ahead.
+// Sizes, editors and everything else stay Qt's.
 
 #include <QFont>
 #include <QHash>
 #include <QStyledItemDelegate>
+
+#include <memory>
+
+class QTextLayout;
 
 namespace brenmoor {
 
@@ -16,6 +23,7 @@ class NoteTitleDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    ~NoteTitleDelegate() override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -24,14 +32,15 @@ public:
     // fits or cannot be elided ahead of the style (several lines), else its elided
     // form. Computed once per title, width and font.
     QString shownTitle(const QStyleOptionViewItem& option, const QString& title) const;
-    // Titles elided so far (for tests).
-    int cachedTitles() const { return int(elided_.size()); }
+    // Titles laid out so far (for tests).
+    int cachedTitles() const { return int(shown_.size()); }
 
 private:
-    // The width the style gives the text of a row of this option.
-    static int textWidth(const QStyleOptionViewItem& option);
-    static QString elide(const QStyleOptionViewItem& option, const QString& title, int width);
-
+    struct Shown {
+        QString text;                        // the title, or its elided form
+        std::shared_ptr<QTextLayout> layout; // text laid out on one line of the width
+        qreal height = 0;                    // the title's own layout height
+    };
     struct Key {
         int width = 0;
         QString title;
@@ -44,11 +53,21 @@ private:
             return qHashMulti(seed, key.width, key.title);
         }
     };
+
+    // The room the style gives the text of a row of this option (its rectangle without
+    // the margins), found without laying out the title.
+    static QRect textRect(const QStyleOptionViewItem& option);
+    static bool Cacheable(const QStyleOptionViewItem& option, const QString& title);
+    // The laid-out title for the option's row, null when the style is to lay it out.
+    const Shown* shownFor(const QStyleOptionViewItem& option, const QString& title, int width) const;
+    static Shown LayOut(const QStyleOptionViewItem& option, const QString& title, int width);
+
     static constexpr qsizetype kMaxCached = 4096;
-    mutable QHash<Key, QString> elided_;
+    mutable QHash<Key, Shown> shown_;
     mutable QFont font_;
     mutable int elideMode_ = -1;
     mutable int direction_ = -1;
+    mutable int alignment_ = -1;
 };
 
 } // namespace brenmoor

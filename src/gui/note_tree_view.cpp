@@ -128,7 +128,10 @@ void NoteTreeView::followSelection(TreeItem* current)
     syncing_ = true;
     if (index.isValid()) {
         setCurrentIndex(index);
-        scrollTo(index);
+        // A hidden view scrolls to its current item when it is shown: laying out every
+        // row now, for each rebuild of a load, would be work thrown away.
+        if (isVisible())
+            scrollTo(index);
     } else {
         selectionModel()->clear();
     }
@@ -156,6 +159,17 @@ void NoteTreeView::expandShown(TreeItem* item)
 
 void NoteTreeView::applyExpandedStates()
 {
+    // A hidden view (the load at start-up rebuilds the tree before the window shows, and
+    // again to hide private notes) opens its items once, when it is shown.
+    if (!isVisible()) {
+        expandOnShow_ = true;
+        followSelection(tree_.selectedItem());
+        return;
+    }
+    expandOnShow_ = false;
+    // With a layout pending (as after a reset) an item opens by being noted, not by
+    // inserting its rows into the laid-out ones, which grows with the rows shown.
+    scheduleDelayedItemsLayout();
     // Only the items that can be seen open: one below a collapsed item opens when that
     // one does. Expanding every item of a large tree was most of a rebuild's cost.
     syncing_ = true;
@@ -163,6 +177,14 @@ void NoteTreeView::applyExpandedStates()
         expandShown(tree_.topLevelItem(row));
     syncing_ = false;
     followSelection(tree_.selectedItem());
+}
+
+bool NoteTreeView::event(QEvent* event)
+{
+    // Before the view scrolls to its current item on being shown.
+    if (event->type() == QEvent::Show && expandOnShow_)
+        applyExpandedStates();
+    return QTreeView::event(event);
 }
 
 void NoteTreeView::followFirstVisible(TreeItem* item)

@@ -82,6 +82,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
@@ -122,6 +123,7 @@ private:
     bool leftPressed_ = false;
     QPoint pressPos_;
     bool syncing_ = false;              // applying the core's state to the view
+    bool expandOnShow_ = false;         // expanded states still to apply, once shown
     QPersistentModelIndex editedIndex_; // the title being edited in place
 };
 

@@ -24,9 +24,15 @@ int compareOrders(qint32 a, qint32 b)
 
 void TreeCommands::RenumberChildren(NoteTree& tree, TreeItem* parent)
 {
+    // A note shown here while its own parent is a hidden private note (lifted) keeps
+    // its order: it counts among that parent's children, where it goes back.
+    const bool mainTree = tree.store() == &document_.mainStore();
+    const qint32 parentId = parent && mainTree ? document_.recordOf(tree, parent).noteId : 0;
     const int count = tree.childCount(parent);
     for (int row = 0; row < count; ++row) {
         TreeItem* child = tree.childAt(parent, row);
+        if (mainTree && document_.recordOf(tree, child).parentId != parentId)
+            continue;
         document_.SetSiblingOrder(tree, child, 16 * (row + 1));
     }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace brenmoor {
@@ -43,18 +44,18 @@ struct EditHistory::Entry {
     Kind kind = Kind::Changed;
     int tree = kVisible;
     qint32 noteId = 0;
-    qint32 parentId = 0;    // the parent (the old one of a move); 0: the top level
-    qint32 newParentId = 0; // a move's new parent
-    Branch branch;          // Inserted, Removed
-    NoteRecord before;      // Changed
+    qint32 parentId = 0;      // the parent (the old one of a move); 0: the top level
+    qint32 shownParentId = 0; // Removed: the note it was shown under (a lifted note's differs)
+    qint32 newParentId = 0;   // a move's new parent
+    Branch branch;            // Inserted, Removed
+    NoteRecord before;        // Changed
     NoteRecord after;
     std::vector<std::pair<qint32, bool>> expanded; // Moved: the branch's states before
 };
 
 // The children of one parent, by note id with their sibling orders, before and after
-// the step. The orders are kept as they were, not renumbered: a hidden private sibling
-// in the private tree keeps its own, and only the exact values keep it in its place
-// among the shown ones when the two are merged again.
+// the step, in the order a save writes them: hidden private siblings and branches the
+// Display filter leaves out (in the other trees) included.
 struct EditHistory::ChildOrder {
     int tree = kVisible;
     qint32 parentId = 0;
@@ -164,8 +165,7 @@ void EditHistory::EndEdit()
         if (order.parentId != 0 && !parent)
             continue;
         order.expandedAfter = parent && parent->isExpanded();
-        for (int row = 0; row < tree->childCount(parent); ++row)
-            order.after.push_back(childEntry(*tree, tree->childAt(parent, row)));
+        order.after = childrenOf(order.tree, order.parentId);
     }
     step->nextNoteIdAfter = document_.nextNoteId();
     step->selectedAfter = selectedNoteId();
@@ -289,6 +289,16 @@ qint32 EditHistory::noteIdOf(const NoteTree& tree, const TreeItem* item) const
     return item ? document_.recordOf(tree, item).noteId : 0;
 }
 
+qint32 EditHistory::ownParentOf(const NoteTree& tree, const TreeItem* item) const
+{
+    // A note of the database names its parent in its record, also where the view
+    // shows it elsewhere (a note lifted out of a hidden private parent, a hidden
+    // private branch at the top of privateTree).
+    if (&tree == &document_.clipboardTree())
+        return noteIdOf(tree, item->parent());
+    return document_.recordOf(tree, item).parentId;
+}
+
 qint32 EditHistory::selectedNoteId() const
 {
     const NoteTree& tree = document_.visibleTree();
@@ -352,20 +362,87 @@ bool EditHistory::restoreBranch(NoteTree& tree, TreeItem* parent, const Branch& 
     return true;
 }
 
-void EditHistory::captureOrder(EditStep& step, const NoteTree& tree, const TreeItem* parent, bool /*after*/)
+void EditHistory::captureOrder(EditStep& step, const NoteTree& tree, const TreeItem* parent)
 {
-    const int kind = treeKind(tree);
-    const qint32 parentId = noteIdOf(tree, parent);
+    captureOrder(step, treeKind(tree), noteIdOf(tree, parent));
+}
+
+void EditHistory::captureOrder(EditStep& step, int kind, qint32 parentId)
+{
+    const bool clipboard = kind == kClipboard;
     for (const ChildOrder& order : step.orders)
-        if (order.parentId == parentId && (parentId != 0 || order.tree == kind))
+        if (order.parentId == parentId && (order.tree == kClipboard) == clipboard)
             return;
     ChildOrder order;
     order.tree = kind;
     order.parentId = parentId;
+    NoteTree* tree = nullptr;
+    const TreeItem* parent = findNote(kind, parentId, &tree);
     order.expandedBefore = parent && parent->isExpanded();
-    for (int row = 0; row < tree.childCount(parent); ++row)
-        order.before.push_back(childEntry(tree, tree.childAt(parent, row)));
+    order.before = childrenOf(kind, parentId);
     step.orders.push_back(std::move(order));
+}
+
+std::vector<std::pair<qint32, qint32>> EditHistory::childrenOf(int kind, qint32 parentId) const
+{
+    std::vector<std::pair<qint32, qint32>> children;
+    NoteTree* tree = nullptr;
+    const TreeItem* parent = findNote(kind, parentId, &tree);
+    if (parentId != 0 && !parent)
+        return children;
+    if (kind == kClipboard) {
+        for (int row = 0; row < tree->childCount(parent); ++row)
+            children.push_back(childEntry(*tree, tree->childAt(parent, row)));
+        return children;
+    }
+    // The order a save writes them in. The display refresh that shows every note
+    // gathers the notes below the parent from wherever the view put them: the
+    // branches the Display filter left out (holdingTree) and the shown ones, then
+    // the hidden private branches (privateTree), then the notes lifted out of a
+    // hidden private parent to be shown under a visible ancestor; and it sorts them
+    // by sibling order, the top level always and a parent below it when notes come
+    // back to it.
+    const auto add = [&](const NoteTree& held, const TreeItem* item) {
+        const NoteStore* store = held.store();
+        const qint32 slot = item->data();
+        if (!store || slot < 0 || slot >= store->size())
+            return;
+        const NoteRecord& record = store->at(slot);
+        if (record.parentId == parentId)
+            children.emplace_back(record.noteId, record.siblingOrder);
+    };
+    bool merged = parentId == 0;
+    if (parentId == 0) {
+        for (int each : {kHolding, kVisible, kPrivate}) {
+            const NoteTree& held = treeOfKind(each);
+            for (int row = 0; row < held.topLevelCount(); ++row)
+                add(held, held.topLevelItem(row));
+        }
+    } else {
+        for (int row = 0; row < tree->childCount(parent); ++row)
+            add(*tree, tree->childAt(parent, row));
+        const size_t own = children.size();
+        const NoteTree& hidden = document_.privateTree();
+        // Only hidden private notes take notes out of their parents.
+        if (hidden.isEmpty())
+            return children;
+        if (tree != &hidden)
+            for (int row = 0; row < hidden.topLevelCount(); ++row)
+                add(hidden, hidden.topLevelItem(row));
+        for (int each : {kHolding, kVisible}) {
+            const NoteTree& held = treeOfKind(each);
+            held.forEach([&](TreeItem* item) {
+                if (item->parent() != parent)
+                    add(held, item);
+                return true;
+            });
+        }
+        merged = children.size() > own;
+    }
+    if (merged)
+        std::stable_sort(children.begin(), children.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    return children;
 }
 
 void EditHistory::applyOrders(const EditStep& step, bool after)
@@ -376,9 +453,17 @@ void EditHistory::applyOrders(const EditStep& step, bool after)
         if (order.parentId != 0 && !parent)
             continue;
         const std::vector<std::pair<qint32, qint32>>& ids = after ? order.after : order.before;
+        // The notes take the order of the list, numbered afresh wherever the view
+        // shows them, so that the next merge of the trees puts each back in its place.
         std::unordered_map<qint32, int> rank;
-        for (size_t at = 0; at < ids.size(); ++at)
+        for (size_t at = 0; at < ids.size(); ++at) {
             rank.emplace(ids[at].first, int(at));
+            NoteTree* holder = nullptr;
+            if (TreeItem* child = findNote(order.tree, ids[at].first, &holder))
+                document_.SetSiblingOrder(*holder, child, qint32(16 * (at + 1)));
+        }
+        // The rows follow; a note shown here that the list does not know (lifted out
+        // of a hidden parent) goes last and keeps its order.
         const NoteStore* store = tree->store();
         const auto rankOf = [&](qint32 slot) {
             const auto found = rank.find(store->get(slot).noteId);
@@ -389,17 +474,6 @@ void EditHistory::applyOrders(const EditStep& step, bool after)
             const int rankB = rankOf(b);
             return rankA < rankB ? -1 : (rankA > rankB ? 1 : 0);
         });
-        // The sibling orders they had; a child the step did not know follows the one
-        // before it.
-        qint32 previous = 0;
-        for (int row = 0; row < tree->childCount(parent); ++row) {
-            TreeItem* child = tree->childAt(parent, row);
-            const auto found = rank.find(noteIdOf(*tree, child));
-            const qint32 siblingOrder =
-                found != rank.end() ? ids[size_t(found->second)].second : previous + 1;
-            document_.SetSiblingOrder(*tree, child, siblingOrder);
-            previous = siblingOrder;
-        }
         if (parent)
             tree->setExpanded(parent, after ? order.expandedAfter : order.expandedBefore);
     }
@@ -414,27 +488,28 @@ void EditHistory::noteInserted(NoteTree& tree, TreeItem* item)
     entry.tree = treeKind(tree);
     entry.branch = captureBranch(tree, item);
     entry.noteId = entry.branch.record.noteId;
-    entry.parentId = noteIdOf(tree, item->parent());
+    entry.parentId = ownParentOf(tree, item);
     current_->entries.push_back(std::move(entry));
 }
 
 void EditHistory::childrenAboutToChange(const NoteTree& tree, const TreeItem* parent)
 {
     if (current_ && !replaying_ && passive_ == 0)
-        captureOrder(*current_, tree, parent, false);
+        captureOrder(*current_, tree, parent);
 }
 
 void EditHistory::branchAboutToBeRemoved(NoteTree& tree, TreeItem* item)
 {
     if (!accepts(tree))
         return;
-    captureOrder(*current_, tree, item->parent(), false);
+    captureOrder(*current_, treeKind(tree), ownParentOf(tree, item));
     Entry entry;
     entry.kind = Entry::Kind::Removed;
     entry.tree = treeKind(tree);
     entry.branch = captureBranch(tree, item);
     entry.noteId = entry.branch.record.noteId;
-    entry.parentId = noteIdOf(tree, item->parent());
+    entry.parentId = ownParentOf(tree, item);
+    entry.shownParentId = noteIdOf(tree, item->parent());
     current_->entries.push_back(std::move(entry));
 }
 
@@ -447,7 +522,7 @@ void EditHistory::recordChanged(const NoteTree& tree, const TreeItem* item, cons
         return;
     const int kind = treeKind(tree);
     if (before.siblingOrder != after.siblingOrder)
-        captureOrder(*current_, tree, item->parent(), false);
+        captureOrder(*current_, kind, ownParentOf(tree, item));
     // Successive changes of one note (its text, then its title) make one entry.
     if (!current_->entries.empty()) {
         Entry& last = current_->entries.back();
@@ -470,13 +545,13 @@ void EditHistory::branchAboutToMove(NoteTree& tree, TreeItem* item, TreeItem* ne
 {
     if (!accepts(tree))
         return;
-    captureOrder(*current_, tree, item->parent(), false);
-    captureOrder(*current_, tree, newParent, false);
+    captureOrder(*current_, treeKind(tree), ownParentOf(tree, item));
+    captureOrder(*current_, tree, newParent);
     Entry entry;
     entry.kind = Entry::Kind::Moved;
     entry.tree = treeKind(tree);
     entry.noteId = noteIdOf(tree, item);
-    entry.parentId = noteIdOf(tree, item->parent());
+    entry.parentId = ownParentOf(tree, item);
     entry.newParentId = noteIdOf(tree, newParent);
     const std::function<void(const TreeItem*)> collect = [&](const TreeItem* node) {
         entry.expanded.emplace_back(noteIdOf(tree, node), node->isExpanded());
@@ -489,6 +564,7 @@ void EditHistory::branchAboutToMove(NoteTree& tree, TreeItem* item, TreeItem* ne
 
 bool EditHistory::apply(EditStep& step, bool undo)
 {
+    std::unordered_set<qint32> gone; // notes removed by this replay
     const auto replayOne = [&](const Entry& entry) {
         NoteTree* tree = nullptr;
         const bool restores = (entry.kind == Entry::Kind::Removed) == undo;
@@ -497,13 +573,25 @@ bool EditHistory::apply(EditStep& step, bool undo)
         case Entry::Kind::Removed: {
             if (restores) {
                 TreeItem* parent = findNote(entry.tree, entry.parentId, &tree);
-                if (entry.parentId != 0 && !parent)
+                // A note lifted out of a hidden private parent comes back where it was
+                // shown when its parent is restored after it; the next display refresh
+                // returns it to its parent.
+                if (entry.parentId != 0 && !parent && entry.shownParentId != entry.parentId)
+                    parent = findNote(entry.tree, entry.shownParentId, &tree);
+                if (entry.parentId != 0 && !parent && entry.shownParentId != 0)
                     return false;
                 return restoreBranch(*tree, parent, entry.branch);
             }
             TreeItem* item = findNote(entry.tree, entry.noteId, &tree);
+            // A lifted note shown again below its parent went with the parent's branch.
             if (!item)
-                return false;
+                return gone.count(entry.noteId) > 0;
+            const std::function<void(const TreeItem*)> collect = [&](const TreeItem* node) {
+                gone.insert(noteIdOf(*tree, node));
+                for (int row = 0; row < node->childCount(); ++row)
+                    collect(node->child(row));
+            };
+            collect(item);
             document_.RemoveBranch(*tree, item);
             return true;
         }
@@ -528,15 +616,27 @@ bool EditHistory::apply(EditStep& step, bool undo)
             TreeItem* parent = findNote(entry.tree, parentId, &parentTree);
             if (parentId != 0 && (!parent || parentTree != tree))
                 return false;
+            // The move re-creates the items, collapsed. Notes of the branch that were
+            // hidden when the step was recorded did not move with it then and keep
+            // their states; on undo every note gets its old state back.
+            std::vector<std::pair<qint32, bool>> states;
+            const std::function<void(const TreeItem*)> collect = [&](const TreeItem* node) {
+                states.emplace_back(noteIdOf(*tree, node), node->isExpanded());
+                for (int row = 0; row < node->childCount(); ++row)
+                    collect(node->child(row));
+            };
+            collect(item);
             TreeItem* moved = document_.MoveBranch(*tree, item, parent);
             if (!moved)
                 return false;
-            if (undo) {
-                for (const auto& [noteId, expanded] : entry.expanded) {
-                    NoteTree* holder = nullptr;
-                    if (TreeItem* node = findNote(entry.tree, noteId, &holder))
-                        holder->setExpanded(node, expanded);
-                }
+            std::unordered_map<qint32, bool> recorded(entry.expanded.begin(), entry.expanded.end());
+            for (const auto& [noteId, expanded] : states) {
+                const auto found = recorded.find(noteId);
+                if (found != recorded.end() && !undo)
+                    continue;
+                NoteTree* holder = nullptr;
+                if (TreeItem* node = findNote(entry.tree, noteId, &holder))
+                    holder->setExpanded(node, found != recorded.end() ? found->second : expanded);
             }
             return true;
         }

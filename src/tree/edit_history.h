@@ -154,12 +154,18 @@ private:
     NoteTree& treeOfKind(int kind) const;
     qint32 noteIdOf(const NoteTree& tree, const TreeItem* item) const;
     qint32 selectedNoteId() const;
+    // The note ids and sibling orders of the notes below parentId (0: the top level),
+    // in the order a save writes them, wherever the view shows them.
+    std::vector<std::pair<qint32, qint32>> childrenOf(int kind, qint32 parentId) const;
+    // The note item's record names as its parent (the shown parent in the clipboard).
+    qint32 ownParentOf(const NoteTree& tree, const TreeItem* item) const;
     // A child's note id and sibling order.
     std::pair<qint32, qint32> childEntry(const NoteTree& tree, const TreeItem* item) const;
     TreeItem* findNote(int kind, qint32 noteId, NoteTree** tree) const;
     Branch captureBranch(const NoteTree& tree, const TreeItem* item) const;
     bool restoreBranch(NoteTree& tree, TreeItem* parent, const Branch& branch);
-    void captureOrder(EditStep& step, const NoteTree& tree, const TreeItem* parent, bool after);
+    void captureOrder(EditStep& step, const NoteTree& tree, const TreeItem* parent);
+    void captureOrder(EditStep& step, int kind, qint32 parentId);
     void applyOrders(const EditStep& step, bool after);
     bool apply(EditStep& step, bool undo);
     void trim();

@@ -28,7 +28,9 @@ void ReturnLiftedNotes(NoteTree& tree, const NoteStore& store, std::vector<TreeI
         byNoteId.emplace(record->noteId, item);
         const NoteRecord* parent = RecordOf(store, item->parent());
         const qint32 actualParentId = parent ? parent->noteId : 0;
-        if (record->isPrivate == 0 && record->parentId != 0 && record->parentId != actualParentId)
+        // A lifted note may have turned private since (its shown parent's branch was
+        // made private): it still belongs below its own parent.
+        if (record->parentId != 0 && record->parentId != actualParentId)
             lifted.push_back(item);
         return true;
     });

@@ -230,16 +230,48 @@ TEST_F(EditHistoryTest, TheHistoryIsBoundedByStepsAndBytesDroppingTheOldest)
         ws.document().SetText(tree, c, big + QByteArray::number(step));
     }
     EXPECT_LE(history().bytes(), EditHistory::kMaxBytes);
-    EXPECT_LT(history().count(), 12);
-    EXPECT_GE(history().count(), 1);
+    const int kept = history().count();
+    EXPECT_LT(kept, 12);
+    EXPECT_GE(kept, 1);
+    // The oldest went first: undoing every kept step ends at the text before the
+    // oldest of them, and the saved point went with the dropped ones.
+    for (int step = 0; step < kept; ++step)
+        ASSERT_TRUE(ws.Undo());
+    EXPECT_FALSE(history().canUndo());
+    EXPECT_EQ(fx.record(c).text(), big + QByteArray::number(12 - kept - 1));
+    EXPECT_TRUE(ws.document().isModified());
+    while (ws.Redo()) {
+    }
+    EXPECT_EQ(fx.record(c).text(), big + "11");
 
-    // A step larger than the bound alone is still kept, without its predecessors.
+    // A step larger than the bound alone is still kept, without its predecessors,
+    // and undoes and redoes.
+    const QByteArray huge(40 * 1024 * 1024, 'y');
     {
         EditHistory::Step edit(history(), QStringLiteral("Typing"));
-        ws.document().SetText(tree, c, QByteArray(40 * 1024 * 1024, 'y'));
+        ws.document().SetText(tree, c, huge);
     }
     EXPECT_EQ(history().count(), 1);
     EXPECT_EQ(history().undoName(), "Typing");
+    ASSERT_TRUE(ws.Undo());
+    EXPECT_EQ(fx.record(c).text(), big + "11");
+    ASSERT_TRUE(ws.Redo());
+    EXPECT_EQ(fx.record(c).text(), huge);
+}
+
+TEST_F(EditHistoryTest, DroppingTheSavedPointWithTheOldestStepLeavesTheMarkOn)
+{
+    NoteTree& tree = ws.document().visibleTree();
+    TreeItem* c = select("C");
+    ASSERT_FALSE(ws.document().isModified()); // saved as loaded
+    for (int step = 0; step <= EditHistory::kMaxSteps; ++step) {
+        EditHistory::Step edit(history(), QStringLiteral("Rename"));
+        ws.document().SetTitle(tree, c, QByteArray::number(step));
+        ws.document().SetModified(true);
+    }
+    while (ws.Undo())
+        EXPECT_TRUE(ws.document().isModified()); // the loaded state is out of reach
+    EXPECT_EQ(fx.record(c).title, "0");
 }
 
 } // namespace

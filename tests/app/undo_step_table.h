@@ -41,9 +41,9 @@ struct UndoRow {
     const char* undoSelects = nullptr;
     const char* redoSelects = nullptr;
     int questions = 0; // the messages the command shows, once
-    // The database; empty: UndoStepTest::DefaultNotes().
+    // The database; empty: UndoFixture::DefaultNotes().
     std::vector<NoteSpec> notes = {};
-    QByteArray appInfo = {}; // empty: UndoStepTest::DefaultAppInfo()
+    QByteArray appInfo = {}; // empty: UndoFixture::DefaultAppInfo()
     // Runs after loading, before the first save (hide private notes, write files).
     std::function<void(UndoStepTest&)> prepare = {};
 };
@@ -72,14 +72,27 @@ inline std::string DescribeDatabase(const QByteArray& bytes)
     return out.toStdString();
 }
 
-// The two files are the same bytes; a difference is shown record by record.
+// The two files are the same bytes; a difference is shown from the first record that
+// differs.
 inline void ExpectSameFile(const QByteArray& actual, const QByteArray& expected, const char* what)
 {
     if (actual == expected)
         return;
-    ADD_FAILURE() << what << ": the files differ\nactual:\n"
-                  << DescribeDatabase(actual) << "expected:\n"
-                  << DescribeDatabase(expected);
+    const QList<QByteArray> got = QByteArray::fromStdString(DescribeDatabase(actual)).split('\n');
+    const QList<QByteArray> wanted = QByteArray::fromStdString(DescribeDatabase(expected)).split('\n');
+    qsizetype first = 0;
+    while (first < got.size() && first < wanted.size() && got[first] == wanted[first])
+        ++first;
+    const auto lines = [first](const QList<QByteArray>& all) {
+        std::string text;
+        for (qsizetype at = std::max<qsizetype>(1, first - 2); at < std::min(all.size(), first + 6); ++at)
+            text += (at == first ? "> " : "  ") + all[at].toStdString() + "\n";
+        return text;
+    };
+    ADD_FAILURE() << what << ": the files differ from line " << first << "\n"
+                  << got.value(0).toStdString() << " (actual)\n"
+                  << lines(got) << wanted.value(0).toStdString() << " (expected)\n"
+                  << lines(wanted);
 }
 
 inline std::string UndoRowName(const ::testing::TestParamInfo<UndoRow>& info)
@@ -92,7 +105,9 @@ inline void PrintTo(const UndoRow& row, std::ostream* out)
     *out << row.name;
 }
 
-class UndoStepTest : public ::testing::TestWithParam<UndoRow> {
+// A workspace on scripted ports with a folder for the files the commands read and
+// the saves write.
+class UndoFixture : public ::testing::Test {
 public:
     // A+ (A1 private, A2 read-only), B (B1), C, and the picture note P; categories
     // Business (A) and Personal (B).
@@ -140,5 +155,7 @@ public:
     }
     QString file(const QString& name) const { return dir.filePath(name); }
 };
+
+class UndoStepTest : public UndoFixture, public ::testing::WithParamInterface<UndoRow> {};
 
 } // namespace brenmoor::test

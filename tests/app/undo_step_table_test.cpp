@@ -36,7 +36,7 @@ public:
 
 } // namespace
 
-std::vector<NoteSpec> UndoStepTest::DefaultNotes()
+std::vector<NoteSpec> UndoFixture::DefaultNotes()
 {
     QByteArray rows(20 * 125, '\0');
     rows[0] = char(0xF0);
@@ -52,7 +52,7 @@ std::vector<NoteSpec> UndoStepTest::DefaultNotes()
     };
 }
 
-QByteArray UndoStepTest::DefaultAppInfo()
+QByteArray UndoFixture::DefaultAppInfo()
 {
     return AppInfoWithCategories({{0, "Unfiled"}, {1, "Business"}, {2, "Personal"}, {3, "Travel"}});
 }

@@ -57,8 +57,8 @@ TEST(CliWriteLimit, EveryWritingCommandFailsWithTheReasonAndKeepsTheFile)
 {
     QTemporaryDir dir;
     const QString small = dir.filePath("small.pdb");   // fits every write buffer
-    const QString middle = dir.filePath("middle.pdb"); // just over 64 KiB
-    const QString large = dir.filePath("large.pdb");
+    const QString middle = dir.filePath("middle.pdb"); // over Qt's buffers, within the writer's
+    const QString large = dir.filePath("large.pdb");   // just over the writer's 256 KiB
     const QString bitmap = dir.filePath("in.bmp");
     const QString target = dir.filePath("target"); // what new files would replace
     ASSERT_TRUE(writeFile(small, GenerateDatabase(10, 7)));
@@ -66,6 +66,7 @@ TEST(CliWriteLimit, EveryWritingCommandFailsWithTheReasonAndKeepsTheFile)
     ASSERT_TRUE(writeFile(large, GenerateDatabase(300, 7)));
     ASSERT_TRUE(writeFile(bitmap, PictureBitmap()));
     ASSERT_GT(QFileInfo(middle).size(), 65536);
+    ASSERT_GT(QFileInfo(large).size(), 256 * 1024);
     const QByteArray targetBytes(40000, 't');
 
     // The demo database's first picture note, as `tree` numbers it.

@@ -209,6 +209,9 @@ TEST_F(NoteTreeViewTest, ExpandingInTheViewReachesTheCore)
 
 TEST_F(NoteTreeViewTest, ExpandedBranchesBelowACollapsedOneOpenWithIt)
 {
+    // The load rebuilt the tree before the window showed: the expanded notes are open.
+    EXPECT_TRUE(view().isExpanded(view().indexOfItem(item("Quarterly review"))));
+    EXPECT_FALSE(itemRect(item("Slides")).isEmpty());
     // After a rebuild the view opens only what can be seen; an expanded branch below a
     // collapsed note must still open when that note does, from the view or the core.
     for (const bool fromTheView : {true, false}) {

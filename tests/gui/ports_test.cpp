@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -76,6 +77,28 @@ TEST(ProgressDialogSink, ShowsTextAndAdvancesAndGoesAway)
     // A sink used before it is opened does nothing.
     sink.stepIt();
     sink.setText(QStringLiteral("x"));
+}
+
+TEST(ProgressDialogSink, TouchesTheBarOnlyWhenItsDrawnValueChanges)
+{
+    // Setting the bar rebuilds its text and schedules a paint: a load of 65,535 records
+    // sets it once per pixel of progress, not once per record.
+    ProgressDialogSink sink;
+    sink.setVisible(false);
+    sink.setMinimumDurationMs(0);
+    sink.open(QStringLiteral("Loading database\n/tmp/a.pdb"));
+    sink.setRange(0, 65535);
+    sink.setStep(1);
+    sink.setPosition(0);
+    QProgressBar* bar = sink.dialog()->bar();
+    QSignalSpy set(bar, &QProgressBar::valueChanged);
+    for (int record = 0; record < 65535; ++record)
+        sink.stepIt();
+    EXPECT_GT(set.count(), 0);
+    EXPECT_LE(set.count(), bar->width() + 1);
+    // The last pixel of progress is drawn.
+    EXPECT_GE(qint64(bar->value()) * bar->width() / 65535, qint64(bar->width()) - 1);
+    sink.close();
 }
 
 ProgressDialog* shownProgressWindow()

@@ -197,14 +197,14 @@ protected:
 
 TEST_F(SaveUnderLimitTest, SaveKeepsTheFileTheMarkAndTellsTheReasonOnce)
 {
-    // Databases whose whole image fits the write buffers (Qt's 16 KiB and the safe
-    // writer's 64 KiB), one just over 64 KiB and a large one; limits just above the
-    // header, half way and one byte short of the file.
+    // Databases whose whole image fits Qt's 16 KiB buffer, one that fits the safe
+    // writer's 256 KiB buffer and one just over it; limits just above the header, half
+    // way and one byte short of the file.
     const struct {
         int notes;
         int minSize;
         int maxSize;
-    } databases[] = {{10, 8000, 16000}, {64, 65537, 90000}, {300, 250000, 400000}};
+    } databases[] = {{10, 8000, 16000}, {64, 65537, 90000}, {300, 262145, 400000}};
     for (const auto& database : databases) {
         const QByteArray original = GenerateDatabase(database.notes, 7);
         ASSERT_GE(original.size(), database.minSize);

@@ -1,0 +1,338 @@
+// Random sequences of commands over a generated database: undoing them one by one
+// passes through the very files saved after each, back to the original; redoing them
+// all gives the file after the sequence again.
+
+#include "undo_step_table.h"
+
+#include "app/workspace_categories.h"
+#include "categories/category_editor.h"
+#include "pictures/bmp_builder.h"
+#include "pictures/picture_codec.h"
+#include "pictures/picture_flows.h"
+#include "pictures/picture_ports.h"
+#include "pictures/resize_choice.h"
+
+#include <map>
+#include <random>
+#include <string>
+
+namespace brenmoor::test {
+namespace {
+
+using Random = std::mt19937;
+
+int Below(Random& random, int bound)
+{
+    return bound <= 0 ? 0 : std::uniform_int_distribution<int>(0, bound - 1)(random);
+}
+
+QByteArray Word(Random& random)
+{
+    static const char* const kWords[] = {"alpha", "beta", "gamma", "delta", "ink", "map", "list", "todo"};
+    return kWords[Below(random, 8)];
+}
+
+QByteArray PictureRows(Random& random)
+{
+    QByteArray rows(20 * 125, '\0');
+    for (int at = 0; at < 40; ++at)
+        rows[Below(random, int(rows.size()))] = char(Below(random, 256));
+    return PackPicture(rows);
+}
+
+// A database of about 30 notes up to four levels deep, with private, read-only,
+// expanded, picture and categorised notes.
+std::vector<NoteSpec> GeneratedNotes(Random& random)
+{
+    std::vector<NoteSpec> notes;
+    int depth = 0;
+    int category = 0;
+    for (int n = 0; n < 30; ++n) {
+        depth = n == 0 ? 0 : std::max(0, std::min(depth + Below(random, 3) - 1, 3));
+        if (depth == 0)
+            category = Below(random, 4);
+        quint8 flags = kFlagVisible;
+        if (Below(random, 2) == 0)
+            flags |= kFlagExpanded;
+        if (Below(random, 8) == 0)
+            flags |= kFlagReadOnly;
+        const quint8 attributes = quint8((Below(random, 6) == 0 ? kAttrPrivate : 0) | category);
+        const QByteArray title = "N" + QByteArray::number(n);
+        if (Below(random, 10) == 0) {
+            notes.emplace_back(depth, quint8(flags | kFlagPicture), attributes, title, QByteArray(), 160, 125,
+                               PictureRows(random));
+        } else {
+            notes.emplace_back(depth, flags, attributes, title, "\r\n" + Word(random) + " " + Word(random));
+        }
+    }
+    return notes;
+}
+
+QByteArray Bitmap(int width, int height, int stripe)
+{
+    BmpSpec form;
+    form.width = width;
+    form.height = height;
+    form.pixel = [stripe](int x, int) { return (x / stripe) % 2 == 0; };
+    return BuildBmp(form);
+}
+
+class DefaultSizePictureUi : public PictureUi {
+public:
+    std::optional<PictureSize> chooseSize(const ResizeChoice& model) override
+    {
+        return ResizeChoice::chosenSize(model.initialWidthIndex(), model.initialHeightIndex());
+    }
+};
+
+class UndoPropertyTest : public UndoFixture {
+public:
+    Random random;
+
+    // A note of the visible tree picked at random and selected (null: none shown).
+    TreeItem* pickAndSelect()
+    {
+        TreeItem* item = pick();
+        if (item)
+            tree().selectItem(item);
+        return item;
+    }
+    // A note the user can see (its ancestors expanded): selecting it changes nothing
+    // that is saved.
+    TreeItem* pick()
+    {
+        std::vector<TreeItem*> items;
+        tree().forEach([&](TreeItem* item) {
+            if (tree().isVisible(item))
+                items.push_back(item);
+            return true;
+        });
+        return items.empty() ? nullptr : items[size_t(Below(random, int(items.size())))];
+    }
+    // A category other than Unfiled picked at random (empty: there is none).
+    QString someCategory(WorkspaceCategories& categories)
+    {
+        QStringList names = categories.editor().FillCategoryList();
+        names.removeAll(QStringLiteral("Unfiled"));
+        return names.isEmpty() ? QString() : names.at(Below(random, int(names.size())));
+    }
+    // Every note of the database has an id of its own and is shown by one item.
+    std::string duplicateNoteIds() const
+    {
+        std::map<qint32, int> seen;
+        for (const NoteTree* held :
+             {&ws.document().visibleTree(), &ws.document().privateTree(), &ws.document().holdingTree()})
+            held->forEach([&](TreeItem* item) {
+                ++seen[ws.document().recordOf(*held, item).noteId];
+                return true;
+            });
+        std::string twice;
+        for (const auto& [noteId, count] : seen)
+            if (count > 1)
+                twice += std::to_string(noteId) + " ";
+        return twice;
+    }
+    NoteRecord recordOf(const TreeItem* item) const
+    {
+        return ws.document().recordOf(ws.document().visibleTree(), item);
+    }
+};
+
+struct Operation {
+    const char* name;
+    std::function<void(UndoPropertyTest&)> run;
+};
+
+// The commands a sequence is made of; each picks its own note. A new command is one
+// more entry.
+const std::vector<Operation>& Operations()
+{
+    static const std::vector<Operation> operations = {
+        {"New Note",
+         [](UndoPropertyTest& t) {
+             t.pickAndSelect();
+             t.ws.NewNote();
+         }},
+        {"New Sub Note",
+         [](UndoPropertyTest& t) {
+             t.pickAndSelect();
+             t.ws.NewSubNote();
+         }},
+        {"New Super Note",
+         [](UndoPropertyTest& t) {
+             t.pickAndSelect();
+             t.ws.NewSuperNote();
+         }},
+        {"Delete Branch",
+         [](UndoPropertyTest& t) {
+             if (t.pickAndSelect())
+                 t.ws.DeleteBranchCommand();
+         }},
+        {"Drop",
+         [](UndoPropertyTest& t) {
+             TreeItem* source = t.pickAndSelect();
+             TreeItem* target = t.pick();
+             t.ws.DropBranch(source, target, Below(t.random, 2) == 0);
+         }},
+        {"Rename",
+         [](UndoPropertyTest& t) {
+             if (TreeItem* item = t.pickAndSelect())
+                 t.ws.RenameNote(item, t.recordOf(item).title + Word(t.random).left(2));
+         }},
+        {"Typing",
+         [](UndoPropertyTest& t) {
+             TreeItem* item = t.pickAndSelect();
+             if (!item || t.recordOf(item).isPicture == 1 || t.recordOf(item).isReadOnly == 1)
+                 return;
+             // A burst: two or three changes of the same note.
+             for (int key = Below(t.random, 2) + 2; key > 0; --key)
+                 t.ws.OnNoteTextChanged(t.ws.pane.noteText + " " + Word(t.random));
+         }},
+        {"Private",
+         [](UndoPropertyTest& t) {
+             if (TreeItem* item = t.pickAndSelect())
+                 t.ws.ChoosePrivate(t.recordOf(item).isPrivate != 1);
+         }},
+        {"Read Only",
+         [](UndoPropertyTest& t) {
+             if (TreeItem* item = t.pickAndSelect())
+                 t.ws.ChooseReadOnly(t.recordOf(item).isReadOnly != 1);
+         }},
+        {"Category",
+         [](UndoPropertyTest& t) {
+             if (!t.pickAndSelect())
+                 return;
+             WorkspaceCategories categories(t.ws);
+             categories.editor().ApplyItemCategory(Below(t.random, 4));
+         }},
+        {"Import Picture",
+         [](UndoPropertyTest& t) {
+             t.pickAndSelect();
+             DefaultSizePictureUi pictureUi;
+             t.fx.ui.setNextOpenFile(t.file(QStringLiteral("import.bmp")));
+             ImportPicture(t.ws, pictureUi);
+         }},
+        {"Edit Picture",
+         [](UndoPropertyTest& t) {
+             TreeItem* item = t.pickAndSelect();
+             if (!item || t.recordOf(item).isPicture != 1)
+                 return;
+             const QString name = Below(t.random, 2) == 0 ? "edited-a.bmp" : "edited-b.bmp";
+             ReloadEditedPicture(t.ws, t.file(name));
+         }},
+        {"New Category",
+         [](UndoPropertyTest& t) {
+             WorkspaceCategories categories(t.ws);
+             categories.editor().AddCategory("C" + QString::number(Below(t.random, 100)));
+         }},
+        {"Rename Category",
+         [](UndoPropertyTest& t) {
+             WorkspaceCategories categories(t.ws);
+             const QString name = t.someCategory(categories);
+             if (!name.isEmpty())
+                 categories.editor().RenameCategory(name, "R" + QString::number(Below(t.random, 100)));
+         }},
+        {"Merge Category",
+         [](UndoPropertyTest& t) {
+             WorkspaceCategories categories(t.ws);
+             const QString from = t.someCategory(categories);
+             const QString into = t.someCategory(categories);
+             if (!from.isEmpty() && !into.isEmpty() && from != into)
+                 categories.editor().RenameCategory(from, into);
+         }},
+        {"Delete Category",
+         [](UndoPropertyTest& t) {
+             WorkspaceCategories categories(t.ws);
+             const QString name = t.someCategory(categories);
+             if (!name.isEmpty())
+                 categories.editor().DeleteCategory(name);
+         }},
+        // The view, not the notes: no step, and the steps replay over it.
+        {"Hide Private Notes",
+         [](UndoPropertyTest& t) {
+             t.ws.display().privateHidden = !t.ws.display().privateHidden;
+             t.ws.RefreshTree();
+         }},
+        {"Display Filter",
+         [](UndoPropertyTest& t) {
+             t.ws.SetDisplayFilter(Below(t.random, 3) == 0 ? Below(t.random, 5) : 0);
+         }},
+    };
+    return operations;
+}
+
+class UndoSequenceTest : public UndoPropertyTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(UndoSequenceTest, UndoingAllGivesTheOriginalFileAndRedoingAllTheLast)
+{
+    // BRENMOOR_UNDO_SEED runs the one sequence of a failure again.
+    const unsigned seed = qEnvironmentVariableIsSet("BRENMOOR_UNDO_SEED")
+                              ? unsigned(qEnvironmentVariableIntValue("BRENMOOR_UNDO_SEED"))
+                              : GetParam();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (BRENMOOR_UNDO_SEED=" + std::to_string(seed) +
+                 " repeats it)");
+    random.seed(seed);
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(writeFile(file(QStringLiteral("import.bmp")), Bitmap(100, 80, 4)));
+    ASSERT_TRUE(writeFile(file(QStringLiteral("edited-a.bmp")), Bitmap(160, 125, 3)));
+    ASSERT_TRUE(writeFile(file(QStringLiteral("edited-b.bmp")), Bitmap(160, 125, 5)));
+    ASSERT_TRUE(fx.load(GeneratedNotes(random), DefaultAppInfo()));
+
+    // The file at each point of the history: what a save there writes.
+    std::map<int, QByteArray> files;
+    files[0] = bytes();
+    std::string done;
+    const auto& operations = Operations();
+    for (int count = 0; count < 200; ++count) {
+        const Operation& operation = operations[size_t(Below(random, int(operations.size())))];
+        done += std::string(done.empty() ? "" : ", ") + operation.name;
+        const int before = history().index();
+        const QByteArray filesBefore = bytes();
+        operation.run(*this);
+        const QByteArray after = bytes();
+        // Every change is a step of its own (typing may join the step before it);
+        // nothing empties the history.
+        const bool joined = std::string(operation.name) == "Typing" && history().index() == before;
+        ASSERT_TRUE(after == filesBefore || history().index() > before || joined) << "ran: " << done;
+        ASSERT_GE(history().index(), before) << "ran: " << done;
+        ASSERT_EQ(history().index(), history().count()) << "ran: " << done;
+        if (after != filesBefore)
+            files[history().index()] = after;
+        done += "->" + std::to_string(history().index());
+        ASSERT_EQ(duplicateNoteIds(), "") << "ran: " << done;
+    }
+    const int steps = history().index();
+    ASSERT_GT(steps, 20) << "ran: " << done;
+    const QByteArray last = bytes();
+
+    const size_t questions = ui().shown.size();
+    while (history().canUndo()) {
+        const std::string undoing = history().undoName().toStdString() + " (step " +
+                                    std::to_string(history().index()) + " of " + std::to_string(steps) + ")";
+        ASSERT_TRUE(ws.Undo()) << "undoing " << undoing << "; ran: " << done;
+        ASSERT_EQ(duplicateNoteIds(), "") << "undoing " << undoing;
+        const auto expected = files.find(history().index());
+        if (expected != files.end()) {
+            ExpectSameFile(bytes(), expected->second, "undone");
+            if (bytes() != expected->second) {
+                ADD_FAILURE() << "after undoing " << history().redoName().toStdString() << " to step "
+                              << history().index() << " of " << steps << "; ran: " << done;
+                return;
+            }
+        }
+    }
+    ExpectSameFile(bytes(), files[0], "all undone");
+    EXPECT_FALSE(ws.document().isModified());
+    while (history().canRedo()) {
+        const std::string redoing =
+            history().redoName().toStdString() + " (step " + std::to_string(history().index() + 1) + ")";
+        ASSERT_TRUE(ws.Redo()) << "redoing " << redoing << "; ran: " << done;
+    }
+    ExpectSameFile(bytes(), last, "all redone");
+    EXPECT_EQ(ui().shown.size(), questions) << "a replay asked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, UndoSequenceTest, ::testing::Range(1u, 25u));
+
+} // namespace
+} // namespace brenmoor::test
