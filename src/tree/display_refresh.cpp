@@ -66,6 +66,26 @@ void SyncWithStore(NoteTree& tree, const NoteStore& store, const std::vector<Tre
     }
 }
 
+// Before the items of branches are dealt out as they are: texts and images as
+// re-created items would get them from their records (an unknown record is an empty
+// one).
+void SetFromRecords(NoteTree& tree, const NoteStore& store, const std::vector<TreeItem*>& branches)
+{
+    static const QByteArray noTitle;
+    std::vector<TreeItem*> pending(branches.rbegin(), branches.rend());
+    while (!pending.empty()) {
+        TreeItem* item = pending.back();
+        pending.pop_back();
+        const qint32 index = item->data();
+        const bool known = index >= 0 && index < store.size();
+        tree.setText(item, known ? store.at(index).title : noTitle);
+        const int image = known && store.at(index).isPicture == 1 ? 2 : 0;
+        tree.setImages(item, image, image + 1);
+        for (int row = item->childCount() - 1; row >= 0; --row)
+            pending.push_back(item->child(row));
+    }
+}
+
 std::vector<TreeItem*> TopLevelItems(const NoteTree& tree)
 {
     std::vector<TreeItem*> items;
@@ -281,12 +301,24 @@ void DisplayRefresh::RefreshTree()
             if (passes(document_.holdingTree().topLevelItem(row)))
                 passing.push_back(document_.holdingTree().topLevelItem(row));
         }
-        // Whole branches move as they are unless private notes are to be split off
-        // (or holdingTree has a caret or similar of its own to carry along).
-        if (!display_.privateHidden &&
-            document_.holdingTree().moveTopLevelItemsTo(document_.visibleTree(), passes)) {
-            SyncWithStore(document_.visibleTree(), document_.mainStore(), passing);
-        } else {
+        // The items move as they are: whole branches, or with private notes hidden
+        // item by item, the private ones to privateTree and the others to the visible
+        // tree below their nearest visible ancestor, where SplitBranch would re-create
+        // them. Only when holdingTree has a caret or similar of its own to carry along
+        // are they re-created.
+        const NoteStore& store = document_.mainStore();
+        const auto isPrivate = [&store](qint32 index) {
+            return index >= 0 && index < store.size() && store.at(index).isPrivate != 0;
+        };
+        bool dealt = false;
+        if (display_.privateHidden) {
+            SetFromRecords(holdingTree, store, passing);
+            dealt = holdingTree.splitTopLevelItemsTo(document_.visibleTree(), privateTree, passes, isPrivate);
+        } else if (holdingTree.moveTopLevelItemsTo(document_.visibleTree(), passes)) {
+            SyncWithStore(document_.visibleTree(), store, passing);
+            dealt = true;
+        }
+        if (!dealt) {
             std::vector<TreeItem*> visibleExpanded;
             std::vector<TreeItem*> privateExpanded;
             for (TreeItem* branch : passing) {

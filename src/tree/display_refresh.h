@@ -1,8 +1,9 @@
 #pragma once
 
 // The Display filter and the refresh that deals the notes out to the visible tree,
-// holdingTree and privateTree. Every move re-creates tree items; NoteRecords are
-// never copied or deleted, so a note keeps its slot wherever its item goes.
+// holdingTree and privateTree. Items move between the trees as they are where a tree
+// can hand them over, else they are re-created; NoteRecords are never copied or
+// deleted, so a note keeps its slot wherever its item goes.
 
 #include "tree/note_tree.h"
 

@@ -253,6 +253,63 @@ bool NoteTree::moveTopLevelItemsTo(NoteTree& destination, const std::function<bo
     return true;
 }
 
+bool NoteTree::splitTopLevelItemsTo(NoteTree& kept, NoteTree& away,
+                                    const std::function<bool(const TreeItem*)>& which,
+                                    const std::function<bool(qint32 data)>& apart)
+{
+    if (&kept == &away || !canTransferTo(kept) || !canTransferTo(away) || !which || !apart || selected_ ||
+        dropHighlight_ || firstVisible_ || bulkStartSelection_)
+        return false;
+    if (top_.empty())
+        return true;
+    std::vector<char> chosen(size_t(top_.size()));
+    for (int row = 0; row < top_.size(); ++row)
+        chosen[size_t(row)] = which(top_.at(row)) ? 1 : 0;
+    BulkUpdate sourceBulk(*this);
+    BulkUpdate keptBulk(kept);
+    BulkUpdate awayBulk(away);
+
+    // An item still to be dealt out, with the parents its place depends on.
+    struct Pending {
+        std::unique_ptr<TreeItem> item;
+        TreeItem* keptParent; // nearest ancestor that went to kept
+        TreeItem* awayParent; // the parent, when it went to away
+    };
+    std::vector<Pending> pending;
+    std::vector<std::unique_ptr<TreeItem>> all = top_.takeAll();
+    for (size_t row = all.size(); row-- > 0;) {
+        if (chosen[row])
+            pending.push_back({std::move(all[row]), nullptr, nullptr});
+    }
+    for (size_t row = 0; row < all.size(); ++row) {
+        if (!chosen[row])
+            top_.append(std::move(all[row]));
+    }
+    int movedToKept = 0;
+    int movedAway = 0;
+    while (!pending.empty()) {
+        Pending next = std::move(pending.back());
+        pending.pop_back();
+        TreeItem* item = next.item.get();
+        std::vector<std::unique_ptr<TreeItem>> children = item->children_.takeAll();
+        const bool goesAway = apart(item->data_);
+        NoteTree& destination = goesAway ? away : kept;
+        TreeItem* parent = goesAway ? next.awayParent : next.keptParent;
+        item->parent_ = parent;
+        item->owner_ = destination.identity_.get();
+        destination.siblingsOf(parent).append(std::move(next.item));
+        ++(goesAway ? movedAway : movedToKept);
+        TreeItem* keptParent = goesAway ? next.keptParent : item;
+        TreeItem* awayParent = goesAway ? item : nullptr;
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.push_back({std::move(*it), keptParent, awayParent});
+    }
+    count_ -= movedToKept + movedAway;
+    kept.count_ += movedToKept;
+    away.count_ += movedAway;
+    return true;
+}
+
 bool NoteTree::canTransferTo(const NoteTree& destination) const
 {
     return &destination != this && !dying_ && !dyingAll_ && !destination.dying_ && !destination.dyingAll_;

@@ -157,6 +157,17 @@ public:
     // Refused (false, nothing moved) while this tree has a caret, drop highlight or
     // first visible item of its own, which the move would have to carry off.
     bool moveTopLevelItemsTo(NoteTree& destination, const std::function<bool(const TreeItem*)>& which);
+    // Deals the branches of the top-level items which picks out to two trees, item by
+    // item, without re-creating them (item pointers, texts, images, data and expanded
+    // states stay as they are). Each item is visited in pre-order and appended last
+    // to its new parent: an item apart says no to goes to kept, below its nearest
+    // ancestor that went to kept (else to kept's top level); an item apart says yes
+    // to goes to away, below its parent when that went to away too (else to away's
+    // top level). The other top-level items stay. Refused (false, nothing moved) as
+    // moveTopLevelItemsTo is, and for destinations that are this tree or the same.
+    bool splitTopLevelItemsTo(NoteTree& kept, NoteTree& away,
+                              const std::function<bool(const TreeItem*)>& which,
+                              const std::function<bool(qint32 data)>& apart);
 
     // Inside a bulk update only: makes item, with its branch and expanded states, the
     // last child of newParent (null: the top level) without re-creating it; item

@@ -139,5 +139,65 @@ TEST(NoteTreeTransfer, MovingSomeTopLevelItemsKeepsBothOrders)
     EXPECT_EQ(t.destination.count(), 6);
 }
 
+// Hiding private notes: every item goes to one of two trees as it is, in pre-order,
+// the kept ones below their nearest kept ancestor, the others below their parent
+// when that went away too.
+TEST(NoteTreeTransfer, SplittingDealsEveryItemOutBelowItsNearestAncestorOfTheSameSide)
+{
+    NoteTree source;
+    NoteTree kept;
+    NoteTree away;
+    kept.insertItem(nullptr, "Held", 0, 1, 99);
+    TreeItem* a = source.insertItem(nullptr, "A", 0, 1, 0);
+    TreeItem* p = source.insertItem(a, "P", 0, 1, 1);
+    TreeItem* a2 = source.insertItem(p, "A2", 2, 3, 2);
+    TreeItem* q = source.insertItem(p, "Q", 0, 1, 3);
+    source.insertItem(q, "A3", 0, 1, 4);
+    source.insertItem(a, "A1", 0, 1, 5);
+    TreeItem* b = source.insertItem(nullptr, "B", 0, 1, 6);
+    source.insertItem(b, "B1", 0, 1, 10);
+    TreeItem* r = source.insertItem(nullptr, "R", 0, 1, 7);
+    TreeItem* r1 = source.insertItem(r, "R1", 0, 1, 8);
+    source.insertItem(r, "S", 0, 1, 9);
+    source.expand(a);
+    source.expand(p);
+    source.expand(r1);
+    const auto notB = [b](const TreeItem* item) { return item != b; };
+    const auto apart = [](qint32 data) { return data == 1 || data == 3 || data == 7 || data == 9; };
+    QStringList log;
+    Record(source, log, "source");
+    Record(kept, log, "kept");
+    Record(away, log, "away");
+
+    ASSERT_TRUE(source.splitTopLevelItemsTo(kept, away, notB, apart));
+    EXPECT_EQ(Outline(kept), "Held A+  A2  A3  A1 R1+");
+    EXPECT_EQ(Outline(away), "P+  Q R  S");
+    EXPECT_EQ(Outline(source), "B  B1");
+    EXPECT_EQ(source.count(), 2);
+    EXPECT_EQ(kept.count(), 6);
+    EXPECT_EQ(away.count(), 4);
+    EXPECT_EQ(kept.childAt(a, 0), a2); // the same items, not copies
+    EXPECT_EQ(a2->image(), 2);
+    EXPECT_EQ(a2->data(), 2);
+    EXPECT_EQ(away.childAt(p, 0), q);
+    EXPECT_FALSE(source.contains(p));
+    EXPECT_FALSE(kept.contains(p));
+    EXPECT_EQ(log, QStringList({"source:aboutToReset", "kept:aboutToReset", "away:aboutToReset", "away:reset",
+                                "kept:reset", "source:reset"}));
+
+    // The items answer to their new trees only.
+    away.deleteItem(q);
+    EXPECT_EQ(Outline(away), "P+ R  S");
+    EXPECT_EQ(kept.insertItem(p, "refused", 0, 1, 11), nullptr);
+
+    // Refused, with nothing moved: a caret of the source's own, or one tree twice.
+    source.selectItem(b);
+    EXPECT_FALSE(source.splitTopLevelItemsTo(kept, away, notB, apart));
+    source.selectItem(nullptr);
+    EXPECT_FALSE(source.splitTopLevelItemsTo(kept, kept, notB, apart));
+    EXPECT_FALSE(source.splitTopLevelItemsTo(source, away, notB, apart));
+    EXPECT_EQ(Outline(source), "B  B1");
+}
+
 } // namespace
 } // namespace brenmoor
