@@ -22,7 +22,7 @@ void Workspace::LoadDatabase()
     progress_.setPosition(0);
     ReadNotesResult read = pdb ? ReadStoredNotes(*pdb, progress_) : ReadNotesResult();
     loadRepairedDepths_ = read.repairedDepths;
-    document_.AdoptStoredNotes(std::move(read.notes));
+    document_.AdoptStoredNotes(std::move(read));
     progress_.close();
 }
 

@@ -25,6 +25,8 @@ public:
     void setWithGrowth(int index, const NoteRecord& record);
     // The same, taking the record over instead of sharing its bytes.
     void setWithGrowth(int index, NoteRecord&& record);
+    // Takes records over as the whole store (a load), its slots in their order.
+    void adopt(std::vector<NoteRecord> records) { records_ = std::move(records); }
     // Destroys every record and sets the size to 0.
     void empty() { records_.clear(); }
 

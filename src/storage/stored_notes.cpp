@@ -111,7 +111,8 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
     // until it is first needed (NoteText). A title refers to the image only until all
     // are known; they are then copied into one block (a title is read at once, by the
     // tree), ending each with the terminator a copy of its own would have.
-    result.notes.reserve(size_t(entryCount));
+    result.records.reserve(size_t(entryCount));
+    result.places.reserve(size_t(entryCount));
     qsizetype room = 0;
     int previousDepth = 0;
     for (int i = 0; i < entryCount; ++i) {
@@ -125,14 +126,15 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
         const RecordLayout layout =
             empty ? RecordLayout() : LayOutRecord(view.data, view.size, BodyEnd::LeftToTheReader);
 
-        StoredNote note;
-        note.depth = PlaceableDepth(layout.depth, result.notes.empty(), previousDepth);
-        if (note.depth != layout.depth)
+        StoredPlace place;
+        place.depth = PlaceableDepth(layout.depth, result.records.empty(), previousDepth);
+        if (place.depth != layout.depth)
             result.repairedDepths = true;
-        previousDepth = note.depth;
-        note.expanded = (layout.flags & kFlagExpanded) != 0;
+        previousDepth = place.depth;
+        place.expanded = (layout.flags & kFlagExpanded) != 0;
+        result.places.push_back(place);
 
-        NoteRecord& record = note.record;
+        NoteRecord& record = result.records.emplace_back();
         record.isPrivate = (quint32(view.flags) & kAttrPrivate) ? 1 : 0;
         record.isReadOnly = layout.isReadOnly ? 1 : 0;
         record.isPicture = layout.isPicture ? 1 : 0;
@@ -150,12 +152,11 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
                                                           layout.bodyRunsToFirstZero));
             }
         }
-        result.notes.push_back(std::move(note));
     }
 
     SharedTextBlock block(room);
-    for (StoredNote& note : result.notes) {
-        QByteArray& title = note.record.title;
+    for (NoteRecord& record : result.records) {
+        QByteArray& title = record.title;
         if (!title.isNull()) // an empty record has no title at all
             title = block.copy(title.constData(), title.size());
     }

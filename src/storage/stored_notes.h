@@ -19,16 +19,18 @@ namespace brenmoor {
 
 class ProgressSink;
 
-// One note as the file holds it. Of the record, title, text, flags, category and the
-// picture are set.
-struct StoredNote {
-    NoteRecord record;
+// Where a note of the file goes in the outline.
+struct StoredPlace {
     int depth = 0;
     bool expanded = false;
 };
 
+// The notes as the file holds them, in file order: of each record, title, text, flags,
+// category and the picture are set. The records are a store's array already, so that
+// the document takes them over without a copy of the list.
 struct ReadNotesResult {
-    std::vector<StoredNote> notes;
+    std::vector<NoteRecord> records;
+    std::vector<StoredPlace> places; // one for each record
     // Some records claimed a depth the outline cannot have at their place; they were
     // placed under the nearest possible parent.
     bool repairedDepths = false;

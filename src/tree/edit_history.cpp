@@ -372,13 +372,16 @@ EditHistory::Branch EditHistory::captureBranch(const NoteTree& tree, const TreeI
     return branch;
 }
 
-bool EditHistory::restoreBranch(NoteTree& tree, TreeItem* parent, const Branch& branch)
+bool EditHistory::restoreBranch(NoteTree& tree, TreeItem* parent, const Branch& branch,
+                                RestoredItems* restored)
 {
     TreeItem* item = document_.RestoreNote(tree, parent, branch.record);
     if (!item)
         return false;
+    if (restored)
+        restored->emplace(branch.record.noteId, std::make_pair(&tree, item));
     for (const Branch& child : branch.children)
-        if (!restoreBranch(tree, item, child))
+        if (!restoreBranch(tree, item, child, restored))
             return false;
     tree.setExpanded(item, branch.expanded);
     return true;
@@ -435,10 +438,56 @@ std::vector<std::pair<qint32, qint32>> EditHistory::childrenOf(int kind, qint32 
     };
     bool merged = parentId == 0;
     if (parentId == 0) {
-        for (int each : {kHolding, kVisible, kPrivate}) {
+        // A note at the top of a tree whose record names a parent stays at the top
+        // when the refresh does not find that parent: a hidden private branch whose
+        // parent is neither shown nor in a hidden branch before it, a lifted note
+        // whose parent is no private note, a note whose parent is gone.
+        // (gathered only once such a note is met: the usual top level has none)
+        std::unordered_map<qint32, bool> shown; // note id -> private
+        bool gathered = false;
+        const auto gather = [&] {
+            if (gathered)
+                return;
+            gathered = true;
+            for (int each : {kHolding, kVisible})
+                treeOfKind(each).forEach([&](TreeItem* item) {
+                    const NoteStore* store = treeOfKind(each).store();
+                    const qint32 slot = item->data();
+                    if (store && slot >= 0 && slot < store->size())
+                        shown.emplace(store->at(slot).noteId, store->at(slot).isPrivate == 1);
+                    return true;
+                });
+        };
+        for (int each : {kHolding, kVisible}) {
             const NoteTree& held = treeOfKind(each);
-            for (int row = 0; row < held.topLevelCount(); ++row)
-                add(held, held.topLevelItem(row));
+            for (int row = 0; row < held.topLevelCount(); ++row) {
+                const TreeItem* item = held.topLevelItem(row);
+                const qint32 named = ownParentOf(held, item);
+                if (named != 0)
+                    gather();
+                const auto found = shown.find(named);
+                NoteTree* holder = nullptr;
+                const bool privateParentHidden =
+                    named != 0 && found == shown.end() && findNote(kPrivate, named, &holder);
+                if (named == 0 || !(privateParentHidden || (found != shown.end() && found->second)))
+                    children.push_back(childEntry(held, item));
+            }
+        }
+        const NoteTree& hidden = document_.privateTree();
+        std::unordered_set<qint32> reattached;
+        for (int row = 0; row < hidden.topLevelCount(); ++row) {
+            const TreeItem* item = hidden.topLevelItem(row);
+            const qint32 named = ownParentOf(hidden, item);
+            if (named != 0)
+                gather();
+            if (named == 0 || (shown.count(named) == 0 && reattached.count(named) == 0))
+                children.push_back(childEntry(hidden, item));
+            const std::function<void(const TreeItem*)> mark = [&](const TreeItem* node) {
+                reattached.insert(noteIdOf(hidden, node));
+                for (int child = 0; child < node->childCount(); ++child)
+                    mark(node->child(child));
+            };
+            mark(item);
         }
     } else {
         for (int row = 0; row < tree->childCount(parent); ++row)
@@ -478,11 +527,21 @@ void EditHistory::applyOrders(const EditStep& step, bool after)
         // The notes take the order of the list, numbered afresh wherever the view
         // shows them, so that the next merge of the trees puts each back in its place.
         std::unordered_map<qint32, int> rank;
-        for (size_t at = 0; at < ids.size(); ++at) {
+        for (size_t at = 0; at < ids.size(); ++at)
             rank.emplace(ids[at].first, int(at));
+        std::unordered_map<qint32, TreeItem*> shown;
+        for (int row = 0; row < tree->childCount(parent); ++row) {
+            TreeItem* child = tree->childAt(parent, row);
+            shown.emplace(noteIdOf(*tree, child), child);
+        }
+        for (size_t at = 0; at < ids.size(); ++at) {
+            const qint32 siblingOrder = qint32(16 * (at + 1));
+            const auto here = shown.find(ids[at].first);
             NoteTree* holder = nullptr;
-            if (TreeItem* child = findNote(order.tree, ids[at].first, &holder))
-                document_.SetSiblingOrder(*holder, child, qint32(16 * (at + 1)));
+            if (here != shown.end())
+                document_.SetSiblingOrder(*tree, here->second, siblingOrder);
+            else if (TreeItem* child = findNote(order.tree, ids[at].first, &holder))
+                document_.SetSiblingOrder(*holder, child, siblingOrder);
         }
         // The rows follow; a note shown here that the list does not know (lifted out
         // of a hidden parent) goes last and keeps its order.
@@ -587,6 +646,9 @@ void EditHistory::branchAboutToMove(NoteTree& tree, TreeItem* item, TreeItem* ne
 bool EditHistory::apply(EditStep& step, bool undo)
 {
     std::unordered_set<qint32> gone; // notes removed by this replay
+    // The items this replay restored, by note id: a branch deleted note by note comes
+    // back note by note, each below one restored just before.
+    RestoredItems restored;
     const auto replayOne = [&](const Entry& entry) {
         NoteTree* tree = nullptr;
         const bool restores = (entry.kind == Entry::Kind::Removed) == undo;
@@ -594,7 +656,14 @@ bool EditHistory::apply(EditStep& step, bool undo)
         case Entry::Kind::Inserted:
         case Entry::Kind::Removed: {
             if (restores) {
-                TreeItem* parent = findNote(entry.tree, entry.parentId, &tree);
+                TreeItem* parent = nullptr;
+                const auto cached = entry.parentId != 0 ? restored.find(entry.parentId) : restored.end();
+                if (cached != restored.end()) {
+                    tree = cached->second.first;
+                    parent = cached->second.second;
+                } else {
+                    parent = findNote(entry.tree, entry.parentId, &tree);
+                }
                 // A note lifted out of a hidden private parent comes back where it was
                 // shown when its parent is restored after it; the next display refresh
                 // returns it to its parent.
@@ -602,7 +671,7 @@ bool EditHistory::apply(EditStep& step, bool undo)
                     parent = findNote(entry.tree, entry.shownParentId, &tree);
                 if (entry.parentId != 0 && !parent && entry.shownParentId != 0)
                     return false;
-                return restoreBranch(*tree, parent, entry.branch);
+                return restoreBranch(*tree, parent, entry.branch, &restored);
             }
             TreeItem* item = findNote(entry.tree, entry.noteId, &tree);
             // A lifted note shown again below its parent went with the parent's branch.
@@ -615,6 +684,7 @@ bool EditHistory::apply(EditStep& step, bool undo)
             };
             collect(item);
             document_.RemoveBranch(*tree, item);
+            restored.clear();
             return true;
         }
         case Entry::Kind::Changed: {

@@ -37,6 +37,7 @@
 
 #include <deque>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -173,7 +174,8 @@ private:
     std::pair<qint32, qint32> childEntry(const NoteTree& tree, const TreeItem* item) const;
     TreeItem* findNote(int kind, qint32 noteId, NoteTree** tree) const;
     Branch captureBranch(const NoteTree& tree, const TreeItem* item) const;
-    bool restoreBranch(NoteTree& tree, TreeItem* parent, const Branch& branch);
+    using RestoredItems = std::unordered_map<qint32, std::pair<NoteTree*, TreeItem*>>;
+    bool restoreBranch(NoteTree& tree, TreeItem* parent, const Branch& branch, RestoredItems* restored);
     void captureOrder(EditStep& step, const NoteTree& tree, const TreeItem* parent);
     void captureOrder(EditStep& step, int kind, qint32 parentId);
     void applyOrders(const EditStep& step, bool after);

@@ -329,7 +329,7 @@ TreeItem* NotesDocument::MoveBranch(NoteTree& tree, TreeItem* item, TreeItem* ne
     return moved;
 }
 
-void NotesDocument::AdoptStoredNotes(std::vector<StoredNote> notes)
+void NotesDocument::AdoptStoredNotes(ReadNotesResult notes)
 {
     {
         NoteTree::BulkUpdate holding(holdingTree_);
@@ -340,7 +340,7 @@ void NotesDocument::AdoptStoredNotes(std::vector<StoredNote> notes)
     Q_EMIT notesReset();
 }
 
-void NotesDocument::buildHoldingTree(std::vector<StoredNote>& notes)
+void NotesDocument::buildHoldingTree(ReadNotesResult& notes)
 {
     holdingTree_.deleteAllItems();
     visibleTree_.deleteAllItems();
@@ -348,14 +348,9 @@ void NotesDocument::buildHoldingTree(std::vector<StoredNote>& notes)
 
     nextIndex_ = 0;
     nextNoteId_ = 1;
-    const int count = int(notes.size());
-    mainStore_.reserve(count);
-
-    // The previous database's notes go first, all together: freeing each one only as
-    // its slot is refilled interleaves thousands of frees with the new allocations.
-    const int reused = std::min(count, mainStore_.size());
-    for (int slot = 0; slot < reused; ++slot)
-        mainStore_.set(slot, NoteRecord());
+    std::vector<NoteRecord>& records = notes.records;
+    const int count = int(std::min(records.size(), notes.places.size()));
+    records.resize(size_t(count));
 
     std::array<int, kMaxLevels> siblingCounters{};
     std::array<TreeItem*, kMaxLevels> lastItems{};
@@ -363,10 +358,13 @@ void NotesDocument::buildHoldingTree(std::vector<StoredNote>& notes)
     int topLevelCategory = 0;
     std::vector<TreeItem*> expandList;
 
-    for (StoredNote& note : notes) {
+    // Note n goes into slot n: the records are completed where they lie and then become
+    // the store as a whole, which lets the previous database's notes go all together.
+    for (int slot = 0; slot < count; ++slot) {
+        const StoredPlace& place = notes.places[size_t(slot)];
         // The reader has placed every note where the outline can hold it.
-        const int depth = std::clamp(note.depth, 0, kMaxLevels - 1);
-        NoteRecord& record = note.record;
+        const int depth = std::clamp(place.depth, 0, kMaxLevels - 1);
+        NoteRecord& record = records[size_t(slot)];
 
         // A sub-note always carries the category of the top-level note above it.
         if (depth == 0)
@@ -381,18 +379,17 @@ void NotesDocument::buildHoldingTree(std::vector<StoredNote>& notes)
 
         record.noteId = nextNoteId_++;
         TreeItem* parent = depth == 0 ? nullptr : lastItems[size_t(depth - 1)];
-        record.parentId = parent ? mainStore_.at(parent->data()).noteId : 0;
+        record.parentId = parent ? records[size_t(parent->data())].noteId : 0;
         record.inUse = 1;
 
-        const int slot = nextIndex_;
         const int image = ImageFor(record);
         TreeItem* item = holdingTree_.insertItem(parent, record.title, image, image + 1, slot);
-        mainStore_.setWithGrowth(slot, std::move(record));
         ++nextIndex_;
         lastItems[size_t(depth)] = item;
-        if (item && note.expanded)
+        if (item && place.expanded)
             expandList.push_back(item);
     }
+    mainStore_.adopt(std::move(records));
 
     for (TreeItem* item : expandList)
         holdingTree_.expand(item);

@@ -29,7 +29,7 @@
 namespace brenmoor {
 
 class EditHistory;
-struct StoredNote;
+struct ReadNotesResult;
 
 // Why InsertNote refused a note.
 enum class InsertRefusal {
@@ -128,7 +128,7 @@ public:
     // Replaces the notes of the database with the notes read from its file, in file
     // order, built into holdingTree; the three main trees are emptied first. Sub-notes
     // take the category of their top-level note.
-    void AdoptStoredNotes(std::vector<StoredNote> notes);
+    void AdoptStoredNotes(ReadNotesResult notes);
     // After a save: the open database takes over the container as it was written
     // (its path, record list and record count).
     void AdoptWrittenContainer(const QString& path, std::vector<PdbEntry> entries, int entryCount);
@@ -161,7 +161,7 @@ private:
     // Applies change to the record of item, if it has one, and reports it.
     template <typename Change> void changeRecord(const NoteTree& tree, const TreeItem* item, Change change);
     void removeNote(NoteTree& tree, TreeItem* item);
-    void buildHoldingTree(std::vector<StoredNote>& notes);
+    void buildHoldingTree(ReadNotesResult& notes);
     TreeItem* placeNote(NoteTree& tree, NoteStore& store, TreeItem* parent, NoteRecord record);
     TreeItem* copyBranch(NoteTree& tree, TreeItem* item, TreeItem* newParent);
 

@@ -25,15 +25,16 @@ TEST(StoredNotes, ReadingPlacesImpossibleDepthsAndKeepsTheRest)
     ASSERT_TRUE(pdb);
     RecordingProgress progress;
     const ReadNotesResult read = ReadStoredNotes(*pdb, progress);
-    ASSERT_EQ(read.notes.size(), 3u);
+    ASSERT_EQ(read.records.size(), 3u);
+    ASSERT_EQ(read.places.size(), 3u);
     EXPECT_TRUE(read.repairedDepths);
-    EXPECT_EQ(read.notes[0].depth, 0);
-    EXPECT_TRUE(read.notes[0].expanded);
-    EXPECT_EQ(read.notes[0].record.isPrivate, 1);
-    EXPECT_EQ(read.notes[0].record.category, 3);
-    EXPECT_EQ(read.notes[0].record.text(), "\r\ntext");
-    EXPECT_EQ(read.notes[1].depth, 1);
-    EXPECT_EQ(read.notes[2].depth, 2);
+    EXPECT_EQ(read.places[0].depth, 0);
+    EXPECT_TRUE(read.places[0].expanded);
+    EXPECT_EQ(read.records[0].isPrivate, 1);
+    EXPECT_EQ(read.records[0].category, 3);
+    EXPECT_EQ(read.records[0].text(), "\r\ntext");
+    EXPECT_EQ(read.places[1].depth, 1);
+    EXPECT_EQ(read.places[2].depth, 2);
 }
 
 TEST(StoredNotes, WritingRefusesWhatTheFormatCannotHoldBeforeAByte)

@@ -151,16 +151,14 @@ TEST_F(NotesDocumentTest, ChangesReachRecordAndItemAndAreReported)
 
 TEST_F(NotesDocumentTest, AdoptedNotesHangByDepthAndTakeTheirTopLevelCategory)
 {
-    std::vector<StoredNote> notes(4);
-    notes[0].record = Note("A");
-    notes[0].record.category = 2;
-    notes[0].expanded = true;
-    notes[1].record = Note("A1");
-    notes[1].record.category = 5;
-    notes[1].depth = 1;
-    notes[2].record = Note("A11");
-    notes[2].depth = 2;
-    notes[3].record = Note("B");
+    ReadNotesResult notes;
+    notes.records = {Note("A"), Note("A1"), Note("A11"), Note("B")};
+    notes.places.resize(4);
+    notes.records[0].category = 2;
+    notes.places[0].expanded = true;
+    notes.records[1].category = 5;
+    notes.places[1].depth = 1;
+    notes.places[2].depth = 2;
     const auto reset = Count(document, &NotesDocument::notesReset);
     document.AdoptStoredNotes(std::move(notes));
 
