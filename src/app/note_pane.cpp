@@ -66,7 +66,7 @@ int Workspace::UpdateNoteStatistics(const NoteRecord& record)
 
 void Workspace::ShowSelectedNote()
 {
-    if (display_.treeBusy)
+    if (display_.treeBusy || placingStep_)
         return;
 
     TreeItem* item = document_.visibleTree().selectedItem();

@@ -3,6 +3,7 @@
 #include "common/message_format.h"
 #include "common/program.h"
 #include "tree/edit_history.h"
+#include "tree/step_notice.h"
 
 #include <QDir>
 
@@ -66,6 +67,10 @@ bool Workspace::Replay(bool undo)
     EditHistory& history = document_.history();
     if (undo ? !history.canUndo() : !history.canRedo())
         return false;
+    const QString name = undo ? history.undoName() : history.redoName();
+    // The pane shows the note the step concerns once it is selected, not the notes
+    // the refreshes select on the way: the editor keeps its place in the text.
+    placingStep_ = true;
     // A step replays over every note: the filter or the hiding may have moved its
     // notes into other trees than they were in when it was recorded. The view is
     // the user's and comes back afterwards.
@@ -105,7 +110,13 @@ bool Workspace::Replay(bool undo)
                 item = ancestor;
         tree.selectItem(item);
     }
+    placingStep_ = false;
     ShowSelectedNote();
+    if (replayed) {
+        const QString line = StepNotice(document_, history.replayedNotes(), undo, name);
+        if (!line.isEmpty())
+            Q_EMIT notice(line);
+    }
     return replayed;
 }
 

@@ -107,7 +107,8 @@ public:
 
     // --- Tree commands and the Display filter (see TreeCommands, DisplayRefresh) ---
     // Undo and Redo replay a step of the document's history; the trees are refreshed
-    // and the note the step concerns is selected when it is in view.
+    // and the note the step concerns is selected when it is in view. When the display
+    // leaves notes of the step out of view, notice tells so.
     bool Undo();
     bool Redo();
     void NewNote() { treeCommands_.NewNote(); }
@@ -179,6 +180,8 @@ Q_SIGNALS:
     void displayFilterChanged(int index);
     // An internal failure the program cannot survive (tree refused an insert).
     void fatalError(int exitCode);
+    // A line for the status bar (an undone step whose notes are out of view).
+    void notice(const QString& line);
 
 private:
     // Undo (true) or Redo over every note shown, the view restored afterwards.
@@ -191,6 +194,7 @@ private:
     DatabaseSession session_{*this};
     DiskChangeWatch diskWatch_;
     bool resettingTitle_ = false;
+    bool placingStep_ = false; // an undone or redone step selects its note
     QString title_;
     bool loadRepairedDepths_ = false;
     Ui& ui_;

@@ -209,11 +209,13 @@ void MainWindow::buildMenus()
         QMenu* menu = bar->addMenu(popup.text);
         FillMenu(menu, popup.children, makeAction);
     }
-    // The platform's keys; in the note editor they reach the document's history too.
-    action(command::Undo)->setShortcut(QKeySequence::Undo);
-    action(command::Redo)->setShortcut(QKeySequence::Redo);
+    // Every key the platform binds to them; in the note editor they reach the
+    // document's history too.
+    action(command::Undo)->setShortcuts(QKeySequence::Undo);
+    action(command::Redo)->setShortcuts(QKeySequence::Redo);
     connect(&workspace().document().history(), &EditHistory::changed, this, &MainWindow::updateUndoActions);
     updateUndoActions();
+    noteEdit_->setHistoryActions(action(command::Undo), action(command::Redo));
     // F1 on a highlighted menu entry asks for the command's help.
     for (QMenu* menu : bar->findChildren<QMenu*>())
         menu->installEventFilter(this);

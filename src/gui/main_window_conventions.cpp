@@ -68,6 +68,8 @@ void MainWindow::installConventions()
     Workspace& ws = workspace();
     connect(noteEdit_, &NoteEdit::charactersReplaced, this,
             [this](const QString& notice) { statusBar()->showMessage(notice, kNoticeMilliseconds); });
+    connect(&ws, &Workspace::notice, this,
+            [this](const QString& notice) { statusBar()->showMessage(notice, kNoticeMilliseconds); });
 
     keyboardMoves_ = std::make_unique<KeyboardMoves>(ws);
     const std::pair<int, BranchStep> moves[] = {{command::MoveBranchUp, BranchStep::Up},

@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTextCursor>
+
+#include <algorithm>
 
 namespace brenmoor {
 
@@ -40,11 +43,26 @@ void MainWindow::applyPane()
     writingPane_ = true;
 
     const QString text = editorTextOf(pane.noteText);
-    if (noteEdit_->toPlainText() != text) {
+    const QString shown = noteEdit_->toPlainText();
+    if (shown != text) {
         noteEdit_->setPlainText(text);
-        // After a cut to the maximum length the caret goes to the end of what is left.
-        if (noteEdit_->hasFocus())
-            noteEdit_->moveCursor(QTextCursor::End);
+        // While the user types, the caret goes to the end of what changed: after an undo
+        // where the text went, after a redo behind what came back, after a cut to the
+        // maximum length to the end of what is left.
+        if (noteEdit_->hasFocus()) {
+            qsizetype prefix = 0;
+            const qsizetype common = std::min(shown.size(), text.size());
+            while (prefix < common && shown[prefix] == text[prefix])
+                ++prefix;
+            qsizetype suffix = 0;
+            while (suffix < common - prefix &&
+                   shown[shown.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+                ++suffix;
+            QTextCursor caret = noteEdit_->textCursor();
+            caret.setPosition(int(text.size() - suffix));
+            noteEdit_->setTextCursor(caret);
+            noteEdit_->ensureCursorVisible();
+        }
     }
     noteEdit_->setNoteReadOnly(pane.readOnlyCheck == 1);
     noteEdit_->setNoteLength(pane.noteLength);

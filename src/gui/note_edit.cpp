@@ -2,7 +2,10 @@
 
 #include "storage/windows1252.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextCursor>
 
@@ -28,6 +31,36 @@ bool NoteEdit::event(QEvent* event)
         }
     }
     return QPlainTextEdit::event(event);
+}
+
+void NoteEdit::setHistoryActions(QAction* undo, QAction* redo)
+{
+    undo_ = undo;
+    redo_ = redo;
+}
+
+QMenu* NoteEdit::createContextMenu()
+{
+    QMenu* menu = createStandardContextMenu();
+    const QList<QAction*> entries = menu->actions();
+    for (QAction* entry : entries) {
+        QAction* replacement = entry->objectName() == QLatin1String("edit-undo")   ? undo_
+                               : entry->objectName() == QLatin1String("edit-redo") ? redo_
+                                                                                   : nullptr;
+        if (!replacement)
+            continue;
+        menu->insertAction(entry, replacement);
+        menu->removeAction(entry);
+        entry->deleteLater();
+    }
+    return menu;
+}
+
+void NoteEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void NoteEdit::setNoteReadOnly(bool readOnly)

@@ -30,6 +30,12 @@ public:
     // Characters outside Windows-1252 become '?'; charactersReplaced tells it.
     QString storable(const QString& text);
 
+    // The window's "&Undo" and "&Redo": the context menu offers them in place of the
+    // editor's own, which would have no history to replay.
+    void setHistoryActions(QAction* undo, QAction* redo);
+    // The context menu as the user gets it (the caller owns it).
+    QMenu* createContextMenu();
+
 Q_SIGNALS:
     // Shown where it takes no focus (the status bar).
     void charactersReplaced(const QString& notice);
@@ -38,12 +44,15 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
 
 private:
     bool refuses(const QKeyEvent* event) const;
     Ui& ui_;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
     bool noteReadOnly_ = false;
     int noteLength_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -156,42 +157,90 @@ QString NoteTitleDelegate::shownTitle(const QStyleOptionViewItem& option, const 
     return shown ? shown->text : title;
 }
 
+void NoteTitleDelegate::drawKept(QPainter* painter, const QStyleOptionViewItem& row, const QRect& room,
+                                 const Shown& shown)
+{
+    // The row as the style draws it, without its text; then the text where and as the
+    // style draws it (its colour, the rectangle of the row as the clip).
+    QStyleOptionViewItem bare = row;
+    bare.text.clear();
+    StyleOf(row)->drawControl(QStyle::CE_ItemViewItem, &bare, painter, row.widget);
+
+    QPalette::ColorGroup group = (row.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(row.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    const QPalette::ColorRole role =
+        (row.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+    // Placed by the height of the title's own layout, as the style places it.
+    const QRect aligned = QStyle::alignedRect(Qt::LayoutDirectionAuto, row.displayAlignment,
+                                              QSizeF(room.width(), shown.height).toSize(), room);
+    painter->save();
+    painter->setClipRect(row.rect);
+    painter->setPen(row.palette.color(group, role));
+    shown.layout->draw(painter, QPointF(room.x(), aligned.top()));
+    painter->restore();
+}
+
+bool NoteTitleDelegate::drawsAsTheStyle(const QStyleOptionViewItem& row, qreal pixelRatio) const
+{
+    // Checked once per style, font and row height by drawing a sample row both ways,
+    // selected and not: a style that draws its text otherwise gets the text to draw.
+    const QStyle* style = StyleOf(row);
+    if (checkedStyle_ == style && checkedFont_ == row.font && checkedHeight_ == row.rect.height() &&
+        checkedRatio_ == pixelRatio)
+        return drawsAsTheStyle_;
+    checkedStyle_ = style;
+    checkedFont_ = row.font;
+    checkedHeight_ = row.rect.height();
+    checkedRatio_ = pixelRatio;
+    drawsAsTheStyle_ = true;
+    QStyleOptionViewItem sample = row;
+    sample.rect = QRect(QPoint(0, 0), QSize(qMax(row.rect.width(), 40), row.rect.height()));
+    sample.state.setFlag(QStyle::State_HasFocus, false);
+    sample.text =
+        QStringLiteral("Sample title \u00c9t\u00e9 \u2013 caf\u00e9 cr\u00e8me 12,500 \u20ac and more words");
+    const QRect room = textRect(sample);
+    const Shown shown = LayOut(sample, sample.text, room.width());
+    for (const bool selected : {false, true}) {
+        sample.state.setFlag(QStyle::State_Selected, selected);
+        QImage theStyles(sample.rect.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+        theStyles.setDevicePixelRatio(pixelRatio);
+        theStyles.fill(sample.palette.color(QPalette::Base));
+        QImage kept = theStyles;
+        {
+            QPainter painter(&theStyles);
+            QStyleOptionViewItem elided = sample;
+            elided.text = shown.text;
+            style->drawControl(QStyle::CE_ItemViewItem, &elided, &painter, sample.widget);
+        }
+        {
+            QPainter painter(&kept);
+            drawKept(&painter, sample, room, shown);
+        }
+        drawsAsTheStyle_ = drawsAsTheStyle_ && kept == theStyles;
+    }
+    return drawsAsTheStyle_;
+}
+
 void NoteTitleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const
 {
     QStyleOptionViewItem row = option;
     initStyleOption(&row, index);
-    QStyle* style = StyleOf(row);
     const QRect room = textRect(row);
     const Shown* shown = row.text.isEmpty() ? nullptr : shownFor(row, row.text, room.width());
     // Only a row whose text fills the rest of it (full-row selection) and is not being
-    // edited has its text where the probe put it.
-    if (!shown || !row.showDecorationSelected || (row.state & QStyle::State_Editing)) {
+    // edited has its text where the probe put it; a style draws a focus frame of the
+    // row's own after its text, so a row with one is the style's to draw too.
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    if (!shown || !row.showDecorationSelected ||
+        (row.state & (QStyle::State_Editing | QStyle::State_HasFocus)) || !drawsAsTheStyle(row, ratio)) {
         if (shown)
             row.text = shown->text;
-        style->drawControl(QStyle::CE_ItemViewItem, &row, painter, row.widget);
+        StyleOf(row)->drawControl(QStyle::CE_ItemViewItem, &row, painter, row.widget);
         return;
     }
-
-    // The row as the style draws it, without its text; then the text where and as the
-    // style draws it (its colour, the rectangle of the row as the clip).
-    const QStyleOptionViewItem full = row;
-    row.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &row, painter, row.widget);
-
-    QPalette::ColorGroup group = (full.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    if (group == QPalette::Normal && !(full.state & QStyle::State_Active))
-        group = QPalette::Inactive;
-    const QPalette::ColorRole role =
-        (full.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
-    // Placed by the height of the title's own layout, as the style places it.
-    const QRect aligned = QStyle::alignedRect(Qt::LayoutDirectionAuto, full.displayAlignment,
-                                              QSizeF(room.width(), shown->height).toSize(), room);
-    painter->save();
-    painter->setClipRect(full.rect);
-    painter->setPen(full.palette.color(group, role));
-    shown->layout->draw(painter, QPointF(room.x(), aligned.top()));
-    painter->restore();
+    drawKept(painter, row, room, *shown);
 }
 
 } // namespace brenmoor

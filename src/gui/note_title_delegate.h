@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class QStyle;
 class QTextLayout;
 
 namespace brenmoor {
@@ -34,6 +35,8 @@ public:
     QString shownTitle(const QStyleOptionViewItem& option, const QString& title) const;
     // Titles laid out so far (for tests).
     int cachedTitles() const { return int(shown_.size()); }
+    // Whether the last style checked draws titles as the kept layouts do (for tests).
+    bool drawsKeptLayouts() const { return checkedStyle_ && drawsAsTheStyle_; }
 
 private:
     struct Shown {
@@ -61,6 +64,11 @@ private:
     // The laid-out title for the option's row, null when the style is to lay it out.
     const Shown* shownFor(const QStyleOptionViewItem& option, const QString& title, int width) const;
     static Shown LayOut(const QStyleOptionViewItem& option, const QString& title, int width);
+    // The row drawn by the style without its text, then the kept layout of its text.
+    static void drawKept(QPainter* painter, const QStyleOptionViewItem& row, const QRect& room,
+                         const Shown& shown);
+    // Whether drawKept draws what the style draws (checked once per style and font).
+    bool drawsAsTheStyle(const QStyleOptionViewItem& row, qreal pixelRatio) const;
 
     static constexpr qsizetype kMaxCached = 4096;
     mutable QHash<Key, Shown> shown_;
@@ -68,6 +76,11 @@ private:
     mutable int elideMode_ = -1;
     mutable int direction_ = -1;
     mutable int alignment_ = -1;
+    mutable const QStyle* checkedStyle_ = nullptr;
+    mutable QFont checkedFont_;
+    mutable int checkedHeight_ = -1;
+    mutable qreal checkedRatio_ = 0;
+    mutable bool drawsAsTheStyle_ = false;
 };
 
 } // namespace brenmoor

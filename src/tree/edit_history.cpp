@@ -50,7 +50,8 @@ struct EditHistory::Entry {
     Branch branch;            // Inserted, Removed
     NoteRecord before;        // Changed
     NoteRecord after;
-    std::vector<std::pair<qint32, bool>> expanded; // Moved: the branch's states before
+    std::vector<std::pair<qint32, bool>> expanded;      // Moved: the branch's states before
+    std::vector<std::pair<qint32, bool>> expandedAfter; // and once the step was done
 };
 
 // The children of one parent, by note id with their sibling orders, before and after
@@ -84,6 +85,7 @@ struct EditHistory::EditStep {
     // an undo selects the first, a redo the second.
     qint32 selectedBefore = 0;
     qint32 selectedAfter = 0;
+    qint32 stepNote = 0; // SetStepNote: selected after undo and redo alike
     qint64 bytes = 0;
 };
 
@@ -150,6 +152,12 @@ void EditHistory::removeStateKeeper(StateKeeper* keeper)
         dropKept(*open_);
 }
 
+void EditHistory::SetStepNote(qint32 noteId)
+{
+    if (current_)
+        current_->stepNote = noteId;
+}
+
 void EditHistory::EndEdit()
 {
     if (depth_ == 0 || --depth_ > 0)
@@ -166,6 +174,15 @@ void EditHistory::EndEdit()
             continue;
         order.expandedAfter = parent && parent->isExpanded();
         order.after = childrenOf(order.tree, order.parentId);
+    }
+    // A command may open a moved branch again (a move by keyboard); redo does too.
+    for (Entry& entry : step->entries) {
+        if (entry.kind != Entry::Kind::Moved)
+            continue;
+        entry.expandedAfter.clear();
+        NoteTree* tree = nullptr;
+        if (const TreeItem* moved = findNote(entry.tree, entry.noteId, &tree))
+            collectExpanded(*tree, moved, entry.expandedAfter);
     }
     step->nextNoteIdAfter = document_.nextNoteId();
     step->selectedAfter = selectedNoteId();
@@ -248,12 +265,11 @@ void EditHistory::SetClean()
 
 bool EditHistory::accepts(const NoteTree& tree)
 {
-    if (replaying_ || passive_ > 0)
+    // The TreeClipboard's notes are not the database's: no step keeps them.
+    if (replaying_ || passive_ > 0 || &tree == &document_.clipboardTree())
         return false;
     if (!current_) {
-        // Copying into the TreeClipboard changes no note of the database.
-        if (&tree != &document_.clipboardTree())
-            forgetAll();
+        forgetAll();
         return false;
     }
     return true;
@@ -350,13 +366,16 @@ EditHistory::Branch EditHistory::captureBranch(const NoteTree& tree, const TreeI
     return branch;
 }
 
-bool EditHistory::restoreBranch(NoteTree& tree, TreeItem* parent, const Branch& branch)
+bool EditHistory::restoreBranch(NoteTree& tree, TreeItem* parent, const Branch& branch,
+                                RestoredItems* restored)
 {
     TreeItem* item = document_.RestoreNote(tree, parent, branch.record);
     if (!item)
         return false;
+    if (restored)
+        restored->emplace(branch.record.noteId, std::make_pair(&tree, item));
     for (const Branch& child : branch.children)
-        if (!restoreBranch(tree, item, child))
+        if (!restoreBranch(tree, item, child, restored))
             return false;
     tree.setExpanded(item, branch.expanded);
     return true;
@@ -413,10 +432,56 @@ std::vector<std::pair<qint32, qint32>> EditHistory::childrenOf(int kind, qint32 
     };
     bool merged = parentId == 0;
     if (parentId == 0) {
-        for (int each : {kHolding, kVisible, kPrivate}) {
+        // A note at the top of a tree whose record names a parent stays at the top
+        // when the refresh does not find that parent: a hidden private branch whose
+        // parent is neither shown nor in a hidden branch before it, a lifted note
+        // whose parent is no private note, a note whose parent is gone.
+        // (gathered only once such a note is met: the usual top level has none)
+        std::unordered_map<qint32, bool> shown; // note id -> private
+        bool gathered = false;
+        const auto gather = [&] {
+            if (gathered)
+                return;
+            gathered = true;
+            for (int each : {kHolding, kVisible})
+                treeOfKind(each).forEach([&](TreeItem* item) {
+                    const NoteStore* store = treeOfKind(each).store();
+                    const qint32 slot = item->data();
+                    if (store && slot >= 0 && slot < store->size())
+                        shown.emplace(store->at(slot).noteId, store->at(slot).isPrivate == 1);
+                    return true;
+                });
+        };
+        for (int each : {kHolding, kVisible}) {
             const NoteTree& held = treeOfKind(each);
-            for (int row = 0; row < held.topLevelCount(); ++row)
-                add(held, held.topLevelItem(row));
+            for (int row = 0; row < held.topLevelCount(); ++row) {
+                const TreeItem* item = held.topLevelItem(row);
+                const qint32 named = ownParentOf(held, item);
+                if (named != 0)
+                    gather();
+                const auto found = shown.find(named);
+                NoteTree* holder = nullptr;
+                const bool privateParentHidden =
+                    named != 0 && found == shown.end() && findNote(kPrivate, named, &holder);
+                if (named == 0 || !(privateParentHidden || (found != shown.end() && found->second)))
+                    children.push_back(childEntry(held, item));
+            }
+        }
+        const NoteTree& hidden = document_.privateTree();
+        std::unordered_set<qint32> reattached;
+        for (int row = 0; row < hidden.topLevelCount(); ++row) {
+            const TreeItem* item = hidden.topLevelItem(row);
+            const qint32 named = ownParentOf(hidden, item);
+            if (named != 0)
+                gather();
+            if (named == 0 || (shown.count(named) == 0 && reattached.count(named) == 0))
+                children.push_back(childEntry(hidden, item));
+            const std::function<void(const TreeItem*)> mark = [&](const TreeItem* node) {
+                reattached.insert(noteIdOf(hidden, node));
+                for (int child = 0; child < node->childCount(); ++child)
+                    mark(node->child(child));
+            };
+            mark(item);
         }
     } else {
         for (int row = 0; row < tree->childCount(parent); ++row)
@@ -456,11 +521,21 @@ void EditHistory::applyOrders(const EditStep& step, bool after)
         // The notes take the order of the list, numbered afresh wherever the view
         // shows them, so that the next merge of the trees puts each back in its place.
         std::unordered_map<qint32, int> rank;
-        for (size_t at = 0; at < ids.size(); ++at) {
+        for (size_t at = 0; at < ids.size(); ++at)
             rank.emplace(ids[at].first, int(at));
+        std::unordered_map<qint32, TreeItem*> shown;
+        for (int row = 0; row < tree->childCount(parent); ++row) {
+            TreeItem* child = tree->childAt(parent, row);
+            shown.emplace(noteIdOf(*tree, child), child);
+        }
+        for (size_t at = 0; at < ids.size(); ++at) {
+            const qint32 siblingOrder = qint32(16 * (at + 1));
+            const auto here = shown.find(ids[at].first);
             NoteTree* holder = nullptr;
-            if (TreeItem* child = findNote(order.tree, ids[at].first, &holder))
-                document_.SetSiblingOrder(*holder, child, qint32(16 * (at + 1)));
+            if (here != shown.end())
+                document_.SetSiblingOrder(*tree, here->second, siblingOrder);
+            else if (TreeItem* child = findNote(order.tree, ids[at].first, &holder))
+                document_.SetSiblingOrder(*holder, child, siblingOrder);
         }
         // The rows follow; a note shown here that the list does not know (lifted out
         // of a hidden parent) goes last and keeps its order.
@@ -494,7 +569,7 @@ void EditHistory::noteInserted(NoteTree& tree, TreeItem* item)
 
 void EditHistory::childrenAboutToChange(const NoteTree& tree, const TreeItem* parent)
 {
-    if (current_ && !replaying_ && passive_ == 0)
+    if (current_ && !replaying_ && passive_ == 0 && &tree != &document_.clipboardTree())
         captureOrder(*current_, tree, parent);
 }
 
@@ -565,6 +640,9 @@ void EditHistory::branchAboutToMove(NoteTree& tree, TreeItem* item, TreeItem* ne
 bool EditHistory::apply(EditStep& step, bool undo)
 {
     std::unordered_set<qint32> gone; // notes removed by this replay
+    // The items this replay restored, by note id: a branch deleted note by note comes
+    // back note by note, each below one restored just before.
+    RestoredItems restored;
     const auto replayOne = [&](const Entry& entry) {
         NoteTree* tree = nullptr;
         const bool restores = (entry.kind == Entry::Kind::Removed) == undo;
@@ -572,7 +650,14 @@ bool EditHistory::apply(EditStep& step, bool undo)
         case Entry::Kind::Inserted:
         case Entry::Kind::Removed: {
             if (restores) {
-                TreeItem* parent = findNote(entry.tree, entry.parentId, &tree);
+                TreeItem* parent = nullptr;
+                const auto cached = entry.parentId != 0 ? restored.find(entry.parentId) : restored.end();
+                if (cached != restored.end()) {
+                    tree = cached->second.first;
+                    parent = cached->second.second;
+                } else {
+                    parent = findNote(entry.tree, entry.parentId, &tree);
+                }
                 // A note lifted out of a hidden private parent comes back where it was
                 // shown when its parent is restored after it; the next display refresh
                 // returns it to its parent.
@@ -580,7 +665,7 @@ bool EditHistory::apply(EditStep& step, bool undo)
                     parent = findNote(entry.tree, entry.shownParentId, &tree);
                 if (entry.parentId != 0 && !parent && entry.shownParentId != 0)
                     return false;
-                return restoreBranch(*tree, parent, entry.branch);
+                return restoreBranch(*tree, parent, entry.branch, &restored);
             }
             TreeItem* item = findNote(entry.tree, entry.noteId, &tree);
             // A lifted note shown again below its parent went with the parent's branch.
@@ -593,6 +678,7 @@ bool EditHistory::apply(EditStep& step, bool undo)
             };
             collect(item);
             document_.RemoveBranch(*tree, item);
+            restored.clear();
             return true;
         }
         case Entry::Kind::Changed: {
@@ -655,6 +741,14 @@ bool EditHistory::apply(EditStep& step, bool undo)
     if (!ok)
         return false;
     applyOrders(step, !undo);
+    if (!undo) {
+        for (const Entry& entry : step.entries)
+            for (const auto& [noteId, expanded] : entry.expandedAfter) {
+                NoteTree* holder = nullptr;
+                if (TreeItem* node = findNote(entry.tree, noteId, &holder))
+                    holder->setExpanded(node, expanded);
+            }
+    }
     document_.setNextNoteId(undo ? step.nextNoteIdBefore : step.nextNoteIdAfter);
     for (const KeptState& kept : step.states)
         kept.keeper->RestoreState(undo ? kept.before : kept.after);
@@ -663,6 +757,8 @@ bool EditHistory::apply(EditStep& step, bool undo)
 
 qint32 EditHistory::noteOfStep(const EditStep& step, bool undo)
 {
+    if (step.stepNote != 0)
+        return step.stepNote;
     // A step that changed no note (the categories) keeps the note the user had.
     if (step.entries.empty())
         return undo ? step.selectedBefore : step.selectedAfter;
@@ -693,6 +789,7 @@ bool EditHistory::Undo()
         return false;
     }
     --index_;
+    collectReplayed(step);
     document_.SetModified(!isClean());
     Q_EMIT changed();
     Q_EMIT stepApplied(noteOfStep(step, true));
@@ -714,10 +811,53 @@ bool EditHistory::Redo()
         return false;
     }
     ++index_;
+    collectReplayed(step);
     document_.SetModified(!isClean());
     Q_EMIT changed();
     Q_EMIT stepApplied(noteOfStep(step, false));
     return true;
+}
+
+void EditHistory::collectExpanded(const NoteTree& tree, const TreeItem* top,
+                                  std::vector<std::pair<qint32, bool>>& states) const
+{
+    std::vector<const TreeItem*> pending{top};
+    while (!pending.empty()) {
+        const TreeItem* node = pending.back();
+        pending.pop_back();
+        states.emplace_back(noteIdOf(tree, node), node->isExpanded());
+        for (int row = node->childCount() - 1; row >= 0; --row)
+            pending.push_back(node->child(row));
+    }
+}
+
+void EditHistory::collectReplayed(const EditStep& step)
+{
+    replayedNotes_.clear();
+    const std::function<void(const Branch&)> addBranch = [&](const Branch& branch) {
+        replayedNotes_.push_back(branch.record.noteId);
+        for (const Branch& child : branch.children)
+            addBranch(child);
+    };
+    for (const Entry& entry : step.entries) {
+        switch (entry.kind) {
+        case Entry::Kind::Inserted:
+        case Entry::Kind::Removed:
+            addBranch(entry.branch);
+            break;
+        case Entry::Kind::Changed: {
+            // A sibling only renumbered around the note the step is about.
+            NoteRecord renumbered = entry.before;
+            renumbered.siblingOrder = entry.after.siblingOrder;
+            if (!sameRecord(renumbered, entry.after))
+                replayedNotes_.push_back(entry.noteId);
+            break;
+        }
+        case Entry::Kind::Moved:
+            replayedNotes_.push_back(entry.noteId);
+            break;
+        }
+    }
 }
 
 qint64 EditHistory::sizeOf(const NoteRecord& record)

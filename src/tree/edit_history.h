@@ -14,10 +14,12 @@
 //
 // A change of the database's notes outside any step (a command that opens none)
 // empties the history: a later undo must never replay a step against notes it does not
-// know. Copies into the TreeClipboard outside a step are not the database's and leave
-// it alone. Opening another
-// database empties it as well; saving marks the clean point, so undoing back to it
-// clears the modified mark and leaving it sets the mark again.
+// know. The TreeClipboard is not the database: its changes are never recorded, inside a
+// step or outside one, and undo and redo leave its content as it is. Undoing a Cut
+// brings the notes back into the tree while the clipboard keeps its copy; redoing it
+// removes them again and leaves whatever the clipboard holds by then. Opening another
+// database empties the history as well; saving marks the clean point, so undoing back
+// to it clears the modified mark and leaving it sets the mark again.
 //
 // State the notes do not hold (the category block of the application information
 // and the lists a layer above builds from it) joins the steps through a StateKeeper:
@@ -35,6 +37,7 @@
 
 #include <deque>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,6 +64,10 @@ public:
     void BeginEdit(const QString& name, const QString& mergeKey = QString());
     // Closes the step; a step that changed nothing is dropped.
     void EndEdit();
+    // The note undo and redo of the open step select, where the command knows it
+    // better than the selections the step began and ended with (a move by keyboard
+    // keeps its branch selected when the sibling is the note that moved).
+    void SetStepNote(qint32 noteId);
 
     // Opens a step for the guard's lifetime.
     class Step {
@@ -120,6 +127,10 @@ public:
     // is then emptied).
     bool Undo();
     bool Redo();
+    // The note ids of the notes the last replayed step concerns: those it inserted,
+    // removed, moved or changed (not those it only renumbered among their siblings).
+    // The ones it removed are gone; the others may be in any of the main trees.
+    const std::vector<qint32>& replayedNotes() const { return replayedNotes_; }
     // Forgets every step (another database opened).
     void Clear();
     // The notes as they are now are the saved state.
@@ -163,11 +174,15 @@ private:
     std::pair<qint32, qint32> childEntry(const NoteTree& tree, const TreeItem* item) const;
     TreeItem* findNote(int kind, qint32 noteId, NoteTree** tree) const;
     Branch captureBranch(const NoteTree& tree, const TreeItem* item) const;
-    bool restoreBranch(NoteTree& tree, TreeItem* parent, const Branch& branch);
+    using RestoredItems = std::unordered_map<qint32, std::pair<NoteTree*, TreeItem*>>;
+    bool restoreBranch(NoteTree& tree, TreeItem* parent, const Branch& branch, RestoredItems* restored);
     void captureOrder(EditStep& step, const NoteTree& tree, const TreeItem* parent);
     void captureOrder(EditStep& step, int kind, qint32 parentId);
     void applyOrders(const EditStep& step, bool after);
     bool apply(EditStep& step, bool undo);
+    void collectReplayed(const EditStep& step);
+    void collectExpanded(const NoteTree& tree, const TreeItem* top,
+                         std::vector<std::pair<qint32, bool>>& states) const;
     void trim();
     // The note a replayed step concerns, for stepApplied.
     static qint32 noteOfStep(const EditStep& step, bool undo);
@@ -187,6 +202,7 @@ private:
     bool mergeable_ = false; // the newest step may take the next burst
     qint64 bytes_ = 0;
     QElapsedTimer lastEdit_;
+    std::vector<qint32> replayedNotes_;
 };
 
 } // namespace brenmoor

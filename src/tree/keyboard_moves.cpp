@@ -3,8 +3,11 @@
 #include "common/ports.h"
 #include "tree/core_context.h"
 #include "tree/display_state.h"
+#include "tree/edit_history.h"
 #include "tree/notes_document.h"
 #include "tree/tree_commands.h"
+
+#include <QString>
 
 #include <set>
 #include <vector>
@@ -12,6 +15,22 @@
 namespace brenmoor {
 
 namespace {
+
+// The step's name: the command's menu text.
+QString StepName(BranchStep step)
+{
+    switch (step) {
+    case BranchStep::Up:
+        return QStringLiteral("Move Branch Up");
+    case BranchStep::Down:
+        return QStringLiteral("Move Branch Down");
+    case BranchStep::Outdent:
+        return QStringLiteral("Move Branch Left");
+    case BranchStep::Indent:
+        return QStringLiteral("Move Branch Right");
+    }
+    return QString();
+}
 
 // The note ids of the expanded notes of a branch.
 std::set<qint32> ExpandedIds(const NotesDocument& document, const NoteTree& tree, const TreeItem* top)
@@ -40,6 +59,9 @@ bool KeyboardMoves::StepBranch(BranchStep step)
         context_.ui().beep();
         return false;
     }
+    // One step with the drop inside it and the branch opened again as it was.
+    EditHistory::Step edit(document.history(), StepName(step));
+    document.history().SetStepNote(document.recordOf(tree, selected).noteId);
     TreeItem* previous = tree.previousSibling(selected);
     TreeItem* next = tree.nextSibling(selected);
     switch (step) {

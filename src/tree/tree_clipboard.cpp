@@ -6,11 +6,13 @@
 #include "storage/notes_format.h"
 #include "tree/core_context.h"
 #include "tree/display_state.h"
+#include "tree/edit_history.h"
 #include "tree/note_tree.h"
 #include "tree/notes_document.h"
 #include "tree/tree_commands.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace brenmoor {
@@ -202,16 +204,55 @@ void TreeClipboard::CopyItem()
 void TreeClipboard::CutBranch()
 {
     CopyBranch();
-    // Hidden private branches below the cut branch stay where they are: they are
-    // neither copied nor deleted.
+    // Only the removal is a step: undoing it brings the notes back and leaves the
+    // clipboard's copy as it is.
     if (TreeItem* selected = visibleTree().selectedItem()) {
+        EditHistory::Step step(document().history(), QStringLiteral("Cut Branch"));
+        keepHiddenBranches(selected);
         removeBranch(selected);
         document().SetModified(true);
     }
 }
 
+void TreeClipboard::keepHiddenBranches(const TreeItem* branch)
+{
+    // Hidden private branches below the cut branch are neither copied nor deleted. They
+    // stay hidden, at the top of the private tree where they already are, as notes of
+    // their own: the parent they named is gone, and a save writes them at the top level
+    // anyway. Moving them there inside the step lets undo put them back below it, and
+    // keeps a redo, which replays over every note shown, from taking them along.
+    const NoteStore& store = document().mainStore();
+    std::unordered_set<qint32> inBranch;
+    std::vector<const TreeItem*> pending{branch};
+    while (!pending.empty()) {
+        const TreeItem* item = pending.back();
+        pending.pop_back();
+        inBranch.insert(store.get(item->data()).noteId);
+        for (int row = 0; row < item->childCount(); ++row)
+            pending.push_back(item->child(row));
+    }
+    NoteTree& hidden = document().privateTree();
+    std::vector<qint32> lifted;
+    for (int row = 0; row < hidden.topLevelCount(); ++row) {
+        const NoteRecord& record = store.at(hidden.topLevelItem(row)->data());
+        if (record.parentId != 0 && inBranch.count(record.parentId))
+            lifted.push_back(record.noteId);
+    }
+    // Each move re-creates items: every branch is found again by its note id.
+    for (const qint32 noteId : lifted) {
+        for (int row = 0; row < hidden.topLevelCount(); ++row) {
+            TreeItem* top = hidden.topLevelItem(row);
+            if (store.at(top->data()).noteId == noteId) {
+                document().MoveBranch(hidden, top, nullptr);
+                break;
+            }
+        }
+    }
+}
+
 void TreeClipboard::PasteAfterCurrent()
 {
+    EditHistory::Step step(document().history(), QStringLiteral("Paste After Current"));
     TreeItem* selected = visibleTree().selectedItem();
     const qint32 order = selected ? document().mainStore().get(selected->data()).siblingOrder + 5 : 5;
     TreeItem* pasted = PasteClipboard(selected ? selected->parent() : nullptr);
@@ -223,6 +264,7 @@ void TreeClipboard::PasteAfterCurrent()
 
 void TreeClipboard::PasteIntoCurrent()
 {
+    EditHistory::Step step(document().history(), QStringLiteral("Paste Into Current"));
     NoteTree& visible = visibleTree();
     TreeItem* pasted = PasteClipboard(visible.selectedItem());
     if (!pasted)
@@ -235,6 +277,7 @@ void TreeClipboard::PasteIntoCurrent()
 
 void TreeClipboard::PasteAsSuper()
 {
+    EditHistory::Step step(document().history(), QStringLiteral("Paste As Super"));
     TreeItem* pasted = PasteClipboard(nullptr);
     if (!pasted)
         return;

@@ -63,6 +63,8 @@ private:
     std::optional<int> displayFilterCategory() const;
     // Cut: the selected branch goes; the note pane follows once it is gone.
     void removeBranch(TreeItem* item);
+    // Cut: the hidden private branches below branch become top-level notes of their own.
+    void keepHiddenBranches(const TreeItem* branch);
 
     CoreContext& context_;
     std::function<void()> reapplyHiding_;

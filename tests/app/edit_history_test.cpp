@@ -199,7 +199,7 @@ TEST_F(EditHistoryTest, AChangeOutsideAStepEmptiesTheHistory)
     EXPECT_FALSE(history().canUndo());
 }
 
-TEST_F(EditHistoryTest, CopyingKeepsTheHistoryAndACommandWithoutAStepEmptiesIt)
+TEST_F(EditHistoryTest, CopyingKeepsTheHistoryAndIsNoStep)
 {
     TreeClipboard clipboard(ws, [] {});
     ws.RenameNote(select("C"), QByteArrayLiteral("C2"));
@@ -207,8 +207,7 @@ TEST_F(EditHistoryTest, CopyingKeepsTheHistoryAndACommandWithoutAStepEmptiesIt)
     clipboard.CopyBranch();
     EXPECT_FALSE(clipboard.isEmpty());
     EXPECT_EQ(history().undoName(), "Rename");
-    clipboard.CutBranch(); // not a step of the history yet
-    EXPECT_FALSE(history().canUndo());
+    EXPECT_EQ(history().count(), 1);
 }
 
 TEST_F(EditHistoryTest, TheHistoryIsBoundedByStepsAndBytesDroppingTheOldest)

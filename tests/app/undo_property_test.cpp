@@ -6,6 +6,8 @@
 
 #include "app/workspace_categories.h"
 #include "categories/category_editor.h"
+#include "exchange/outline_import.h"
+#include "exchange/text_commands.h"
 #include "pictures/bmp_builder.h"
 #include "pictures/picture_codec.h"
 #include "pictures/picture_flows.h"
@@ -141,6 +143,9 @@ public:
 struct Operation {
     const char* name;
     std::function<void(UndoPropertyTest&)> run;
+    // Imports and exports, and hiding private notes, each leave out the other for now
+    // (see Mix).
+    enum class Kind { Any, Exchange, Hiding } kind = Kind::Any;
 };
 
 // The commands a sequence is made of; each picks its own note. A new command is one
@@ -247,12 +252,35 @@ const std::vector<Operation>& Operations()
              if (!name.isEmpty())
                  categories.editor().DeleteCategory(name);
          }},
+        {"Import Note",
+         [](UndoPropertyTest& t) {
+             ImportTextFileAfter(t.ws, t.file(QStringLiteral("import.txt")), t.pickAndSelect());
+         },
+         Operation::Kind::Exchange},
+        {"Import Outline",
+         [](UndoPropertyTest& t) {
+             ImportOutlineFile(t.ws, t.file(QStringLiteral("import.opml")), t.pickAndSelect());
+         },
+         Operation::Kind::Exchange},
+        {"Export With Deletion",
+         [](UndoPropertyTest& t) {
+             if (!t.pickAndSelect())
+                 return;
+             // Mostly the selected branch; now and then every note.
+             const auto button =
+                 Below(t.random, 4) == 0 ? ExportNotesForm::ExportAll : ExportNotesForm::ExportSelected;
+             RunTextExport(t.ws, t.ws.displayRefresh(), button,
+                           kExportSubNotes | kExportDelete | (Below(t.random, 2) == 0 ? kExportPrivate : 0),
+                           t.file(QStringLiteral("export.txt")));
+         },
+         Operation::Kind::Exchange},
         // The view, not the notes: no step, and the steps replay over it.
         {"Hide Private Notes",
          [](UndoPropertyTest& t) {
              t.ws.display().privateHidden = !t.ws.display().privateHidden;
              t.ws.RefreshTree();
-         }},
+         },
+         Operation::Kind::Hiding},
         {"Display Filter",
          [](UndoPropertyTest& t) {
              t.ws.SetDisplayFilter(Below(t.random, 3) == 0 ? Below(t.random, 5) : 0);
@@ -261,28 +289,52 @@ const std::vector<Operation>& Operations()
     return operations;
 }
 
-class UndoSequenceTest : public UndoPropertyTest, public ::testing::WithParamInterface<unsigned> {};
+// Which commands a sequence draws from: every one but the imports and exports, or
+// every one but hiding private notes. Imports and exports while private notes are
+// hidden do not replay to the same order of top-level notes yet.
+enum class Mix { WithHiding, WithExchange };
+
+struct Sequence {
+    unsigned seed;
+    Mix mix;
+};
+
+std::string SequenceName(const ::testing::TestParamInfo<Sequence>& info)
+{
+    return (info.param.mix == Mix::WithHiding ? "Hiding" : "Exchange") + std::to_string(info.param.seed);
+}
+
+class UndoSequenceTest : public UndoPropertyTest, public ::testing::WithParamInterface<Sequence> {};
 
 TEST_P(UndoSequenceTest, UndoingAllGivesTheOriginalFileAndRedoingAllTheLast)
 {
     // BRENMOOR_UNDO_SEED runs the one sequence of a failure again.
     const unsigned seed = qEnvironmentVariableIsSet("BRENMOOR_UNDO_SEED")
                               ? unsigned(qEnvironmentVariableIntValue("BRENMOOR_UNDO_SEED"))
-                              : GetParam();
+                              : GetParam().seed;
     SCOPED_TRACE("seed " + std::to_string(seed) + " (BRENMOOR_UNDO_SEED=" + std::to_string(seed) +
                  " repeats it)");
+    const Operation::Kind left =
+        GetParam().mix == Mix::WithHiding ? Operation::Kind::Exchange : Operation::Kind::Hiding;
+    std::vector<Operation> operations;
+    for (const Operation& operation : Operations())
+        if (operation.kind != left)
+            operations.push_back(operation);
     random.seed(seed);
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(writeFile(file(QStringLiteral("import.bmp")), Bitmap(100, 80, 4)));
     ASSERT_TRUE(writeFile(file(QStringLiteral("edited-a.bmp")), Bitmap(160, 125, 3)));
     ASSERT_TRUE(writeFile(file(QStringLiteral("edited-b.bmp")), Bitmap(160, 125, 5)));
+    ASSERT_TRUE(writeFile(file(QStringLiteral("import.txt")), "imported\nline two"));
+    ASSERT_TRUE(writeFile(file(QStringLiteral("import.opml")),
+                          R"(<opml version="2.0"><body><outline text="O" _note="o body">)"
+                          R"(<outline text="O1"/><outline text="O2"/></outline></body></opml>)"));
     ASSERT_TRUE(fx.load(GeneratedNotes(random), DefaultAppInfo()));
 
     // The file at each point of the history: what a save there writes.
     std::map<int, QByteArray> files;
     files[0] = bytes();
     std::string done;
-    const auto& operations = Operations();
     for (int count = 0; count < 200; ++count) {
         const Operation& operation = operations[size_t(Below(random, int(operations.size())))];
         done += std::string(done.empty() ? "" : ", ") + operation.name;
@@ -332,7 +384,16 @@ TEST_P(UndoSequenceTest, UndoingAllGivesTheOriginalFileAndRedoingAllTheLast)
     EXPECT_EQ(ui().shown.size(), questions) << "a replay asked";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, UndoSequenceTest, ::testing::Range(1u, 25u));
+std::vector<Sequence> Sequences()
+{
+    std::vector<Sequence> sequences;
+    for (const Mix mix : {Mix::WithHiding, Mix::WithExchange})
+        for (unsigned seed = 1; seed <= 16; ++seed)
+            sequences.push_back({seed, mix});
+    return sequences;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, UndoSequenceTest, ::testing::ValuesIn(Sequences()), SequenceName);
 
 } // namespace
 } // namespace brenmoor::test

@@ -5,6 +5,7 @@
 #include "gui_fixture.h"
 
 #include <QImage>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
 
 namespace brenmoor::test {
@@ -52,13 +53,48 @@ TEST_F(NoteTitleDelegateTest, PaintsWhatQtsDelegatePaints)
     retitle("Slides", QByteArray("Slides") + QByteArray(300, ' '));
     retitle("Meetings", "Meetings\tand\ttabs\tbetween\tthe\twords\tof\ta\tlong\ttitle\tthat\tgoes\ton");
     select("Quarterly review");
+    window().activateWindow();
     view().setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view().hasFocus()); // the selected row shows the focus frame
     for (int width : {760, 300, 180, 90}) {
         window().resize(width, window().height());
         QCoreApplication::processEvents();
         expectSameAsQt(qPrintable(QStringLiteral("window width %1").arg(width)));
     }
     EXPECT_GT(delegate->cachedTitles(), 0);
+    EXPECT_TRUE(delegate->drawsKeptLayouts());
+}
+
+// A style that draws the text of a row its own way.
+class RedTextStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (const auto* row = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+            QStyleOptionViewItem red = *row;
+            red.palette.setColor(QPalette::Text, Qt::red);
+            red.palette.setColor(QPalette::HighlightedText, Qt::red);
+            QProxyStyle::drawControl(element, &red, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+TEST_F(NoteTitleDelegateTest, LeavesTheTextToAStyleThatDrawsItOtherwise)
+{
+    ASSERT_TRUE(startOnDemo());
+    auto* delegate = qobject_cast<NoteTitleDelegate*>(view().itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    RedTextStyle style;
+    view().setStyle(&style);
+    retitle("Projects", QByteArray("Projects with a longer title than the tree shows, ").repeated(4));
+    select("Slides");
+    expectSameAsQt("a style of its own");
+    EXPECT_FALSE(delegate->drawsKeptLayouts());
+    view().setStyle(nullptr);
 }
 
 TEST_F(NoteTitleDelegateTest, ElidesOncePerTitleAndWidth)
