@@ -17,6 +17,7 @@
 #include "gui/progress_dialog.h"
 #include "silent_ports.h"
 #include "storage/notes_format.h"
+#include "storage/safe_write.h"
 #include "storage/sample_database.h"
 #include "yardstick.h"
 
@@ -50,8 +51,7 @@ struct Files {
     }
     static void write(const QString& path, const QByteArray& bytes)
     {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!SafeWriteFile(path, bytes))
             qFatal("cannot write the generated database");
     }
     // The database of a benchmark's argument: its number of notes (the largest one is
