@@ -22,6 +22,21 @@ constexpr int kLevels = kMaxDepth + 1;
 // Flags, depth, text and terminator must fit the handheld's 64 KiB record buffer.
 constexpr int kMaxRecordTextChars = kMaxRecordTextBytes - 3;
 
+// Asks for the bytes at address to be brought into the cache ahead of their use, where
+// the compiler offers that; elsewhere it does nothing.
+inline void Prefetch(const char* address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+// How many records ahead the load asks for their first bytes: enough for a record's
+// bytes to arrive while the ones before it are laid out.
+constexpr int kPrefetchDistance = 8;
+
 int PlaceableDepth(int storedDepth, bool firstRecord, int previousDepth)
 {
     const int deepest = firstRecord ? 0 : qMin(previousDepth + 1, kLevels - 1);
@@ -117,6 +132,12 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
     int previousDepth = 0;
     for (int i = 0; i < entryCount; ++i) {
         progress.stepIt();
+        // Each record's bytes are a first touch of memory the file was read into.
+        if (i + kPrefetchDistance < entryCount && size_t(i + kPrefetchDistance) < pdb.entries.size()) {
+            const PdbEntry& ahead = pdb.entries[size_t(i + kPrefetchDistance)];
+            if (ahead.offset >= 0 && ahead.offset < pdb.image.size())
+                Prefetch(pdb.image.constData() + ahead.offset);
+        }
         RecordView view;
         // Only a resource database has records that cannot be read as notes; there is
         // nothing to place for them.
