@@ -8,6 +8,7 @@
 #include "tree/notes_document.h"
 #include "tree/tree_commands.h"
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -46,6 +47,19 @@ TreeItem* CreateTextNote(CoreContext& context, TreeItem* parent, TreeItem* after
     return item;
 }
 
+// Every note of the branch, parents before their children.
+void ForEachInBranch(TreeItem* branch, const std::function<void(TreeItem*)>& visit)
+{
+    std::vector<TreeItem*> pending{branch};
+    while (!pending.empty()) {
+        TreeItem* item = pending.back();
+        pending.pop_back();
+        visit(item);
+        for (int row = item->childCount() - 1; row >= 0; --row)
+            pending.push_back(item->child(row));
+    }
+}
+
 // Hidden private notes are neither exported nor deleted with the range: a hidden
 // branch whose parent the range deletes becomes a top-level note, in the place of the
 // top-level branch it was in. Left naming the deleted parent, it would keep the order
@@ -78,8 +92,18 @@ void KeepHiddenSubNotes(NotesDocument& document, TreeItem* start, bool allTopLev
             orphaned.push_back(hidden.topLevelItem(row));
     for (TreeItem* item : orphaned) {
         const qint32 order = topOrderOf.at(document.recordOf(hidden, item).parentId);
-        if (TreeItem* moved = document.MoveBranch(hidden, item, nullptr))
-            document.SetSiblingOrder(hidden, moved, order);
+        // The move re-creates the items collapsed; the branch keeps its expanded states.
+        std::vector<bool> expanded;
+        ForEachInBranch(item, [&](TreeItem* node) { expanded.push_back(node->isExpanded()); });
+        TreeItem* moved = document.MoveBranch(hidden, item, nullptr);
+        if (!moved)
+            continue;
+        size_t at = 0;
+        ForEachInBranch(moved, [&](TreeItem* node) {
+            if (at < expanded.size())
+                hidden.setExpanded(node, expanded[at++]);
+        });
+        document.SetSiblingOrder(hidden, moved, order);
     }
 }
 
