@@ -8,7 +8,7 @@
 //   BM_GrowthRefresh            RefreshTree after choosing another category
 
 #include "app/workspace.h"
-#include "silent_ports.h"
+#include "bench_session.h"
 #include "storage/sample_database.h"
 #include "yardstick.h"
 
@@ -53,22 +53,7 @@ private:
     std::map<std::pair<int, int>, QString> paths_;
 };
 
-struct Session {
-    bench::SilentUi ui;
-    bench::NoProfile profile;
-    NullProgress progress;
-    Workspace workspace{ui, profile, progress};
-
-    void load(const QString& path)
-    {
-        if (workspace.document().database().OpenCurrentDatabase(path) != 1)
-            qFatal("cannot open the generated database");
-        workspace.document().setPath(path);
-        workspace.LoadDatabase();
-        workspace.LoadCategories();
-        workspace.DistributeAfterLoad();
-    }
-};
+using bench::Session;
 
 int Notes(const benchmark::State& state)
 {

@@ -9,6 +9,7 @@
 //                    10,000 notes created and placed) / reading the file
 
 #include "app/workspace.h"
+#include "bench_session.h"
 #include "exchange/html_writer.h"
 #include "exchange/markdown_writer.h"
 #include "exchange/opml_reader.h"
@@ -16,7 +17,6 @@
 #include "exchange/outline_builder.h"
 #include "exchange/outline_import.h"
 #include "exchange/outline_split.h"
-#include "silent_ports.h"
 #include "storage/notes_format.h"
 #include "storage/sample_database.h"
 #include "tree/display_state.h"
@@ -56,23 +56,11 @@ QByteArray ReadFile(const QString& path)
 }
 
 // A database file loaded as the program loads it, every note shown.
-struct Session {
-    bench::SilentUi ui;
-    bench::NoProfile profile;
-    NullProgress progress;
-    Workspace workspace{ui, profile, progress};
-
+struct Session : bench::Session {
     explicit Session(const QString& path)
     {
-        if (workspace.document().database().OpenCurrentDatabase(path) != 1)
-            qFatal("cannot open %s", qPrintable(path));
-        workspace.document().setPath(path);
-        workspace.LoadDatabase();
-        workspace.LoadCategories();
-        workspace.DistributeAfterLoad();
-        workspace.display().privateHidden = false;
-        workspace.display().filterIndex = 0;
-        workspace.RefreshTree();
+        load(path);
+        showEveryNote();
     }
 };
 

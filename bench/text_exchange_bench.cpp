@@ -9,10 +9,10 @@
 //   import_vs_read   preparing and splitting a 262,144-byte file / reading it (reported)
 
 #include "app/workspace.h"
+#include "bench_session.h"
 #include "exchange/text_export.h"
 #include "exchange/text_import.h"
 #include "search/tree_search.h"
-#include "silent_ports.h"
 #include "storage/sample_database.h"
 #include "tree/display_state.h"
 #include "tree/notes_document.h"
@@ -41,12 +41,8 @@ using bench::StableSeconds;
 
 // The generated database loaded once, all notes shown, a few of them holding the
 // rare pattern (in different letter case).
-struct Loaded {
+struct Loaded : bench::Session {
     QTemporaryDir dir;
-    bench::SilentUi ui;
-    bench::NoProfile profile;
-    NullProgress progress;
-    Workspace workspace{ui, profile, progress};
 
     Loaded()
     {
@@ -56,15 +52,8 @@ struct Loaded {
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("cannot write the sample database");
         file.close();
-        if (workspace.document().database().OpenCurrentDatabase(path) != 1)
-            qFatal("cannot open the sample database");
-        workspace.document().setPath(path);
-        workspace.LoadDatabase();
-        workspace.LoadCategories();
-        workspace.DistributeAfterLoad();
-        workspace.display().privateHidden = false;
-        workspace.display().filterIndex = 0;
-        workspace.RefreshTree();
+        load(path);
+        showEveryNote();
         NotesDocument& document = workspace.document();
         std::vector<TreeItem*> chosen;
         document.visibleTree().forEach([&](TreeItem* item) {

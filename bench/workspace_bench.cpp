@@ -9,7 +9,7 @@
 //   whole_vs_write   SaveDatabase to the file / plain write                (reported)
 
 #include "app/workspace.h"
-#include "silent_ports.h"
+#include "bench_session.h"
 #include "storage/safe_write.h"
 #include "storage/sample_database.h"
 #include "yardstick.h"
@@ -30,9 +30,7 @@ constexpr int kNotes = 10000;
 constexpr quint32 kSeed = 1;
 
 using bench::kUnbounded;
-using bench::NoProfile;
 using bench::Seconds;
-using bench::SilentUi;
 using bench::StableSeconds;
 
 // The generated database on disk, made once for every benchmark.
@@ -55,22 +53,7 @@ struct SampleFile {
     }
 };
 
-struct Session {
-    SilentUi ui;
-    NoProfile profile;
-    NullProgress progress;
-    Workspace workspace{ui, profile, progress};
-
-    void load(const QString& path)
-    {
-        if (workspace.document().database().OpenCurrentDatabase(path) != 1)
-            qFatal("cannot open the sample database");
-        workspace.document().setPath(path);
-        workspace.LoadDatabase();
-        workspace.LoadCategories();
-        workspace.DistributeAfterLoad();
-    }
-};
+using bench::Session;
 
 void ReadFile(const QString& path)
 {

@@ -12,11 +12,12 @@
 // Run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/workspace.h"
+#include "bench_session.h"
 #include "gui/desktop_app.h"
 #include "gui/main_window.h"
 #include "gui/progress_dialog.h"
-#include "silent_ports.h"
 #include "storage/notes_format.h"
+#include "storage/safe_write.h"
 #include "storage/sample_database.h"
 #include "yardstick.h"
 
@@ -50,8 +51,7 @@ struct Files {
     }
     static void write(const QString& path, const QByteArray& bytes)
     {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!SafeWriteFile(path, bytes))
             qFatal("cannot write the generated database");
     }
     // The database of a benchmark's argument: its number of notes (the largest one is
@@ -73,11 +73,7 @@ struct Files {
 
 // The core alone on the generated database, private notes hidden as the program hides
 // them after a load.
-struct CoreAlone {
-    SilentUi ui;
-    NoProfile profile;
-    NullProgress progress;
-    Workspace workspace{ui, profile, progress};
+struct CoreAlone : bench::Session {
     explicit CoreAlone(const QString& path)
     {
         if (workspace.document().database().OpenCurrentDatabase(path) != 1)

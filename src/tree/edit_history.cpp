@@ -175,12 +175,18 @@ void EditHistory::EndEdit()
         order.expandedAfter = parent && parent->isExpanded();
         order.after = childrenOf(order.tree, order.parentId);
     }
-    // A command may open a moved branch again (a move by keyboard); redo does too.
+    // A command may open a moved branch again (a move by keyboard), or a new note once
+    // it is in place (a paste opens what was open when copied); redo does too.
     for (Entry& entry : step->entries) {
+        NoteTree* tree = nullptr;
+        if (entry.kind == Entry::Kind::Inserted) {
+            if (const TreeItem* inserted = findNote(entry.tree, entry.noteId, &tree))
+                entry.branch.expanded = inserted->isExpanded();
+            continue;
+        }
         if (entry.kind != Entry::Kind::Moved)
             continue;
         entry.expandedAfter.clear();
-        NoteTree* tree = nullptr;
         if (const TreeItem* moved = findNote(entry.tree, entry.noteId, &tree))
             collectExpanded(*tree, moved, entry.expandedAfter);
     }

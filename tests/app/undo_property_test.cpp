@@ -13,6 +13,7 @@
 #include "pictures/picture_flows.h"
 #include "pictures/picture_ports.h"
 #include "pictures/resize_choice.h"
+#include "tree/tree_clipboard.h"
 
 #include <map>
 #include <random>
@@ -138,6 +139,11 @@ public:
     {
         return ws.document().recordOf(ws.document().visibleTree(), item);
     }
+    // The clipboard's content is the document's: a new one sees the last copy.
+    TreeClipboard clipboard()
+    {
+        return TreeClipboard(ws, [this] { ws.RefreshTree(); });
+    }
 };
 
 struct Operation {
@@ -250,6 +256,32 @@ const std::vector<Operation>& Operations()
              const QString name = t.someCategory(categories);
              if (!name.isEmpty())
                  categories.editor().DeleteCategory(name);
+         }},
+        // The TreeClipboard: copies are no steps, cuts and pastes are.
+        {"Copy Branch",
+         [](UndoPropertyTest& t) {
+             if (t.pickAndSelect())
+                 t.clipboard().CopyBranch();
+         }},
+        {"Cut Branch",
+         [](UndoPropertyTest& t) {
+             if (t.pickAndSelect())
+                 t.clipboard().CutBranch();
+         }},
+        {"Paste After Current",
+         [](UndoPropertyTest& t) {
+             t.pickAndSelect();
+             t.clipboard().PasteAfterCurrent();
+         }},
+        {"Paste Into Current",
+         [](UndoPropertyTest& t) {
+             t.pickAndSelect();
+             t.clipboard().PasteIntoCurrent();
+         }},
+        {"Paste As Super",
+         [](UndoPropertyTest& t) {
+             t.pickAndSelect();
+             t.clipboard().PasteAsSuper();
          }},
         {"Import Note",
          [](UndoPropertyTest& t) {
