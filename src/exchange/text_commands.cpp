@@ -8,6 +8,10 @@
 #include "tree/notes_document.h"
 #include "tree/tree_commands.h"
 
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
 namespace brenmoor {
 
 namespace {
@@ -43,6 +47,66 @@ TreeItem* CreateTextNote(CoreContext& context, TreeItem* parent, TreeItem* after
     return item;
 }
 
+// Every note of the branch, parents before their children.
+void ForEachInBranch(TreeItem* branch, const std::function<void(TreeItem*)>& visit)
+{
+    std::vector<TreeItem*> pending{branch};
+    while (!pending.empty()) {
+        TreeItem* item = pending.back();
+        pending.pop_back();
+        visit(item);
+        for (int row = item->childCount() - 1; row >= 0; --row)
+            pending.push_back(item->child(row));
+    }
+}
+
+// Hidden private notes are neither exported nor deleted with the range: a hidden
+// branch whose parent the range deletes becomes a top-level note, in the place of the
+// top-level branch it was in. Left naming the deleted parent, it would keep the order
+// it had among that parent's children, tie with the notes of the top level, and take
+// a different place each time private notes are hidden or shown again.
+void KeepHiddenSubNotes(NotesDocument& document, TreeItem* start, bool allTopLevel)
+{
+    NoteTree& tree = document.visibleTree();
+    NoteTree& hidden = document.privateTree();
+    if (!start || hidden.isEmpty())
+        return;
+    std::unordered_map<qint32, qint32> topOrderOf; // deleted note id -> its top-level note's order
+    for (TreeItem* branch = start; branch; branch = allTopLevel ? tree.nextSibling(branch) : nullptr) {
+        const TreeItem* top = branch;
+        while (top->parent())
+            top = top->parent();
+        const qint32 order = document.recordOf(tree, top).siblingOrder;
+        std::vector<const TreeItem*> pending{branch};
+        while (!pending.empty()) {
+            const TreeItem* item = pending.back();
+            pending.pop_back();
+            topOrderOf.emplace(document.recordOf(tree, item).noteId, order);
+            for (int row = 0; row < item->childCount(); ++row)
+                pending.push_back(item->child(row));
+        }
+    }
+    std::vector<TreeItem*> orphaned;
+    for (int row = 0; row < hidden.topLevelCount(); ++row)
+        if (topOrderOf.count(document.recordOf(hidden, hidden.topLevelItem(row)).parentId) > 0)
+            orphaned.push_back(hidden.topLevelItem(row));
+    for (TreeItem* item : orphaned) {
+        const qint32 order = topOrderOf.at(document.recordOf(hidden, item).parentId);
+        // The move re-creates the items collapsed; the branch keeps its expanded states.
+        std::vector<bool> expanded;
+        ForEachInBranch(item, [&](TreeItem* node) { expanded.push_back(node->isExpanded()); });
+        TreeItem* moved = document.MoveBranch(hidden, item, nullptr);
+        if (!moved)
+            continue;
+        size_t at = 0;
+        ForEachInBranch(moved, [&](TreeItem* node) {
+            if (at < expanded.size())
+                hidden.setExpanded(node, expanded[at++]);
+        });
+        document.SetSiblingOrder(hidden, moved, order);
+    }
+}
+
 // Deletes the exported range: the start branch, or it and every following top-level
 // branch.
 void DeleteExportedRange(CoreContext& context, TreeItem* start, bool allTopLevel)
@@ -50,6 +114,7 @@ void DeleteExportedRange(CoreContext& context, TreeItem* start, bool allTopLevel
     DisplayState& display = context.display();
     const bool wasBusy = display.treeBusy;
     display.treeBusy = true;
+    KeepHiddenSubNotes(context.document(), start, allTopLevel);
     context.treeCommands().WalkBranch(context.document().visibleTree(), start, WalkAction::Delete, 0,
                                       !allTopLevel);
     display.treeBusy = wasBusy;

@@ -149,8 +149,7 @@ public:
 struct Operation {
     const char* name;
     std::function<void(UndoPropertyTest&)> run;
-    // Imports and exports, and hiding private notes, each leave out the other for now
-    // (see Mix).
+    // A command that one of the mixes leaves out (see Mix).
     enum class Kind { Any, Exchange, Hiding } kind = Kind::Any;
 };
 
@@ -288,12 +287,12 @@ const std::vector<Operation>& Operations()
          [](UndoPropertyTest& t) {
              ImportTextFileAfter(t.ws, t.file(QStringLiteral("import.txt")), t.pickAndSelect());
          },
-         Operation::Kind::Exchange},
+         Operation::Kind::Any},
         {"Import Outline",
          [](UndoPropertyTest& t) {
              ImportOutlineFile(t.ws, t.file(QStringLiteral("import.opml")), t.pickAndSelect());
          },
-         Operation::Kind::Exchange},
+         Operation::Kind::Any},
         {"Export With Deletion",
          [](UndoPropertyTest& t) {
              if (!t.pickAndSelect())
@@ -305,7 +304,7 @@ const std::vector<Operation>& Operations()
                            kExportSubNotes | kExportDelete | (Below(t.random, 2) == 0 ? kExportPrivate : 0),
                            t.file(QStringLiteral("export.txt")));
          },
-         Operation::Kind::Exchange},
+         Operation::Kind::Any},
         // The view, not the notes: no step, and the steps replay over it.
         {"Hide Private Notes",
          [](UndoPropertyTest& t) {
@@ -321,9 +320,8 @@ const std::vector<Operation>& Operations()
     return operations;
 }
 
-// Which commands a sequence draws from: every one but the imports and exports, or
-// every one but hiding private notes. Imports and exports while private notes are
-// hidden do not replay to the same order of top-level notes yet.
+// Which commands a sequence draws from: every one (hiding private notes among them),
+// or every one but hiding private notes.
 enum class Mix { WithHiding, WithExchange };
 
 struct Sequence {
@@ -426,6 +424,53 @@ std::vector<Sequence> Sequences()
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, UndoSequenceTest, ::testing::ValuesIn(Sequences()), SequenceName);
+
+// The shortest sequence the seeds failed on: hiding private notes, then an export that
+// deletes a branch with a hidden private sub-note. The sub-note is not exported and
+// stays, at the top level in the place of its branch; showing and hiding private notes
+// leaves the file as it is, and undoing puts it back below its parent.
+TEST_F(UndoPropertyTest, ExportDeletingABranchKeepsItsHiddenSubNoteInPlaceAndUndoes)
+{
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(fx.load({{0, kFlagVisible, kAttrPrivate, "A", "\r\na"},
+                         {0, kFlagVisible | kFlagExpanded, 0, "V", "\r\nv"},
+                         {1, kFlagVisible | kFlagExpanded, kAttrPrivate, "P", "\r\np"},
+                         {2, kFlagVisible, kAttrPrivate, "P1", "\r\np1"},
+                         {0, kFlagVisible, 0, "B", "\r\nb"}},
+                        DefaultAppInfo()));
+    const QByteArray original = bytes();
+    const auto toggleHiding = [this] {
+        ws.display().privateHidden = !ws.display().privateHidden;
+        ws.RefreshTree();
+    };
+    toggleHiding();
+    TreeItem* branch = nullptr;
+    tree().forEach([&](TreeItem* item) {
+        if (recordOf(item).title == "V")
+            branch = item;
+        return branch == nullptr;
+    });
+    ASSERT_NE(branch, nullptr);
+    tree().selectItem(branch);
+    RunTextExport(ws, ws.displayRefresh(), ExportNotesForm::ExportSelected, kExportSubNotes | kExportDelete,
+                  file(QStringLiteral("export.txt")));
+    ASSERT_EQ(history().index(), 1);
+    const QByteArray exported = bytes();
+    const std::string outline = DescribeDatabase(exported);
+    EXPECT_EQ(outline.find("d0 V|"), std::string::npos) << outline;
+    EXPECT_LT(outline.find("d0 A|"), outline.find("d0 P|")) << outline;
+    EXPECT_LT(outline.find("d0 P|"), outline.find("d1 P1|")) << outline;
+    EXPECT_LT(outline.find("d1 P1|"), outline.find("d0 B|")) << outline;
+    EXPECT_NE(outline.find("a10 fc0 d0 P|"), std::string::npos) << "expanded as before: " << outline;
+    for (int toggle = 0; toggle < 3; ++toggle) {
+        toggleHiding();
+        ExpectSameFile(bytes(), exported, "shown or hidden again");
+    }
+    ASSERT_TRUE(ws.Undo());
+    ExpectSameFile(bytes(), original, "undone");
+    ASSERT_TRUE(ws.Redo());
+    ExpectSameFile(bytes(), exported, "redone");
+}
 
 } // namespace
 } // namespace brenmoor::test
