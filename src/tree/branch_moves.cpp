@@ -31,9 +31,14 @@ void TreeCommands::RenumberChildren(NoteTree& tree, TreeItem* parent)
     const int count = tree.childCount(parent);
     for (int row = 0; row < count; ++row) {
         TreeItem* child = tree.childAt(parent, row);
-        if (mainTree && document_.recordOf(tree, child).parentId != parentId)
+        const NoteRecord record = document_.recordOf(tree, child);
+        if (mainTree && record.parentId != parentId)
             continue;
-        document_.SetSiblingOrder(tree, child, 16 * (row + 1));
+        // A refresh renumbers thousands of notes that mostly have their order already
+        // (every one after a load): those need no change.
+        const qint32 order = 16 * (row + 1);
+        if (record.siblingOrder != order)
+            document_.SetSiblingOrder(tree, child, order);
     }
 }
 
