@@ -17,6 +17,7 @@
 
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 
 namespace brenmoor::test {
@@ -365,8 +366,18 @@ TEST_P(UndoSequenceTest, UndoingAllGivesTheOriginalFileAndRedoingAllTheLast)
     std::map<int, QByteArray> files;
     files[0] = bytes();
     std::string done;
+    // BRENMOOR_UNDO_STEPS=3,17,40 runs only those steps of the sequence (to shrink a
+    // failure); each step draws from a generator of its own, so the others stay as they were.
+    std::set<int> only;
+    for (const QByteArray& at : qgetenv("BRENMOOR_UNDO_STEPS").split(','))
+        if (!at.isEmpty())
+            only.insert(at.toInt());
+    Random choices(seed);
     for (int count = 0; count < 200; ++count) {
-        const Operation& operation = operations[size_t(Below(random, int(operations.size())))];
+        const Operation& operation = operations[size_t(Below(choices, int(operations.size())))];
+        random.seed(seed * 1000 + unsigned(count));
+        if (!only.empty() && !only.count(count))
+            continue;
         done += std::string(done.empty() ? "" : ", ") + operation.name;
         const int before = history().index();
         const QByteArray filesBefore = bytes();
@@ -384,7 +395,8 @@ TEST_P(UndoSequenceTest, UndoingAllGivesTheOriginalFileAndRedoingAllTheLast)
         ASSERT_EQ(duplicateNoteIds(), "") << "ran: " << done;
     }
     const int steps = history().index();
-    ASSERT_GT(steps, 20) << "ran: " << done;
+    if (only.empty())
+        ASSERT_GT(steps, 20) << "ran: " << done;
     const QByteArray last = bytes();
 
     const size_t questions = ui().shown.size();
@@ -403,14 +415,14 @@ TEST_P(UndoSequenceTest, UndoingAllGivesTheOriginalFileAndRedoingAllTheLast)
             }
         }
     }
-    ExpectSameFile(bytes(), files[0], "all undone");
+    ExpectSameFile(bytes(), files[0], ("all undone; ran: " + done).c_str());
     EXPECT_FALSE(ws.document().isModified());
     while (history().canRedo()) {
         const std::string redoing =
             history().redoName().toStdString() + " (step " + std::to_string(history().index() + 1) + ")";
         ASSERT_TRUE(ws.Redo()) << "redoing " << redoing << "; ran: " << done;
     }
-    ExpectSameFile(bytes(), last, "all redone");
+    ExpectSameFile(bytes(), last, ("all redone; ran: " + done).c_str());
     EXPECT_EQ(ui().shown.size(), questions) << "a replay asked";
 }
 
