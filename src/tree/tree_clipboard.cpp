@@ -238,6 +238,24 @@ void TreeClipboard::keepHiddenBranches(const TreeItem* branch)
         if (record.parentId != 0 && inBranch.count(record.parentId))
             lifted.push_back(record.noteId);
     }
+    // The notes shown in the branch in place of a lifted note (its sub-notes that are not
+    // private) are cut with the branch. They go first, each on its own: a replay shows
+    // every note, and would otherwise find them below the lifted note and keep them.
+    const std::unordered_set<qint32> liftedIds(lifted.begin(), lifted.end());
+    std::vector<qint32> shownInPlace;
+    pending.assign(1, branch);
+    while (!pending.empty()) {
+        const TreeItem* item = pending.back();
+        pending.pop_back();
+        if (item != branch && liftedIds.count(store.get(item->data()).parentId)) {
+            shownInPlace.push_back(store.get(item->data()).noteId);
+            continue;
+        }
+        for (int row = 0; row < item->childCount(); ++row)
+            pending.push_back(item->child(row));
+    }
+    for (const qint32 noteId : shownInPlace)
+        removeBranch(context_.treeCommands().FindByNoteId(visibleTree(), noteId, nullptr));
     // Each move re-creates items: every branch is found again by its note id.
     for (const qint32 noteId : lifted) {
         for (int row = 0; row < hidden.topLevelCount(); ++row) {

@@ -13,6 +13,7 @@
 #include "pictures/picture_flows.h"
 #include "pictures/picture_ports.h"
 #include "pictures/resize_choice.h"
+#include "tree/keyboard_moves.h"
 #include "tree/tree_clipboard.h"
 
 #include <map>
@@ -284,6 +285,30 @@ const std::vector<Operation>& Operations()
              t.pickAndSelect();
              t.clipboard().PasteAsSuper();
          }},
+        {"Move Branch Up",
+         [](UndoPropertyTest& t) {
+             if (t.pickAndSelect())
+                 KeyboardMoves(t.ws).StepBranch(BranchStep::Up);
+         },
+         Operation::Kind::Any},
+        {"Move Branch Down",
+         [](UndoPropertyTest& t) {
+             if (t.pickAndSelect())
+                 KeyboardMoves(t.ws).StepBranch(BranchStep::Down);
+         },
+         Operation::Kind::Any},
+        {"Move Branch Left",
+         [](UndoPropertyTest& t) {
+             if (t.pickAndSelect())
+                 KeyboardMoves(t.ws).StepBranch(BranchStep::Outdent);
+         },
+         Operation::Kind::Any},
+        {"Move Branch Right",
+         [](UndoPropertyTest& t) {
+             if (t.pickAndSelect())
+                 KeyboardMoves(t.ws).StepBranch(BranchStep::Indent);
+         },
+         Operation::Kind::Any},
         {"Import Note",
          [](UndoPropertyTest& t) {
              ImportTextFileAfter(t.ws, t.file(QStringLiteral("import.txt")), t.pickAndSelect());
@@ -482,6 +507,51 @@ TEST_F(UndoPropertyTest, ExportDeletingABranchKeepsItsHiddenSubNoteInPlaceAndUnd
     ExpectSameFile(bytes(), original, "undone");
     ASSERT_TRUE(ws.Redo());
     ExpectSameFile(bytes(), exported, "redone");
+}
+
+// The shortest sequence the moves failed on: with private notes hidden, a move opens a
+// branch whose hidden private sub-note has sub-notes of its own that are not private,
+// shown in its place; cutting the branch keeps the hidden note and cuts those shown.
+// A replay shows every note, so redoing the cut must not find them below the kept
+// note and keep them too.
+TEST_F(UndoPropertyTest, CuttingABranchCutsTheNotesShownInPlaceOfAHiddenSubNote)
+{
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(fx.load({{0, kFlagVisible | kFlagExpanded, 0, "A", "\r\na"},
+                         {1, kFlagVisible, 0, "B", "\r\nb"},
+                         {2, kFlagVisible, kAttrPrivate, "P", "\r\np"},
+                         {3, kFlagVisible, 0, "Q", "\r\nq"},
+                         {1, kFlagVisible, 0, "C", "\r\nc"}},
+                        DefaultAppInfo()));
+    ws.display().privateHidden = true;
+    ws.RefreshTree();
+    const auto select = [this](const char* title) {
+        TreeItem* found = nullptr;
+        tree().forEach([&](TreeItem* item) {
+            if (recordOf(item).title == title)
+                found = item;
+            return found == nullptr;
+        });
+        ASSERT_NE(found, nullptr) << title;
+        tree().selectItem(found);
+    };
+    const QByteArray original = bytes();
+    select("C");
+    ASSERT_TRUE(KeyboardMoves(ws).StepBranch(BranchStep::Indent));
+    const QByteArray moved = bytes();
+    select("B");
+    clipboard().CutBranch();
+    const QByteArray cut = bytes();
+    const std::string outline = DescribeDatabase(cut);
+    EXPECT_EQ(outline.find("Q|"), std::string::npos) << outline;
+    EXPECT_NE(outline.find("d0 P|"), std::string::npos) << outline;
+    ASSERT_TRUE(ws.Undo());
+    ExpectSameFile(bytes(), moved, "cut undone");
+    ASSERT_TRUE(ws.Undo());
+    ExpectSameFile(bytes(), original, "move undone");
+    ASSERT_TRUE(ws.Redo());
+    ASSERT_TRUE(ws.Redo());
+    ExpectSameFile(bytes(), cut, "redone");
 }
 
 } // namespace
