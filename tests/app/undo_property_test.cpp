@@ -511,7 +511,8 @@ TEST_F(UndoPropertyTest, ExportDeletingABranchKeepsItsHiddenSubNoteInPlaceAndUnd
 
 // The shortest sequence the moves failed on: with private notes hidden, a move opens a
 // branch whose hidden private sub-note has sub-notes of its own that are not private,
-// shown in its place; cutting the branch keeps the hidden note and cuts those shown.
+// shown in its place, one with a hidden private sub-note again; cutting the branch
+// keeps the hidden notes and cuts those shown.
 // A replay shows every note, so redoing the cut must not find them below the kept
 // note and keep them too.
 TEST_F(UndoPropertyTest, CuttingABranchCutsTheNotesShownInPlaceOfAHiddenSubNote)
@@ -521,6 +522,7 @@ TEST_F(UndoPropertyTest, CuttingABranchCutsTheNotesShownInPlaceOfAHiddenSubNote)
                          {1, kFlagVisible, 0, "B", "\r\nb"},
                          {2, kFlagVisible, kAttrPrivate, "P", "\r\np"},
                          {3, kFlagVisible, 0, "Q", "\r\nq"},
+                         {4, kFlagVisible, kAttrPrivate, "R", "\r\nr"},
                          {1, kFlagVisible, 0, "C", "\r\nc"}},
                         DefaultAppInfo()));
     ws.display().privateHidden = true;
@@ -545,6 +547,7 @@ TEST_F(UndoPropertyTest, CuttingABranchCutsTheNotesShownInPlaceOfAHiddenSubNote)
     const std::string outline = DescribeDatabase(cut);
     EXPECT_EQ(outline.find("Q|"), std::string::npos) << outline;
     EXPECT_NE(outline.find("d0 P|"), std::string::npos) << outline;
+    EXPECT_NE(outline.find("d0 R|"), std::string::npos) << outline;
     ASSERT_TRUE(ws.Undo());
     ExpectSameFile(bytes(), moved, "cut undone");
     ASSERT_TRUE(ws.Undo());
