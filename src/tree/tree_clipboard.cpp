@@ -12,6 +12,7 @@
 #include "tree/tree_commands.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -233,21 +234,53 @@ void TreeClipboard::keepHiddenBranches(const TreeItem* branch)
     }
     NoteTree& hidden = document().privateTree();
     std::vector<qint32> lifted;
+    std::unordered_map<qint32, qint32> liftedFrom; // lifted note id -> the parent it named
     for (int row = 0; row < hidden.topLevelCount(); ++row) {
         const NoteRecord& record = store.at(hidden.topLevelItem(row)->data());
-        if (record.parentId != 0 && inBranch.count(record.parentId))
+        if (record.parentId != 0 && inBranch.count(record.parentId)) {
             lifted.push_back(record.noteId);
+            liftedFrom[record.noteId] = record.parentId;
+        }
+    }
+    // The notes shown in the branch in place of a lifted note (its sub-notes that are not
+    // private) are cut with the branch. They go first, each on its own: a replay shows
+    // every note, and would otherwise find them below the lifted note and keep them.
+    const std::unordered_set<qint32> liftedIds(lifted.begin(), lifted.end());
+    std::vector<qint32> shownInPlace;
+    std::unordered_set<qint32> inShown; // the notes of those branches
+    std::vector<std::pair<const TreeItem*, bool>> walk{{branch, false}};
+    while (!walk.empty()) {
+        const auto [item, shown] = walk.back();
+        walk.pop_back();
+        const NoteRecord& record = store.get(item->data());
+        const bool startsShown = !shown && item != branch && liftedIds.count(record.parentId) > 0;
+        if (startsShown)
+            shownInPlace.push_back(record.noteId);
+        if (shown || startsShown)
+            inShown.insert(record.noteId);
+        for (int row = 0; row < item->childCount(); ++row)
+            walk.emplace_back(item->child(row), shown || startsShown);
     }
     // Each move re-creates items: every branch is found again by its note id.
-    for (const qint32 noteId : lifted) {
+    const auto lift = [&](qint32 noteId) {
         for (int row = 0; row < hidden.topLevelCount(); ++row) {
             TreeItem* top = hidden.topLevelItem(row);
             if (store.at(top->data()).noteId == noteId) {
                 document().MoveBranch(hidden, top, nullptr);
-                break;
+                return;
             }
         }
-    }
+    };
+    // A hidden note below one of those is lifted before its parent goes, the others
+    // after, so that undo finds every parent in place again.
+    for (const qint32 noteId : lifted)
+        if (inShown.count(liftedFrom.at(noteId)))
+            lift(noteId);
+    for (const qint32 noteId : shownInPlace)
+        removeBranch(context_.treeCommands().FindByNoteId(visibleTree(), noteId, nullptr));
+    for (const qint32 noteId : lifted)
+        if (!inShown.count(liftedFrom.at(noteId)))
+            lift(noteId);
 }
 
 void TreeClipboard::PasteAfterCurrent()

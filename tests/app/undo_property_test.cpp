@@ -13,10 +13,12 @@
 #include "pictures/picture_flows.h"
 #include "pictures/picture_ports.h"
 #include "pictures/resize_choice.h"
+#include "tree/keyboard_moves.h"
 #include "tree/tree_clipboard.h"
 
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 
 namespace brenmoor::test {
@@ -283,6 +285,30 @@ const std::vector<Operation>& Operations()
              t.pickAndSelect();
              t.clipboard().PasteAsSuper();
          }},
+        {"Move Branch Up",
+         [](UndoPropertyTest& t) {
+             if (t.pickAndSelect())
+                 KeyboardMoves(t.ws).StepBranch(BranchStep::Up);
+         },
+         Operation::Kind::Any},
+        {"Move Branch Down",
+         [](UndoPropertyTest& t) {
+             if (t.pickAndSelect())
+                 KeyboardMoves(t.ws).StepBranch(BranchStep::Down);
+         },
+         Operation::Kind::Any},
+        {"Move Branch Left",
+         [](UndoPropertyTest& t) {
+             if (t.pickAndSelect())
+                 KeyboardMoves(t.ws).StepBranch(BranchStep::Outdent);
+         },
+         Operation::Kind::Any},
+        {"Move Branch Right",
+         [](UndoPropertyTest& t) {
+             if (t.pickAndSelect())
+                 KeyboardMoves(t.ws).StepBranch(BranchStep::Indent);
+         },
+         Operation::Kind::Any},
         {"Import Note",
          [](UndoPropertyTest& t) {
              ImportTextFileAfter(t.ws, t.file(QStringLiteral("import.txt")), t.pickAndSelect());
@@ -365,8 +391,18 @@ TEST_P(UndoSequenceTest, UndoingAllGivesTheOriginalFileAndRedoingAllTheLast)
     std::map<int, QByteArray> files;
     files[0] = bytes();
     std::string done;
+    // BRENMOOR_UNDO_STEPS=3,17,40 runs only those steps of the sequence (to shrink a
+    // failure); each step draws from a generator of its own, so the others stay as they were.
+    std::set<int> only;
+    for (const QByteArray& at : qgetenv("BRENMOOR_UNDO_STEPS").split(','))
+        if (!at.isEmpty())
+            only.insert(at.toInt());
+    Random choices(seed);
     for (int count = 0; count < 200; ++count) {
-        const Operation& operation = operations[size_t(Below(random, int(operations.size())))];
+        const Operation& operation = operations[size_t(Below(choices, int(operations.size())))];
+        random.seed(seed * 1000 + unsigned(count));
+        if (!only.empty() && !only.count(count))
+            continue;
         done += std::string(done.empty() ? "" : ", ") + operation.name;
         const int before = history().index();
         const QByteArray filesBefore = bytes();
@@ -384,7 +420,8 @@ TEST_P(UndoSequenceTest, UndoingAllGivesTheOriginalFileAndRedoingAllTheLast)
         ASSERT_EQ(duplicateNoteIds(), "") << "ran: " << done;
     }
     const int steps = history().index();
-    ASSERT_GT(steps, 20) << "ran: " << done;
+    if (only.empty())
+        ASSERT_GT(steps, 20) << "ran: " << done;
     const QByteArray last = bytes();
 
     const size_t questions = ui().shown.size();
@@ -403,14 +440,14 @@ TEST_P(UndoSequenceTest, UndoingAllGivesTheOriginalFileAndRedoingAllTheLast)
             }
         }
     }
-    ExpectSameFile(bytes(), files[0], "all undone");
+    ExpectSameFile(bytes(), files[0], ("all undone; ran: " + done).c_str());
     EXPECT_FALSE(ws.document().isModified());
     while (history().canRedo()) {
         const std::string redoing =
             history().redoName().toStdString() + " (step " + std::to_string(history().index() + 1) + ")";
         ASSERT_TRUE(ws.Redo()) << "redoing " << redoing << "; ran: " << done;
     }
-    ExpectSameFile(bytes(), last, "all redone");
+    ExpectSameFile(bytes(), last, ("all redone; ran: " + done).c_str());
     EXPECT_EQ(ui().shown.size(), questions) << "a replay asked";
 }
 
@@ -470,6 +507,54 @@ TEST_F(UndoPropertyTest, ExportDeletingABranchKeepsItsHiddenSubNoteInPlaceAndUnd
     ExpectSameFile(bytes(), original, "undone");
     ASSERT_TRUE(ws.Redo());
     ExpectSameFile(bytes(), exported, "redone");
+}
+
+// The shortest sequence the moves failed on: with private notes hidden, a move opens a
+// branch whose hidden private sub-note has sub-notes of its own that are not private,
+// shown in its place, one with a hidden private sub-note again; cutting the branch
+// keeps the hidden notes and cuts those shown.
+// A replay shows every note, so redoing the cut must not find them below the kept
+// note and keep them too.
+TEST_F(UndoPropertyTest, CuttingABranchCutsTheNotesShownInPlaceOfAHiddenSubNote)
+{
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(fx.load({{0, kFlagVisible | kFlagExpanded, 0, "A", "\r\na"},
+                         {1, kFlagVisible, 0, "B", "\r\nb"},
+                         {2, kFlagVisible, kAttrPrivate, "P", "\r\np"},
+                         {3, kFlagVisible, 0, "Q", "\r\nq"},
+                         {4, kFlagVisible, kAttrPrivate, "R", "\r\nr"},
+                         {1, kFlagVisible, 0, "C", "\r\nc"}},
+                        DefaultAppInfo()));
+    ws.display().privateHidden = true;
+    ws.RefreshTree();
+    const auto select = [this](const char* title) {
+        TreeItem* found = nullptr;
+        tree().forEach([&](TreeItem* item) {
+            if (recordOf(item).title == title)
+                found = item;
+            return found == nullptr;
+        });
+        ASSERT_NE(found, nullptr) << title;
+        tree().selectItem(found);
+    };
+    const QByteArray original = bytes();
+    select("C");
+    ASSERT_TRUE(KeyboardMoves(ws).StepBranch(BranchStep::Indent));
+    const QByteArray moved = bytes();
+    select("B");
+    clipboard().CutBranch();
+    const QByteArray cut = bytes();
+    const std::string outline = DescribeDatabase(cut);
+    EXPECT_EQ(outline.find("Q|"), std::string::npos) << outline;
+    EXPECT_NE(outline.find("d0 P|"), std::string::npos) << outline;
+    EXPECT_NE(outline.find("d0 R|"), std::string::npos) << outline;
+    ASSERT_TRUE(ws.Undo());
+    ExpectSameFile(bytes(), moved, "cut undone");
+    ASSERT_TRUE(ws.Undo());
+    ExpectSameFile(bytes(), original, "move undone");
+    ASSERT_TRUE(ws.Redo());
+    ASSERT_TRUE(ws.Redo());
+    ExpectSameFile(bytes(), cut, "redone");
 }
 
 } // namespace
