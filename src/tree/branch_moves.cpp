@@ -129,19 +129,7 @@ void TreeCommands::PlaceItem(TreeItem* item, qint32 order)
 
 int TreeCommands::BranchHeight(const NoteTree& /*tree*/, const TreeItem* item) const
 {
-    if (!item)
-        return 0;
-    // Iterative, so that no depth of a tree read from elsewhere can exhaust the stack.
-    int height = 0;
-    std::vector<std::pair<const TreeItem*, int>> pending{{item, 0}};
-    while (!pending.empty()) {
-        const auto [current, depth] = pending.back();
-        pending.pop_back();
-        height = std::max(height, depth);
-        for (int row = 0; row < current->childCount(); ++row)
-            pending.emplace_back(current->child(row), depth + 1);
-    }
-    return height;
+    return NoteTree::height(item);
 }
 
 } // namespace brenmoor

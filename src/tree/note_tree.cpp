@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace brenmoor {
@@ -412,6 +413,23 @@ int NoteTree::depth(const TreeItem* item)
     for (const TreeItem* p = item ? item->parent_ : nullptr; p; p = p->parent_)
         ++levels;
     return levels;
+}
+
+int NoteTree::height(const TreeItem* item)
+{
+    if (!item)
+        return 0;
+    // Iterative, so that no depth of a tree read from elsewhere can exhaust the stack.
+    int height = 0;
+    std::vector<std::pair<const TreeItem*, int>> pending{{item, 0}};
+    while (!pending.empty()) {
+        const auto [current, depth] = pending.back();
+        pending.pop_back();
+        height = std::max(height, depth);
+        for (int row = 0; row < current->childCount(); ++row)
+            pending.emplace_back(current->child(row), depth + 1);
+    }
+    return height;
 }
 
 bool NoteTree::isSelfOrAncestor(const TreeItem* ancestor, const TreeItem* item)

@@ -189,6 +189,8 @@ public:
     int count() const { return count_; }
     // Depth of an item: 0 at the top level.
     static int depth(const TreeItem* item);
+    // Depth of the deepest item below item: 0 for item alone (and for null).
+    static int height(const TreeItem* item);
     // Whether ancestor is item or lies above it.
     static bool isSelfOrAncestor(const TreeItem* ancestor, const TreeItem* item);
     // Whether the item belongs to this tree.

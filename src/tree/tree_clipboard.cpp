@@ -34,21 +34,6 @@ void ExpandCollected(NoteTree& tree, const std::vector<TreeItem*>& items)
         tree.expand(*it);
 }
 
-// Depth of the deepest item below item (0 for item alone).
-int HeightOf(const TreeItem* item)
-{
-    int height = 0;
-    std::vector<std::pair<const TreeItem*, int>> pending{{item, 0}};
-    while (!pending.empty()) {
-        const auto [current, depth] = pending.back();
-        pending.pop_back();
-        height = std::max(height, depth);
-        for (int row = 0; row < current->childCount(); ++row)
-            pending.emplace_back(current->child(row), depth + 1);
-    }
-    return height;
-}
-
 } // namespace
 
 TreeClipboard::TreeClipboard(CoreContext& context, std::function<void()> reapplyHiding)
@@ -156,7 +141,7 @@ TreeItem* TreeClipboard::PasteClipboard(TreeItem* parent)
     const int depth = parent ? NoteTree::depth(parent) + 1 : 0;
     int height = 0;
     for (TreeItem* top = root; top; top = clipboardTree.nextSibling(top))
-        height = std::max(height, HeightOf(top));
+        height = std::max(height, NoteTree::height(top));
     if (depth + height > kMaxDepth) {
         context_.ui().message(kTooDeepToPaste, kProgramName, Ui::Icon::Exclamation, Ui::Buttons::Ok);
         return nullptr;
