@@ -782,33 +782,18 @@ qint32 EditHistory::noteOfStep(const EditStep& step, bool undo)
 
 bool EditHistory::Undo()
 {
-    if (!canUndo())
-        return false;
-    EditStep& step = *steps_[size_t(index_ - 1)];
-    replaying_ = true;
-    const bool ok = apply(step, true);
-    replaying_ = false;
-    mergeable_ = false;
-    if (!ok) {
-        forgetAll();
-        document_.SetModified(true);
-        return false;
-    }
-    --index_;
-    collectReplayed(step);
-    document_.SetModified(!isClean());
-    Q_EMIT changed();
-    Q_EMIT stepApplied(noteOfStep(step, true));
-    return true;
+    return canUndo() && replay(*steps_[size_t(index_ - 1)], true);
 }
 
 bool EditHistory::Redo()
 {
-    if (!canRedo())
-        return false;
-    EditStep& step = *steps_[size_t(index_)];
+    return canRedo() && replay(*steps_[size_t(index_)], false);
+}
+
+bool EditHistory::replay(EditStep& step, bool undo)
+{
     replaying_ = true;
-    const bool ok = apply(step, false);
+    const bool ok = apply(step, undo);
     replaying_ = false;
     mergeable_ = false;
     if (!ok) {
@@ -816,11 +801,11 @@ bool EditHistory::Redo()
         document_.SetModified(true);
         return false;
     }
-    ++index_;
+    index_ += undo ? -1 : 1;
     collectReplayed(step);
     document_.SetModified(!isClean());
     Q_EMIT changed();
-    Q_EMIT stepApplied(noteOfStep(step, false));
+    Q_EMIT stepApplied(noteOfStep(step, undo));
     return true;
 }
 

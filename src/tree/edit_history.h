@@ -180,6 +180,8 @@ private:
     void captureOrder(EditStep& step, int kind, qint32 parentId);
     void applyOrders(const EditStep& step, bool after);
     bool apply(EditStep& step, bool undo);
+    // Undo or Redo of step: applied, the index moved, the mark and the menus following.
+    bool replay(EditStep& step, bool undo);
     void collectReplayed(const EditStep& step);
     void collectExpanded(const NoteTree& tree, const TreeItem* top,
                          std::vector<std::pair<qint32, bool>>& states) const;
