@@ -130,28 +130,23 @@ int RunImportOpml(const QStringList& args)
                                  QStringLiteral("The notes database (.pdb); saved in place."));
     parser.addPositionalArgument(QStringLiteral("OPML"),
                                  QStringLiteral("The outline file (OPML 1.0 or 2.0)."));
-    const QCommandLineOption after(QStringLiteral("after"),
-                                   QStringLiteral("Add the outline directly after this note, at its level "
-                                                  "(default: first at the top level)."),
-                                   QStringLiteral("NOTE_ID"));
+    const QCommandLineOption after = AfterOption(QStringLiteral("the outline"));
     parser.addOption(after);
     if (const int status = ParseCommandLine(parser, command, args, 2, 2); status >= 0)
         return status;
     const QStringList positional = parser.positionalArguments();
     const QString& path = positional.at(0);
     qint32 afterId = 0;
-    if (parser.isSet(after) && !ParseNoteId(parser.value(after), &afterId))
-        return UsageError(
-            parser, command,
-            QStringLiteral("--after needs a positive noteId, not '%1'").arg(parser.value(after)));
+    if (const int status = ParseAfterOption(parser, after, command, &afterId); status >= 0)
+        return status;
 
     CliWorkspace session;
     if (const int status = session.load(path); status != kExitOk)
         return status;
     Workspace& workspace = session.workspace();
     TreeItem* anchor = nullptr;
-    if (afterId > 0 && !(anchor = FindNote(workspace, afterId)))
-        return NoSuchNote(path, afterId);
+    if (const int status = FindAfterNote(workspace, path, afterId, &anchor); status >= 0)
+        return status;
     const int created = ImportOutlineFile(workspace, positional.at(1), anchor);
     if (created == 0)
         return kExitFailed;

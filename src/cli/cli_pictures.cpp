@@ -76,10 +76,7 @@ int RunImportPicture(const QStringList& args)
         QStringLiteral("The picture size: width 160, 320, 480, 640 or 800, height 125, "
                        "250, 375 or 500. The bitmap is placed at the top left, not "
                        "scaled."));
-    const QCommandLineOption after(QStringLiteral("after"),
-                                   QStringLiteral("Add the picture directly after this note, at its level "
-                                                  "(default: first at the top level)."),
-                                   QStringLiteral("NOTE_ID"));
+    const QCommandLineOption after = AfterOption(QStringLiteral("the picture"));
     parser.addOption(after);
     if (const int status = ParseCommandLine(parser, command, args, 3, 3); status >= 0)
         return status;
@@ -93,18 +90,16 @@ int RunImportPicture(const QStringList& args)
             parser, command,
             QStringLiteral("the size must be WIDTHxHEIGHT, e.g. 160x125, not '%1'").arg(positional.at(2)));
     qint32 afterId = 0;
-    if (parser.isSet(after) && !ParseNoteId(parser.value(after), &afterId))
-        return UsageError(
-            parser, command,
-            QStringLiteral("--after needs a positive noteId, not '%1'").arg(parser.value(after)));
+    if (const int status = ParseAfterOption(parser, after, command, &afterId); status >= 0)
+        return status;
 
     CliWorkspace session;
     if (const int status = session.load(path); status != kExitOk)
         return status;
     Workspace& workspace = session.workspace();
     TreeItem* anchor = nullptr;
-    if (afterId > 0 && !(anchor = FindNote(workspace, afterId)))
-        return NoSuchNote(path, afterId);
+    if (const int status = FindAfterNote(workspace, path, afterId, &anchor); status >= 0)
+        return status;
 
     BitmapImporter importer;
     if (importer.Load(positional.at(1)) != 1 ||

@@ -228,4 +228,32 @@ int NoSuchNote(const QString& path, qint32 noteId)
     return kExitFailed;
 }
 
+QCommandLineOption AfterOption(const QString& what)
+{
+    return QCommandLineOption(
+        QStringLiteral("after"),
+        QStringLiteral("Add %1 directly after this note, at its level (default: first at the top level).")
+            .arg(what),
+        QStringLiteral("NOTE_ID"));
+}
+
+int ParseAfterOption(const QCommandLineParser& parser, const QCommandLineOption& after,
+                     const QString& command, qint32* afterId)
+{
+    *afterId = 0;
+    if (parser.isSet(after) && !ParseNoteId(parser.value(after), afterId))
+        return UsageError(
+            parser, command,
+            QStringLiteral("--after needs a positive noteId, not '%1'").arg(parser.value(after)));
+    return -1;
+}
+
+int FindAfterNote(Workspace& workspace, const QString& path, qint32 afterId, TreeItem** anchor)
+{
+    *anchor = nullptr;
+    if (afterId > 0 && !(*anchor = FindNote(workspace, afterId)))
+        return NoSuchNote(path, afterId);
+    return -1;
+}
+
 } // namespace brenmoor::cli

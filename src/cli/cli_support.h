@@ -80,4 +80,14 @@ TreeItem* FindNote(Workspace& workspace, qint32 noteId);
 // Reports that the database at path holds no such note; returns kExitFailed.
 int NoSuchNote(const QString& path, qint32 noteId);
 
+// --after NOTE_ID of the commands that add notes; what names what they add ("the outline").
+QCommandLineOption AfterOption(const QString& what);
+// The noteId given with --after, 0 when it is not given. Returns -1 when the command
+// should go on, else kExitUsage after reporting a noteId that is not a positive number.
+int ParseAfterOption(const QCommandLineParser& parser, const QCommandLineOption& after,
+                     const QString& command, qint32* afterId);
+// The note to add after (null for afterId 0). Returns -1 when the command should go on,
+// else kExitFailed after reporting that the database at path holds no such note.
+int FindAfterNote(Workspace& workspace, const QString& path, qint32 afterId, TreeItem** anchor);
+
 } // namespace brenmoor::cli

@@ -133,28 +133,23 @@ int RunImportText(const QStringList& args)
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The notes database (.pdb); saved in place."));
     parser.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("The text file to import."));
-    const QCommandLineOption after(QStringLiteral("after"),
-                                   QStringLiteral("Add the notes directly after this note, at its level "
-                                                  "(default: first at the top level)."),
-                                   QStringLiteral("NOTE_ID"));
+    const QCommandLineOption after = AfterOption(QStringLiteral("the notes"));
     parser.addOption(after);
     if (const int status = ParseCommandLine(parser, command, args, 2, 2); status >= 0)
         return status;
     const QStringList positional = parser.positionalArguments();
     const QString& path = positional.at(0);
     qint32 afterId = 0;
-    if (parser.isSet(after) && !ParseNoteId(parser.value(after), &afterId))
-        return UsageError(
-            parser, command,
-            QStringLiteral("--after needs a positive noteId, not '%1'").arg(parser.value(after)));
+    if (const int status = ParseAfterOption(parser, after, command, &afterId); status >= 0)
+        return status;
 
     CliWorkspace session;
     if (const int status = session.load(path); status != kExitOk)
         return status;
     Workspace& workspace = session.workspace();
     TreeItem* anchor = nullptr;
-    if (afterId > 0 && !(anchor = FindNote(workspace, afterId)))
-        return NoSuchNote(path, afterId);
+    if (const int status = FindAfterNote(workspace, path, afterId, &anchor); status >= 0)
+        return status;
 
     // The titles name the file by its full path, as the window's file dialog gives it.
     const QString text =
