@@ -74,6 +74,8 @@ void MainWindow::applyPane()
         // rebuild of the tree that keeps the note selected.
         if (box->text() != text)
             box->setText(text);
+        if (box->hasSelectedText())
+            box->deselect();
         if (box->cursorPosition() != 0)
             box->setCursorPosition(0); // a narrow box shows the start of its text
     };

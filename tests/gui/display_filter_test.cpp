@@ -91,6 +91,16 @@ TEST_F(DisplayFilterTest, ASwitchAndBackShowsTheWindowAsItWas)
     chooseFilter(0);
     EXPECT_EQ(shown(), before);
 
+    // A rebuild that keeps the note leaves its boxes' texts alone, but not a selection
+    // in them, as when they were filled again.
+    box(1052).setSelection(2, -2);
+    ASSERT_TRUE(box(1052).hasSelectedText());
+    ASSERT_EQ(box(1052).cursorPosition(), 0);
+    ws().RefreshTree();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(box(1052).hasSelectedText());
+    EXPECT_EQ(shown(), before);
+
     // Scrolled away and switched again: the first note is shown at the top, as before.
     view().verticalScrollBar()->setValue(view().verticalScrollBar()->maximum());
     chooseFilter(displayCombo().findText(QStringLiteral("Business")));
