@@ -14,6 +14,7 @@
 #include "pictures/picture_ports.h"
 #include "pictures/resize_choice.h"
 #include "tree/keyboard_moves.h"
+#include "tree/shown_outline.h"
 #include "tree/tree_clipboard.h"
 
 #include <map>
@@ -140,6 +141,17 @@ public:
     NoteRecord recordOf(const TreeItem* item) const
     {
         return ws.document().recordOf(ws.document().visibleTree(), item);
+    }
+    // The files the import and picture commands read.
+    bool writeImportedFiles()
+    {
+        return dir.isValid() && writeFile(file(QStringLiteral("import.bmp")), Bitmap(100, 80, 4)) &&
+               writeFile(file(QStringLiteral("edited-a.bmp")), Bitmap(160, 125, 3)) &&
+               writeFile(file(QStringLiteral("edited-b.bmp")), Bitmap(160, 125, 5)) &&
+               writeFile(file(QStringLiteral("import.txt")), "imported\nline two") &&
+               writeFile(file(QStringLiteral("import.opml")),
+                         R"(<opml version="2.0"><body><outline text="O" _note="o body">)"
+                         R"(<outline text="O1"/><outline text="O2"/></outline></body></opml>)");
     }
     // The clipboard's content is the document's: a new one sees the last copy.
     TreeClipboard clipboard()
@@ -377,14 +389,7 @@ TEST_P(UndoSequenceTest, UndoingAllGivesTheOriginalFileAndRedoingAllTheLast)
         if (operation.kind != left)
             operations.push_back(operation);
     random.seed(seed);
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(writeFile(file(QStringLiteral("import.bmp")), Bitmap(100, 80, 4)));
-    ASSERT_TRUE(writeFile(file(QStringLiteral("edited-a.bmp")), Bitmap(160, 125, 3)));
-    ASSERT_TRUE(writeFile(file(QStringLiteral("edited-b.bmp")), Bitmap(160, 125, 5)));
-    ASSERT_TRUE(writeFile(file(QStringLiteral("import.txt")), "imported\nline two"));
-    ASSERT_TRUE(writeFile(file(QStringLiteral("import.opml")),
-                          R"(<opml version="2.0"><body><outline text="O" _note="o body">)"
-                          R"(<outline text="O1"/><outline text="O2"/></outline></body></opml>)"));
+    ASSERT_TRUE(writeImportedFiles());
     ASSERT_TRUE(fx.load(GeneratedNotes(random), DefaultAppInfo()));
 
     // The file at each point of the history: what a save there writes.
@@ -461,6 +466,157 @@ std::vector<Sequence> Sequences()
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, UndoSequenceTest, ::testing::ValuesIn(Sequences()), SequenceName);
+
+// What a save must leave as it is: the items of the three trees (the same objects) in
+// their order with their expanded states, the caret, drop highlight and first visible
+// item of each.
+std::string DescribeTrees(const NotesDocument& document)
+{
+    std::string text;
+    const auto name = [](const TreeItem* item) { return item ? std::to_string(quintptr(item)) : "-"; };
+    for (const NoteTree* held : {&document.visibleTree(), &document.holdingTree(), &document.privateTree()}) {
+        held->forEach([&](TreeItem* item) {
+            text += std::to_string(NoteTree::depth(item)) + ":" + name(item) + ":" +
+                    std::to_string(item->data()) + (item->isExpanded() ? "+ " : " ");
+            return true;
+        });
+        text += "| caret " + name(held->selectedItem()) + " drop " + name(held->dropHighlight()) + " top " +
+                name(held->firstVisible()) + "\n";
+    }
+    return text;
+}
+
+// Every signal the three trees send while it lives, counted.
+class TreeSignals {
+public:
+    explicit TreeSignals(const NotesDocument& document)
+    {
+        for (const NoteTree* held :
+             {&document.visibleTree(), &document.holdingTree(), &document.privateTree()}) {
+            const auto count = [this] { ++count_; };
+            connections_ = {
+                QObject::connect(held, &NoteTree::modelAboutToBeReset, count),
+                QObject::connect(held, &NoteTree::modelReset, count),
+                QObject::connect(held, &NoteTree::itemsAboutToBeInserted, count),
+                QObject::connect(held, &NoteTree::itemsAboutToBeRemoved, count),
+                QObject::connect(held, &NoteTree::childrenAboutToBeSorted, count),
+                QObject::connect(held, &NoteTree::itemChanged, count),
+                QObject::connect(held, &NoteTree::expandedChanged, count),
+                QObject::connect(held, &NoteTree::selectionChanged, count),
+                QObject::connect(held, &NoteTree::dropHighlightChanged, count),
+                QObject::connect(held, &NoteTree::firstVisibleChanged, count),
+            };
+            all_.insert(all_.end(), connections_.begin(), connections_.end());
+        }
+    }
+    ~TreeSignals()
+    {
+        for (const QMetaObject::Connection& connection : all_)
+            QObject::disconnect(connection);
+    }
+    int count() const { return count_; }
+
+private:
+    int count_ = 0;
+    std::vector<QMetaObject::Connection> connections_;
+    std::vector<QMetaObject::Connection> all_;
+};
+
+// The sibling order of every note, by note id.
+std::map<qint32, qint32> SiblingOrders(const NotesDocument& document)
+{
+    std::map<qint32, qint32> orders;
+    for (const NoteTree* held : {&document.visibleTree(), &document.holdingTree(), &document.privateTree()})
+        held->forEach([&](TreeItem* item) {
+            const NoteRecord& record = document.mainStore().at(item->data());
+            orders[record.noteId] = record.siblingOrder;
+            return true;
+        });
+    return orders;
+}
+
+class OutOfViewSaveTest : public UndoPropertyTest, public ::testing::WithParamInterface<unsigned> {};
+
+// Random sequences of every command, with Display filters, private notes hidden and
+// notes shown in place of their hidden private parents. After each command a save
+// leaves the trees as they are, sends no signal and records nothing; now and then
+// everything is shown and refreshed (as saves used to do it), and the save then
+// writes the same bytes and finds the sibling orders as the first save left them.
+TEST_P(OutOfViewSaveTest, WritesWhatShowingEverythingWritesAndLeavesTheTreesAlone)
+{
+    const unsigned seed = GetParam();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    random.seed(seed);
+    ASSERT_TRUE(writeImportedFiles());
+    ASSERT_TRUE(fx.load(GeneratedNotes(random), DefaultAppInfo()));
+    // As the program starts: private notes hidden.
+    ws.display().privateHidden = true;
+    ws.RefreshTree();
+    NotesDocument& document = ws.document();
+    std::string done;
+    Random choices(seed);
+    int outOfView = 0;
+    int compared = 0;
+    for (int count = 0; count < 150; ++count) {
+        const Operation& operation = Operations()[size_t(Below(choices, int(Operations().size())))];
+        random.seed(seed * 1000 + unsigned(count));
+        operation.run(*this);
+        done += std::string(done.empty() ? "" : ", ") + operation.name;
+        ASSERT_EQ(duplicateNoteIds(), "") << "ran: " << done;
+
+        // A save selects the first note when none is; everything else stays.
+        if (!tree().selectedItem() && tree().root())
+            tree().selectItem(tree().root());
+        const bool hides = ws.display().filterIndex != 0 || ws.display().privateHidden ||
+                           !document.privateTree().isEmpty() || !document.holdingTree().isEmpty();
+        if (hides) {
+            ++outOfView;
+            ASSERT_TRUE(PlanShownOutline(document)) << "ran: " << done;
+        }
+        // With every note in view and the top level in order, a save walks the visible
+        // tree as it is, as it always did: no refresh renumbered the notes then.
+        bool inOrder = true;
+        for (int row = 1; row < tree().topLevelCount(); ++row)
+            inOrder = inOrder && recordOf(tree().topLevelItem(row - 1)).siblingOrder <=
+                                     recordOf(tree().topLevelItem(row)).siblingOrder;
+        const bool refreshedOnce = hides || !inOrder;
+        const std::string trees = DescribeTrees(document);
+        const int step = history().index();
+        const bool modified = document.isModified();
+        QByteArray saved;
+        {
+            TreeSignals signalsSent(document);
+            saved = bytes();
+            ASSERT_EQ(signalsSent.count(), 0) << "ran: " << done;
+        }
+        ASSERT_EQ(DescribeTrees(document), trees) << "ran: " << done;
+        ASSERT_EQ(history().index(), step) << "ran: " << done;
+        ASSERT_EQ(history().count(), step) << "ran: " << done;
+        ASSERT_EQ(document.isModified(), modified) << "ran: " << done;
+        if (Below(choices, 2) == 0)
+            continue;
+
+        ++compared;
+        const std::map<qint32, qint32> orders = SiblingOrders(document);
+        const DisplayState shown = ws.display();
+        ws.display().filterIndex = 0;
+        ws.display().privateHidden = false;
+        ws.RefreshTree();
+        if (refreshedOnce)
+            ASSERT_EQ(SiblingOrders(document), orders) << "renumbered otherwise; ran: " << done;
+        ExpectSameFile(saved, bytes(), ("ran: " + done).c_str());
+        if (HasFailure())
+            return;
+        // The view as it was, as the save's restoring refresh left it.
+        ws.display().filterIndex = shown.filterIndex;
+        ws.display().privateHidden = shown.privateHidden;
+        ws.RefreshTree();
+    }
+    EXPECT_GT(outOfView, 30) << "ran: " << done;
+    EXPECT_GT(compared, 40) << "ran: " << done;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, OutOfViewSaveTest, ::testing::Range(1u, 25u));
 
 // The shortest sequence the seeds failed on: hiding private notes, then an export that
 // deletes a branch with a hidden private sub-note. The sub-note is not exported and
