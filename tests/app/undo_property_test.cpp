@@ -13,6 +13,7 @@
 #include "pictures/picture_flows.h"
 #include "pictures/picture_ports.h"
 #include "pictures/resize_choice.h"
+#include "storage/sample_database.h"
 #include "tree/keyboard_moves.h"
 #include "tree/shown_outline.h"
 #include "tree/tree_clipboard.h"
@@ -535,6 +536,55 @@ std::map<qint32, qint32> SiblingOrders(const NotesDocument& document)
     return orders;
 }
 
+// A save now leaves the trees as they are, sends no signal and records nothing. With
+// compare, everything is then shown and refreshed, as saves used to do it: the save
+// writes the same bytes and finds the sibling orders as the first save left them,
+// and the view is restored as that save's second refresh restored it.
+void CheckSave(UndoPropertyTest& t, bool compare, const std::string& context)
+{
+    NotesDocument& document = t.ws.document();
+    // A save selects the first note when none is; everything else stays.
+    if (!t.tree().selectedItem() && t.tree().root())
+        t.tree().selectItem(t.tree().root());
+    const bool hides = t.ws.display().filterIndex != 0 || t.ws.display().privateHidden ||
+                       !document.privateTree().isEmpty() || !document.holdingTree().isEmpty();
+    if (hides)
+        ASSERT_TRUE(PlanShownOutline(document)) << context;
+    // With every note in view and the top level in order, a save walks the visible tree
+    // as it is, as it always did: no refresh renumbered the notes then.
+    bool inOrder = true;
+    for (int row = 1; row < t.tree().topLevelCount(); ++row)
+        inOrder = inOrder && t.recordOf(t.tree().topLevelItem(row - 1)).siblingOrder <=
+                                 t.recordOf(t.tree().topLevelItem(row)).siblingOrder;
+    const std::string trees = DescribeTrees(document);
+    const int step = t.history().index();
+    const bool modified = document.isModified();
+    QByteArray saved;
+    {
+        TreeSignals signalsSent(document);
+        saved = t.bytes();
+        ASSERT_EQ(signalsSent.count(), 0) << context;
+    }
+    ASSERT_EQ(DescribeTrees(document), trees) << context;
+    ASSERT_EQ(t.history().index(), step) << context;
+    ASSERT_EQ(t.history().count(), step) << context;
+    ASSERT_EQ(document.isModified(), modified) << context;
+    if (!compare)
+        return;
+
+    const std::map<qint32, qint32> orders = SiblingOrders(document);
+    const DisplayState shown = t.ws.display();
+    t.ws.display().filterIndex = 0;
+    t.ws.display().privateHidden = false;
+    t.ws.RefreshTree();
+    if (hides || !inOrder)
+        ASSERT_EQ(SiblingOrders(document), orders) << "renumbered otherwise; " << context;
+    ExpectSameFile(saved, t.bytes(), context.c_str());
+    t.ws.display().filterIndex = shown.filterIndex;
+    t.ws.display().privateHidden = shown.privateHidden;
+    t.ws.RefreshTree();
+}
+
 class OutOfViewSaveTest : public UndoPropertyTest, public ::testing::WithParamInterface<unsigned> {};
 
 // Random sequences of every command, with Display filters, private notes hidden and
@@ -564,59 +614,65 @@ TEST_P(OutOfViewSaveTest, WritesWhatShowingEverythingWritesAndLeavesTheTreesAlon
         done += std::string(done.empty() ? "" : ", ") + operation.name;
         ASSERT_EQ(duplicateNoteIds(), "") << "ran: " << done;
 
-        // A save selects the first note when none is; everything else stays.
-        if (!tree().selectedItem() && tree().root())
-            tree().selectItem(tree().root());
-        const bool hides = ws.display().filterIndex != 0 || ws.display().privateHidden ||
-                           !document.privateTree().isEmpty() || !document.holdingTree().isEmpty();
-        if (hides) {
+        if (ws.display().filterIndex != 0 || ws.display().privateHidden ||
+            !document.privateTree().isEmpty() || !document.holdingTree().isEmpty())
             ++outOfView;
-            ASSERT_TRUE(PlanShownOutline(document)) << "ran: " << done;
-        }
-        // With every note in view and the top level in order, a save walks the visible
-        // tree as it is, as it always did: no refresh renumbered the notes then.
-        bool inOrder = true;
-        for (int row = 1; row < tree().topLevelCount(); ++row)
-            inOrder = inOrder && recordOf(tree().topLevelItem(row - 1)).siblingOrder <=
-                                     recordOf(tree().topLevelItem(row)).siblingOrder;
-        const bool refreshedOnce = hides || !inOrder;
-        const std::string trees = DescribeTrees(document);
-        const int step = history().index();
-        const bool modified = document.isModified();
-        QByteArray saved;
-        {
-            TreeSignals signalsSent(document);
-            saved = bytes();
-            ASSERT_EQ(signalsSent.count(), 0) << "ran: " << done;
-        }
-        ASSERT_EQ(DescribeTrees(document), trees) << "ran: " << done;
-        ASSERT_EQ(history().index(), step) << "ran: " << done;
-        ASSERT_EQ(history().count(), step) << "ran: " << done;
-        ASSERT_EQ(document.isModified(), modified) << "ran: " << done;
-        if (Below(choices, 2) == 0)
-            continue;
-
-        ++compared;
-        const std::map<qint32, qint32> orders = SiblingOrders(document);
-        const DisplayState shown = ws.display();
-        ws.display().filterIndex = 0;
-        ws.display().privateHidden = false;
-        ws.RefreshTree();
-        if (refreshedOnce)
-            ASSERT_EQ(SiblingOrders(document), orders) << "renumbered otherwise; ran: " << done;
-        ExpectSameFile(saved, bytes(), ("ran: " + done).c_str());
+        const bool compare = Below(choices, 2) == 0;
+        compared += compare;
+        CheckSave(*this, compare, "ran: " + done);
         if (HasFailure())
             return;
-        // The view as it was, as the save's restoring refresh left it.
-        ws.display().filterIndex = shown.filterIndex;
-        ws.display().privateHidden = shown.privateHidden;
-        ws.RefreshTree();
     }
     EXPECT_GT(outOfView, 30) << "ran: " << done;
     EXPECT_GT(compared, 40) << "ran: " << done;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, OutOfViewSaveTest, ::testing::Range(1u, 25u));
+
+// Generated databases of each outline shape, private notes hidden, under every Display
+// filter; then with the hidden branches, the gathered notes and the shown sub-notes
+// in reverse order (a hidden branch whose parent is in a later one goes to the top
+// level; children are ordered only where notes came back).
+TEST_F(UndoPropertyTest, GeneratedOutlinesSaveAsWithEverythingShownUnderEveryFilter)
+{
+    const auto reversed = [](qint32 a, qint32 b) { return a > b ? -1 : (a < b ? 1 : 0); };
+    for (const OutlineShape shape : {OutlineShape::Mixed, OutlineShape::Flat, OutlineShape::Deep}) {
+        const std::string name = shape == OutlineShape::Mixed  ? "mixed"
+                                 : shape == OutlineShape::Flat ? "flat"
+                                                               : "deep";
+        ASSERT_TRUE(LoadBytes(ws, GenerateDatabase(2000, 5, shape)));
+        ws.display().privateHidden = true;
+        ws.RefreshTree();
+        ASSERT_FALSE(ws.document().privateTree().isEmpty()) << name;
+        for (int filter = 0; filter < 5; ++filter) {
+            ws.SetDisplayFilter(filter);
+            CheckSave(*this, true, name + ", filter " + std::to_string(filter));
+        }
+        ws.SetDisplayFilter(2);
+        NotesDocument& document = ws.document();
+        // A hidden sub-note as a hidden branch of its own after its parent's: reversed,
+        // its parent comes back after it.
+        NoteTree& hidden = document.privateTree();
+        for (int row = 0; row < hidden.topLevelCount(); ++row) {
+            if (TreeItem* top = hidden.topLevelItem(row); top->hasChildren()) {
+                NoteTree::BulkUpdate bulk(hidden);
+                ASSERT_TRUE(hidden.reparentInBulk(top->child(0), nullptr));
+                break;
+            }
+        }
+        document.privateTree().sortChildren(nullptr, reversed);
+        document.holdingTree().sortChildren(nullptr, reversed);
+        for (NoteTree* held : {&document.visibleTree(), &document.privateTree()})
+            held->forEach([&](TreeItem* item) {
+                if (item->hasChildren())
+                    held->sortChildren(item, reversed);
+                return true;
+            });
+        CheckSave(*this, true, name + ", reversed");
+        if (HasFailure())
+            return;
+    }
+}
 
 // The shortest sequence the seeds failed on: hiding private notes, then an export that
 // deletes a branch with a hidden private sub-note. The sub-note is not exported and
