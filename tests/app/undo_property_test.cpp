@@ -538,8 +538,9 @@ std::map<qint32, qint32> SiblingOrders(const NotesDocument& document)
 
 // A save now leaves the trees as they are, sends no signal and records nothing. With
 // compare, everything is then shown and refreshed, as saves used to do it: the save
-// writes the same bytes and finds the sibling orders as the first save left them,
-// and the view is restored as that save's second refresh restored it.
+// writes the same bytes and finds the sibling orders as the first save left them;
+// then the view is restored as that save's second refresh restored it, and a save
+// writes the same bytes again.
 void CheckSave(UndoPropertyTest& t, bool compare, const std::string& context)
 {
     NotesDocument& document = t.ws.document();
@@ -583,6 +584,10 @@ void CheckSave(UndoPropertyTest& t, bool compare, const std::string& context)
     t.ws.display().filterIndex = shown.filterIndex;
     t.ws.display().privateHidden = shown.privateHidden;
     t.ws.RefreshTree();
+    // That refresh may have dealt notes out to other places than the commands had put
+    // them (it did where a command placed notes beside ones shown in place of a hidden
+    // parent): what a save writes stays the same.
+    ExpectSameFile(t.bytes(), saved, ("view restored; " + context).c_str());
 }
 
 class OutOfViewSaveTest : public UndoPropertyTest, public ::testing::WithParamInterface<unsigned> {};
