@@ -111,11 +111,14 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
     // that plan does not cover (items without a record, repeated note ids) is still
     // refreshed to show everything, walked, and the view restored after.
     std::vector<NoteToWrite> plan;
-    bool refreshed = false;
-    if (VisibleTreeHoldsEveryNote(document_, display_)) {
+    const auto walkVisibleTree = [&] {
         plan.reserve(size_t(document_.visibleTree().count()));
         PlanBranch(document_.visibleTree(), document_.visibleTree().root(), 0, true, document_.mainStore(),
                    plan);
+    };
+    bool refreshed = false;
+    if (VisibleTreeHoldsEveryNote(document_, display_)) {
+        walkVisibleTree();
     } else if (std::optional<ShownOutline> outline = PlanShownOutline(document_)) {
         // The refresh would renumber sibling orders; later refreshes order by them.
         AdoptShownOrders(document_, *outline);
@@ -145,9 +148,7 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
         Q_EMIT displayFilterChanged(display_.filterIndex);
         RefreshTree();
         display_.privateHidden = wasPrivateHidden;
-        plan.reserve(size_t(document_.visibleTree().count()));
-        PlanBranch(document_.visibleTree(), document_.visibleTree().root(), 0, true, document_.mainStore(),
-                   plan);
+        walkVisibleTree();
     }
     display_.treeBusy = true;
 
