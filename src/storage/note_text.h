@@ -38,6 +38,9 @@ public:
     QByteArray decodedCopy() const;
     // Appends the program's form to out, converting into it without keeping a copy.
     void appendDecodedTo(QByteArray& out) const;
+    // Gives a text still in its stored form bytes of its own, letting go of the file
+    // image it shares; its form and content stay as they are.
+    void ownBytes();
     // Whether the program's form has been made (or was given).
     bool isDecoded() const { return isDecoded_; }
     // The text as the file stores it while it is not yet converted, null once it is:
