@@ -118,24 +118,11 @@ private:
 
 namespace {
 
-// Keeps the file at path as its backup beside it, whole or not at all, with the file's
-// permissions and, where allowed, its owner and group. The file is on the disk already
-// and about to be replaced by another: where the system allows, the backup is that
-// very file under a second name, put in place of the old backup in one rename, so that
-// nothing is copied or synced. Otherwise (other names of the file, file systems without
-// them, Windows, a backup that is no plain file) it is copied.
-bool WriteBackup(const QString& path, QString* reason)
+// Copies the file at path to its backup beside it, whole or not at all, with the file's
+// permissions and, where allowed, its owner and group.
+bool CopyBackup(const QString& path, QString* reason)
 {
     const QString backup = BackupPathFor(path);
-    const QFileInfo oldBackup(backup);
-    if (!oldBackup.isSymLink() && (!oldBackup.exists() || oldBackup.isFile())) {
-        // The old backup is freed after the rename, not during it (HoldReplacedFile).
-        const int replaced = oldBackup.exists() ? HoldReplacedFile(backup) : -1;
-        const bool linked = LinkInPlaceOf(path, backup);
-        ReleaseReplacedFile(replaced);
-        if (linked)
-            return true;
-    }
     const QString shownBackup = QDir::toNativeSeparators(backup);
     QFile original(path);
     if (!original.open(QIODevice::ReadOnly)) {
@@ -175,6 +162,21 @@ bool WriteBackup(const QString& path, QString* reason)
     writer.cancel();
     *reason = QStringLiteral("The backup %1 could not be written: %2").arg(shownBackup, why);
     return false;
+}
+
+// Keeps the file at path, which is on the disk already and about to be replaced by
+// another, as its backup beside it. Where the system allows, the backup is that very
+// file under a second name (*linked is set), so that nothing is copied or synced;
+// otherwise (other names of the file, file systems without them, Windows, a backup
+// that is no plain file) it is copied.
+bool WriteBackup(const QString& path, bool* linked, QString* reason)
+{
+    // The old backup is freed after it is replaced, not while (HoldReplacedFile).
+    const QString backup = BackupPathFor(path);
+    const int replaced = QFileInfo(backup).isFile() ? HoldReplacedFile(backup) : -1;
+    *linked = LinkAsBackup(path, backup);
+    ReleaseReplacedFile(replaced);
+    return *linked || CopyBackup(path, reason);
 }
 
 } // namespace
@@ -248,16 +250,23 @@ bool SafeFileWriter::commit(const SafeWriteOptions& options)
     if (!SyncHandleToDisk(file_.handle(), &reason))
         return fail(reason);
     const QFileInfo existing(target_);
-    if (existing.exists()) {
-        if (options.keepBackup && existing.isFile() && !WriteBackup(target_, &reason))
-            return fail(reason);
-    }
+    bool linked = false;
+    if (options.keepBackup && existing.exists() && existing.isFile() &&
+        !WriteBackup(target_, &linked, &reason))
+        return fail(reason);
     // The file replaced is freed after the rename, not during it (HoldReplacedFile).
     const int replaced = existing.exists() && existing.isFile() ? HoldReplacedFile(target_) : -1;
     const bool committed = file_.commit();
     ReleaseReplacedFile(replaced);
     if (!committed) {
         reason_ = ReasonOf(file_, QStringLiteral("The file could not be replaced"));
+        // The file stays, and its backup is the same file: something writing it in place
+        // before the next save would change the backup too. A copy keeps the backup apart
+        // (if that fails as well, the next save mends it).
+        if (linked) {
+            QString ignored;
+            CopyBackup(target_, &ignored);
+        }
         return false;
     }
     return true;
