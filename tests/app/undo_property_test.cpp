@@ -426,8 +426,9 @@ TEST_P(UndoSequenceTest, UndoingAllGivesTheOriginalFileAndRedoingAllTheLast)
         ASSERT_EQ(duplicateNoteIds(), "") << "ran: " << done;
     }
     const int steps = history().index();
-    if (only.empty())
+    if (only.empty()) {
         ASSERT_GT(steps, 20) << "ran: " << done;
+    }
     const QByteArray last = bytes();
 
     const size_t questions = ui().shown.size();
@@ -549,8 +550,9 @@ void CheckSave(UndoPropertyTest& t, bool compare, const std::string& context)
         t.tree().selectItem(t.tree().root());
     const bool hides = t.ws.display().filterIndex != 0 || t.ws.display().privateHidden ||
                        !document.privateTree().isEmpty() || !document.holdingTree().isEmpty();
-    if (hides)
+    if (hides) {
         ASSERT_TRUE(PlanShownOutline(document)) << context;
+    }
     // With every note in view and the top level in order, a save walks the visible tree
     // as it is, as it always did: no refresh renumbered the notes then.
     bool inOrder = true;
@@ -578,8 +580,9 @@ void CheckSave(UndoPropertyTest& t, bool compare, const std::string& context)
     t.ws.display().filterIndex = 0;
     t.ws.display().privateHidden = false;
     t.ws.RefreshTree();
-    if (hides || !inOrder)
+    if (hides || !inOrder) {
         ASSERT_EQ(SiblingOrders(document), orders) << "renumbered otherwise; " << context;
+    }
     ExpectSameFile(saved, t.bytes(), context.c_str());
     t.ws.display().filterIndex = shown.filterIndex;
     t.ws.display().privateHidden = shown.privateHidden;
