@@ -171,6 +171,8 @@ std::map<QString, QByteArray> Contents(const QTemporaryDir& dir)
 
 TEST(SafeWrite, ACrashAtAnyStepOfASaveWithBackupLeavesTheFileWhole)
 {
+    if (!test::NameCallFaults::available())
+        GTEST_SKIP() << "the naming calls cannot be seen here";
     for (const bool oldBackup : {true, false}) {
         SCOPED_TRACE(oldBackup ? "over an old backup" : "first backup");
         QTemporaryDir dir;
@@ -215,6 +217,8 @@ TEST(SafeWrite, ACrashAtAnyStepOfASaveWithBackupLeavesTheFileWhole)
 
 TEST(SafeWrite, FailingStepsOfTheBackupKeepTheFileAndSayWhy)
 {
+    if (!test::NameCallFaults::available())
+        GTEST_SKIP() << "the naming calls cannot be seen here";
     using test::NameCall;
     // Which calls fail: by kind and by the names they take and make.
     struct Failing {
@@ -322,6 +326,31 @@ TEST(SafeWrite, ABackupNameThatIsNoPlainFileIsWrittenAsBefore)
     struct stat status {};
     ASSERT_EQ(stat(QFile::encodeName(backup).constData(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// Open descriptors of this process.
+int OpenDescriptors()
+{
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+TEST(SafeWrite, ReplacedFilesAreClosedAfterTheirReplacement)
+{
+    // Each replaced file (and each old backup) is held open over its replacement and
+    // closed afterwards on a thread of its own, one at a time: however many saves, at
+    // most the last close is still under way, and every save reads back whole.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.pdb");
+    ASSERT_TRUE(test::writeFile(path, "first"));
+    const int before = OpenDescriptors();
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray bytes = QByteArray::number(i).repeated(1000);
+        ASSERT_TRUE(SafeWriteFile(path, bytes, nullptr, {.keepBackup = i % 2 == 0}));
+        ASSERT_EQ(test::readFile(path), bytes);
+    }
+    EXPECT_LE(OpenDescriptors(), before + 1);
+    EXPECT_EQ(FilesIn(dir), (QStringList{"notes.pdb", "notes.pdb.bak"}));
 }
 
 TEST(SafeWrite, KeepsOwnerAndGroupOfTheReplacedFile)
