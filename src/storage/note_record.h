@@ -31,7 +31,7 @@ struct NoteRecord {
     qint32 siblingOrder = 0;
     qint32 noteId = 0;
     qint32 parentId = 0;
-    QByteArray title;
+    QByteArray title;       // a loaded one shares the file image, unterminated (ShareSlice)
     QByteArray pictureData; // packed picture bytes; empty for a text note
 
     // The text in the program's form ("\r\n" line breaks), converted on first use.
