@@ -1,7 +1,6 @@
 #include "storage/platform_file.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdint>
@@ -93,31 +92,38 @@ void CopyOwnerAndGroup(int handle, const QString& originalPath)
 #endif
 }
 
-bool LinkInPlaceOf(const QString& existing, const QString& target)
+bool LinkAsBackup(const QString& existing, const QString& backup)
 {
 #ifdef Q_OS_WIN
     Q_UNUSED(existing);
-    Q_UNUSED(target);
+    Q_UNUSED(backup);
     return false;
 #else
     const QByteArray from = QFile::encodeName(existing);
-    struct stat info {};
-    if (::stat(from.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)
+    const QByteArray to = QFile::encodeName(backup);
+    struct stat file {};
+    if (::stat(from.constData(), &file) != 0 || !S_ISREG(file.st_mode))
         return false;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray fresh = QFile::encodeName(target) + ".link-" +
-                                 QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        if (::link(from.constData(), fresh.constData()) != 0) {
-            if (errno == EEXIST)
-                continue;
+    struct stat old {};
+    if (::lstat(to.constData(), &old) == 0) {
+        if (!S_ISREG(old.st_mode))
             return false;
-        }
-        if (::rename(fresh.constData(), QFile::encodeName(target).constData()) == 0)
-            return true;
-        ::unlink(fresh.constData());
+        // Already the same file (a save whose last step failed leaves that): fine unless
+        // it has a third name.
+        if (old.st_dev == file.st_dev && old.st_ino == file.st_ino)
+            return file.st_nlink == 2;
+    } else if (errno != ENOENT) {
         return false;
     }
-    return false;
+    // A file with a name elsewhere could be written in place through it later, which
+    // would change the backup too.
+    if (file.st_nlink != 1)
+        return false;
+    // Between these two steps there is no backup, but the file itself is still the
+    // previous version, whole: a crash there loses nothing that the save had to keep.
+    if (::unlink(to.constData()) != 0 && errno != ENOENT)
+        return false;
+    return ::link(from.constData(), to.constData()) == 0;
 #endif
 }
 

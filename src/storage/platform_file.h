@@ -31,12 +31,15 @@ void PrepareLargeBuffer(char* data, qint64 size);
 // replaced file's owner comes from its folder.
 void CopyOwnerAndGroup(int handle, const QString& originalPath);
 
-// Makes the regular file at existing also known as target, in place of whatever file
-// target names, in one step: a second name (a hard link) for it under a fresh name
-// beside target, renamed over target. Only where the file has no other name yet and
-// the file system keeps such names; false otherwise (always on Windows), with nothing
-// changed.
-bool LinkInPlaceOf(const QString& existing, const QString& target);
+// Makes the regular file at existing also known as backup (a hard link), in place of
+// the plain file backup names: the old backup is removed and existing linked to its
+// name, so that no other name is ever made (a crash leaves nothing behind) and the
+// file itself is never touched. True also when backup already is existing under a
+// second name. False, with the file untouched, where existing has other names, the
+// old backup is no plain file (a folder, a symbolic link, a device) or cannot be
+// removed, or the file system keeps no second names (always on Windows); the old
+// backup is then gone only if the link itself failed.
+bool LinkAsBackup(const QString& existing, const QString& backup);
 
 // Whether the open handle is a regular file (not a device, pipe, socket or folder).
 // True where the system cannot tell (a Qt file on Windows has no C run-time handle;

@@ -115,18 +115,11 @@ private:
 
 namespace {
 
-// Keeps the file at path as its backup beside it, whole or not at all, with the file's
-// permissions and, where allowed, its owner and group. The file is on the disk already
-// and about to be replaced by another: where the system allows, the backup is that
-// very file under a second name, put in place of the old backup in one rename, so that
-// nothing is copied or synced. Otherwise (other names of the file, file systems without
-// them, Windows, a backup that is no plain file) it is copied.
-bool WriteBackup(const QString& path, QString* reason)
+// Copies the file at path to its backup beside it, whole or not at all, with the file's
+// permissions and, where allowed, its owner and group.
+bool CopyBackup(const QString& path, QString* reason)
 {
     const QString backup = BackupPathFor(path);
-    const QFileInfo oldBackup(backup);
-    if (!oldBackup.isSymLink() && (!oldBackup.exists() || oldBackup.isFile()) && LinkInPlaceOf(path, backup))
-        return true;
     const QString shownBackup = QDir::toNativeSeparators(backup);
     QFile original(path);
     if (!original.open(QIODevice::ReadOnly)) {
@@ -166,6 +159,17 @@ bool WriteBackup(const QString& path, QString* reason)
     writer.cancel();
     *reason = QStringLiteral("The backup %1 could not be written: %2").arg(shownBackup, why);
     return false;
+}
+
+// Keeps the file at path, which is on the disk already and about to be replaced by
+// another, as its backup beside it. Where the system allows, the backup is that very
+// file under a second name (*linked is set), so that nothing is copied or synced;
+// otherwise (other names of the file, file systems without them, Windows, a backup
+// that is no plain file) it is copied.
+bool WriteBackup(const QString& path, bool* linked, QString* reason)
+{
+    *linked = LinkAsBackup(path, BackupPathFor(path));
+    return *linked || CopyBackup(path, reason);
 }
 
 } // namespace
@@ -239,12 +243,19 @@ bool SafeFileWriter::commit(const SafeWriteOptions& options)
     if (!SyncHandleToDisk(file_.handle(), &reason))
         return fail(reason);
     const QFileInfo existing(target_);
-    if (existing.exists()) {
-        if (options.keepBackup && existing.isFile() && !WriteBackup(target_, &reason))
-            return fail(reason);
-    }
+    bool linked = false;
+    if (options.keepBackup && existing.exists() && existing.isFile() &&
+        !WriteBackup(target_, &linked, &reason))
+        return fail(reason);
     if (!file_.commit()) {
         reason_ = ReasonOf(file_, QStringLiteral("The file could not be replaced"));
+        // The file stays, and its backup is the same file: something writing it in place
+        // before the next save would change the backup too. A copy keeps the backup apart
+        // (if that fails as well, the next save mends it).
+        if (linked) {
+            QString ignored;
+            CopyBackup(target_, &ignored);
+        }
         return false;
     }
     return true;

@@ -6,12 +6,17 @@
 #include "storage/safe_write.h"
 #include "storage/sample_database.h"
 #include "support/file_size_limit.h"
+#include "support/name_call_faults.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <map>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,6 +148,180 @@ TEST(SafeWrite, BackupIsTheReplacedFileAndNoOtherName)
     EXPECT_EQ(test::readFile(other), "third and more");
     EXPECT_EQ(test::readFile(backup), "third");
     EXPECT_EQ(FilesIn(dir), (QStringList{"notes.pdb", "notes.pdb.bak", "other.pdb"}));
+}
+
+// Whether two paths name one file (hard links of each other).
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// The files of a folder with what they hold.
+std::map<QString, QByteArray> Contents(const QTemporaryDir& dir)
+{
+    std::map<QString, QByteArray> contents;
+    for (const QString& name : FilesIn(dir))
+        contents[name] = test::readFile(dir.filePath(name));
+    return contents;
+}
+
+TEST(SafeWrite, ACrashAtAnyStepOfASaveWithBackupLeavesTheFileWhole)
+{
+    for (const bool oldBackup : {true, false}) {
+        SCOPED_TRACE(oldBackup ? "over an old backup" : "first backup");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("notes.pdb");
+        ASSERT_TRUE(test::writeFile(path, "current"));
+        if (oldBackup) {
+            ASSERT_TRUE(test::writeFile(BackupPathFor(path), "older"));
+        }
+        // What a crash just before each naming call of the save would leave.
+        std::vector<std::map<QString, QByteArray>> states;
+        bool saved = false;
+        {
+            test::NameCallFaults watch([&](test::NameCall, const QByteArray&, const QByteArray&) {
+                states.push_back(Contents(dir));
+                return 0;
+            });
+            saved = SafeWriteFile(path, "new", nullptr, {.keepBackup = true});
+        }
+        ASSERT_TRUE(saved);
+        states.push_back(Contents(dir));
+        ASSERT_GE(states.size(), 3u);
+        for (size_t at = 0; at < states.size(); ++at) {
+            SCOPED_TRACE(testing::Message() << "after " << at << " calls");
+            const auto& state = states[at];
+            ASSERT_TRUE(state.count("notes.pdb"));
+            const QByteArray file = state.at("notes.pdb");
+            EXPECT_TRUE(file == "current" || file == "new") << file.toStdString();
+            for (const auto& [name, bytes] : state) {
+                if (name == "notes.pdb.bak") {
+                    EXPECT_TRUE(bytes == "current" || (oldBackup && bytes == "older")) << bytes.toStdString();
+                } else if (name != "notes.pdb") {
+                    // Only the new file, under the name Qt gives it just before it
+                    // renames it into place.
+                    EXPECT_EQ(bytes, "new") << name.toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(states.back(),
+                  (std::map<QString, QByteArray>{{"notes.pdb", "new"}, {"notes.pdb.bak", "current"}}));
+    }
+}
+
+TEST(SafeWrite, FailingStepsOfTheBackupKeepTheFileAndSayWhy)
+{
+    using test::NameCall;
+    // Which calls fail: by kind and by the names they take and make.
+    struct Failing {
+        NameCall call;
+        const char* endOfFrom; // of the file linked or renamed, of the path of an unlink
+        const char* endOfTo;   // of the name a link or rename makes
+        int error;
+    };
+    const struct {
+        const char* name;
+        std::vector<Failing> failing;
+        const char* reason;   // null when the save succeeds
+        const char* backup;   // what the backup holds afterwards, null when it is gone
+        bool backupIsTheFile; // the backup is still the kept file under a second name
+    } cases[] = {
+        {"the old backup cannot be removed: copied",
+         {{NameCall::Unlink, "/notes.pdb.bak", "", EACCES}},
+         nullptr,
+         "current",
+         false},
+        {"no second names on this file system: copied",
+         {{NameCall::Link, "/notes.pdb", "/notes.pdb.bak", EPERM}},
+         nullptr,
+         "current",
+         false},
+        // The old backup is gone then: the save replaced it, but did not get to keep another.
+        {"no room for the backup's name, linked or copied",
+         {{NameCall::Link, "", "/notes.pdb.bak", ENOSPC}},
+         "could not be written: No space left on device",
+         nullptr,
+         false},
+        {"the last rename fails: the backup becomes a copy",
+         {{NameCall::Rename, "", "/notes.pdb", EIO}},
+         "Input/output error",
+         "current",
+         false},
+        {"the last rename and the copy fail: one file, two names",
+         {{NameCall::Rename, "", "/notes.pdb", EIO}, {NameCall::Rename, "", "/notes.pdb.bak", EIO}},
+         "Input/output error",
+         "current",
+         true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("notes.pdb");
+        const QString backup = BackupPathFor(path);
+        ASSERT_TRUE(test::writeFile(path, "current"));
+        ASSERT_TRUE(test::writeFile(backup, "older"));
+        QString reason;
+        bool saved = false;
+        {
+            test::NameCallFaults faults([&](NameCall call, const QByteArray& from, const QByteArray& to) {
+                for (const Failing& failing : row.failing)
+                    if (failing.call == call && from.endsWith(failing.endOfFrom) &&
+                        to.endsWith(failing.endOfTo))
+                        return failing.error;
+                return 0;
+            });
+            saved = SafeWriteFile(path, "new", &reason, {.keepBackup = true});
+        }
+        EXPECT_EQ(saved, row.reason == nullptr);
+        if (row.reason) {
+            EXPECT_TRUE(reason.endsWith(QLatin1String(row.reason))) << reason.toStdString();
+        }
+        EXPECT_EQ(test::readFile(path), saved ? "new" : "current");
+        EXPECT_EQ(QFile::exists(backup), row.backup != nullptr);
+        if (row.backup) {
+            EXPECT_EQ(test::readFile(backup), row.backup);
+        }
+        EXPECT_EQ(SameFile(path, backup), row.backupIsTheFile);
+        EXPECT_EQ(FilesIn(dir),
+                  row.backup ? QStringList({"notes.pdb", "notes.pdb.bak"}) : QStringList{"notes.pdb"});
+
+        // The next save mends whatever the failure left.
+        ASSERT_TRUE(SafeWriteFile(path, "next", nullptr, {.keepBackup = true}));
+        EXPECT_EQ(test::readFile(path), "next");
+        EXPECT_EQ(test::readFile(backup), saved ? "new" : "current");
+        EXPECT_FALSE(SameFile(path, backup));
+        EXPECT_EQ(FilesIn(dir), (QStringList{"notes.pdb", "notes.pdb.bak"}));
+    }
+}
+
+TEST(SafeWrite, ABackupNameThatIsNoPlainFileIsWrittenAsBefore)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.pdb");
+    const QString backup = BackupPathFor(path);
+    ASSERT_TRUE(test::writeFile(path, "current"));
+    // A symbolic link: the file it names gets the copy, the link stays.
+    const QString elsewhere = dir.filePath("elsewhere.bak");
+    ASSERT_TRUE(test::writeFile(elsewhere, "older"));
+    ASSERT_TRUE(QFile::link(elsewhere, backup));
+    ASSERT_TRUE(SafeWriteFile(path, "new", nullptr, {.keepBackup = true}));
+    EXPECT_TRUE(QFileInfo(backup).isSymLink());
+    EXPECT_EQ(test::readFile(elsewhere), "current");
+    EXPECT_FALSE(SameFile(path, elsewhere));
+    // A pipe is neither removed nor written.
+    ASSERT_TRUE(QFile::remove(backup));
+    ASSERT_EQ(mkfifo(QFile::encodeName(backup).constData(), 0600), 0);
+    QString reason;
+    EXPECT_FALSE(SafeWriteFile(path, "newer", &reason, {.keepBackup = true}));
+    EXPECT_TRUE(reason.endsWith("could not be written: Not a regular file")) << reason.toStdString();
+    EXPECT_EQ(test::readFile(path), "new");
+    struct stat status {};
+    ASSERT_EQ(stat(QFile::encodeName(backup).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST(SafeWrite, KeepsOwnerAndGroupOfTheReplacedFile)
