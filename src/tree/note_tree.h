@@ -115,6 +115,10 @@ public:
     // Position among its siblings (0-based), O(1).
     int row() const;
 
+    // Items are made in blocks shared by every tree (see NoteTree::reserveItems).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* item, std::size_t size) noexcept;
+
 private:
     friend class NoteTree;
     friend class TreeItemList;
@@ -139,6 +143,11 @@ public:
     // The NoteStore whose indices the item data hold.
     void setStore(const NoteStore* store) { store_ = store; }
     const NoteStore* store() const { return store_; }
+
+    // Makes room for count more items, of any tree, in one allocation: a load inserts
+    // tens of thousands at once. Items are otherwise made a block at a time, and the
+    // room of deleted items is used again for new ones (it is not given back).
+    static void reserveItems(int count);
 
     // Structure. parent null means the top level. Items are always inserted last,
     // collapsed. Returns null (inserting nothing) for a parent of another tree.

@@ -357,6 +357,7 @@ void NotesDocument::buildHoldingTree(ReadNotesResult& notes)
     int previousDepth = 0;
     int topLevelCategory = 0;
     std::vector<TreeItem*> expandList;
+    NoteTree::reserveItems(count);
 
     // Note n goes into slot n: the records are completed where they lie and then become
     // the store as a whole, which lets the previous database's notes go all together.
