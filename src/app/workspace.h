@@ -163,11 +163,12 @@ public:
     int noteCount() const { return document_.noteCount(); }
 
     // --- save / pane helpers ---
-    // The bytes of a save (header, record list, records) written to out, with every
-    // note shown meanwhile and the user's view restored afterwards. Failures are shown
-    // to the user and return false. On success *written, when given, receives the
-    // container as written (path, entries, entry count) for the caller to adopt once
-    // the bytes are safely stored; the open database itself is left as it was.
+    // The bytes of a save (header, record list, records) written to out: every note,
+    // depth-first as it is with everything shown, while the trees and the user's view
+    // stay as they are. Failures are shown to the user and return false. On success
+    // *written, when given, receives the container as written (path, entries, entry
+    // count) for the caller to adopt once the bytes are safely stored; the open
+    // database itself is left as it was.
     bool WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* written = nullptr);
 
 Q_SIGNALS:

@@ -1,4 +1,4 @@
-// Saving: every note of the open database, taken depth-first from the visible tree
+// Saving: every note of the open database, depth-first as the visible tree holds them
 // with everything shown, written behind the container header. The bytes go through
 // the safe writer, so the target only ever holds the old database or the complete new
 // one, and a write the system refuses is reported with its reason.
@@ -11,6 +11,7 @@
 #include "storage/safe_write.h"
 #include "storage/stored_notes.h"
 #include "storage/windows1252.h"
+#include "tree/shown_outline.h"
 
 #include <QDir>
 
@@ -103,10 +104,30 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
     progress().setStep(1);
     progress().setPosition(0);
 
-    // Everything on show, so that the visible tree holds every note.
-    const bool refreshed = !VisibleTreeHoldsEveryNote(document_, display_);
-    // The views see the save's two refreshes as one rebuild, once the tree is back as it
-    // was: not a reset, relayout and repaint for each.
+    // The notes depth-first as they are with everything shown. With no filter chosen
+    // and no private note hidden the visible tree holds them so already; else the
+    // outline a refresh showing everything would give is worked out from the three
+    // trees as they stand, so that the trees and the views are left alone. Only a state
+    // that plan does not cover (items without a record, repeated note ids) is still
+    // refreshed to show everything, walked, and the view restored after.
+    std::vector<NoteToWrite> plan;
+    const auto walkVisibleTree = [&] {
+        plan.reserve(size_t(document_.visibleTree().count()));
+        PlanBranch(document_.visibleTree(), document_.visibleTree().root(), 0, true, document_.mainStore(),
+                   plan);
+    };
+    bool refreshed = false;
+    if (VisibleTreeHoldsEveryNote(document_, display_)) {
+        walkVisibleTree();
+    } else if (std::optional<ShownOutline> outline = PlanShownOutline(document_)) {
+        // The refresh would renumber sibling orders; later refreshes order by them.
+        AdoptShownOrders(document_, *outline);
+        plan = std::move(outline->notes);
+    } else {
+        refreshed = true;
+    }
+    // The views see the refreshes of a fallback as one rebuild, once the tree is back as
+    // it was: not a reset, relayout and repaint for each.
     std::optional<NoteTree::BulkUpdate> oneRebuild;
     const auto endRebuild = [&] {
         if (!oneRebuild)
@@ -127,6 +148,7 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
         Q_EMIT displayFilterChanged(display_.filterIndex);
         RefreshTree();
         display_.privateHidden = wasPrivateHidden;
+        walkVisibleTree();
     }
     display_.treeBusy = true;
 
@@ -136,10 +158,6 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
     pending.path = path;
     pending.writing = true;
     pending.errorFlag = false;
-
-    std::vector<NoteToWrite> plan;
-    plan.reserve(size_t(document_.visibleTree().count()));
-    PlanBranch(document_.visibleTree(), document_.visibleTree().root(), 0, true, document_.mainStore(), plan);
 
     const auto finish = [&](bool ok) {
         progress().close();

@@ -4,7 +4,9 @@
 //                  notes / empty database (<= 3 at 65,535); BM_StartUpInProcess reports
 //                  the same without the process start (no target)
 //   gui_vs_core    a Display filter switch with the window showing it / the core's
-//                  RefreshTree alone (<= 2, i.e. the GUI adds at most 100 %)
+//                  RefreshTree alone (<= 2, i.e. the GUI adds at most 100 %);
+//                  refresh_ms is the GUI's switch up to its paint (the refresh with
+//                  the view's reset, layout and selection), reported
 //   gui_vs_core    (BM_SaveWithWindowShown) a save into memory with the window shown /
 //                  the core's save alone (<= 1.2)
 // The program starts with private notes hidden; the core's side hides them as well, so
@@ -213,23 +215,28 @@ void BM_DisplayFilterSwitch(benchmark::State& state)
     CoreAlone coreAlone(files.generated);
     Workspace& core = coreAlone.workspace;
 
-    bench::Fastest gui, alone;
+    bench::Fastest gui, refresh, alone;
     for (auto _ : state) {
         // "Business" and back to "ALL": both directions rebuild the whole tree.
-        double guiBoth = 0, aloneBoth = 0;
+        double guiBoth = 0, aloneBoth = 0, refreshBoth = 0;
         for (int index : {1, 0}) {
+            QElapsedTimer split; // up to the paint
             guiBoth += secondsOf([&] {
+                split.start();
                 shown.SetDisplayFilter(index);
+                refreshBoth += double(split.nsecsElapsed()) / 1e9;
                 QCoreApplication::processEvents(); // the view lays out and paints
             });
             aloneBoth += secondsOf([&] { core.SetDisplayFilter(index); });
         }
         gui.add(guiBoth / 2);
+        refresh.add(refreshBoth / 2);
         alone.add(aloneBoth / 2);
         state.SetIterationTime(guiBoth);
     }
     state.counters["gui_ms"] = gui.seconds() * 1000;
     state.counters["core_ms"] = alone.seconds() * 1000;
+    state.counters["refresh_ms"] = refresh.seconds() * 1000;
     state.counters["gui_vs_core"] = gui.seconds() / alone.seconds();
     program.stop();
 }

@@ -70,8 +70,14 @@ void MainWindow::applyPane()
     static_cast<QCheckBox*>(controls_.at(1005))->setChecked(pane.readOnlyCheck == 1);
     const auto setBox = [this](int id, const QString& text) {
         auto* box = static_cast<QLineEdit*>(controls_.at(id));
-        box->setText(text);
-        box->setCursorPosition(0); // a narrow box shows the start of its text
+        // Setting the same text repaints the box and the group behind it, as for every
+        // rebuild of the tree that keeps the note selected.
+        if (box->text() != text)
+            box->setText(text);
+        if (box->hasSelectedText())
+            box->deselect();
+        if (box->cursorPosition() != 0)
+            box->setCursorPosition(0); // a narrow box shows the start of its text
     };
     setBox(1052, pane.recordSizeText);
     setBox(1055, pane.wordCountText);

@@ -78,6 +78,37 @@ QRect NoteTitleDelegate::textRect(const QStyleOptionViewItem& option)
     return text.adjusted(margin, 0, -margin, 0);
 }
 
+QRect NoteTitleDelegate::roomFor(const QStyleOptionViewItem& option) const
+{
+    keepFor(option);
+    const QStyle* style = StyleOf(option);
+    if (roomsCheckedStyle_ != style) {
+        // Checked once per style: a row moved down must get its room moved with it.
+        roomsCheckedStyle_ = style;
+        rooms_.clear();
+        QStyleOptionViewItem moved = option;
+        moved.rect.translate(0, option.rect.height() + 37);
+        roomsMove_ = textRect(moved) == textRect(option).translated(0, option.rect.height() + 37);
+    }
+    if (!roomsMove_)
+        return textRect(option);
+    RoomKey key{style,
+                option.rect.x(),
+                option.rect.size(),
+                option.decorationSize,
+                int(option.features),
+                int(option.decorationPosition),
+                int(option.decorationAlignment),
+                !option.icon.isNull()};
+    if (auto found = rooms_.constFind(key); found != rooms_.constEnd())
+        return found->translated(0, option.rect.y());
+    if (rooms_.size() >= kMaxRooms)
+        rooms_.clear();
+    const QRect room = textRect(option);
+    rooms_.insert(key, room.translated(0, -option.rect.y()));
+    return room;
+}
+
 namespace {
 
 // Whether every letter of text is drawn by the font itself (no other font's glyphs, whose
@@ -129,20 +160,26 @@ NoteTitleDelegate::Shown NoteTitleDelegate::LayOut(const QStyleOptionViewItem& o
     return shown;
 }
 
-const NoteTitleDelegate::Shown* NoteTitleDelegate::shownFor(const QStyleOptionViewItem& option,
-                                                            const QString& title, int width) const
+void NoteTitleDelegate::keepFor(const QStyleOptionViewItem& option) const
 {
-    if (!Cacheable(option, title) || width <= 0)
-        return nullptr;
     const int alignment = int(option.displayAlignment);
     if (option.font != font_ || option.textElideMode != elideMode_ || option.direction != direction_ ||
         alignment != alignment_) {
         shown_.clear();
+        rooms_.clear();
         font_ = option.font;
         elideMode_ = option.textElideMode;
         direction_ = option.direction;
         alignment_ = alignment;
     }
+}
+
+const NoteTitleDelegate::Shown* NoteTitleDelegate::shownFor(const QStyleOptionViewItem& option,
+                                                            const QString& title, int width) const
+{
+    if (!Cacheable(option, title) || width <= 0)
+        return nullptr;
+    keepFor(option);
     Key key{width, title};
     if (auto found = shown_.constFind(key); found != shown_.constEnd())
         return &*found;
@@ -227,7 +264,7 @@ void NoteTitleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 {
     QStyleOptionViewItem row = option;
     initStyleOption(&row, index);
-    const QRect room = textRect(row);
+    const QRect room = roomFor(row);
     const Shown* shown = row.text.isEmpty() ? nullptr : shownFor(row, row.text, room.width());
     // Only a row whose text fills the rest of it (full-row selection) and is not being
     // edited has its text where the probe put it; a style draws a focus frame of the

@@ -60,7 +60,12 @@ private:
     // The room the style gives the text of a row of this option (its rectangle without
     // the margins), found without laying out the title.
     static QRect textRect(const QStyleOptionViewItem& option);
+    // textRect() found once per row geometry: rows that differ only in their place
+    // get the same room, moved with them.
+    QRect roomFor(const QStyleOptionViewItem& option) const;
     static bool Cacheable(const QStyleOptionViewItem& option, const QString& title);
+    // Forgets the kept titles and rooms when the font, direction or alignment changed.
+    void keepFor(const QStyleOptionViewItem& option) const;
     // The laid-out title for the option's row, null when the style is to lay it out.
     const Shown* shownFor(const QStyleOptionViewItem& option, const QString& title, int width) const;
     static Shown LayOut(const QStyleOptionViewItem& option, const QString& title, int width);
@@ -70,7 +75,37 @@ private:
     // Whether drawKept draws what the style draws (checked once per style and font).
     bool drawsAsTheStyle(const QStyleOptionViewItem& row, qreal pixelRatio) const;
 
+    // What the style's layout of a row reads besides the row's place.
+    struct RoomKey {
+        const QStyle* style = nullptr;
+        int x = 0;
+        QSize size;
+        QSize decorationSize;
+        int features = 0;
+        int decorationPosition = 0;
+        int decorationAlignment = 0;
+        bool hasIcon = false;
+        friend bool operator==(const RoomKey& a, const RoomKey& b)
+        {
+            return a.style == b.style && a.x == b.x && a.size == b.size &&
+                   a.decorationSize == b.decorationSize && a.features == b.features &&
+                   a.decorationPosition == b.decorationPosition &&
+                   a.decorationAlignment == b.decorationAlignment && a.hasIcon == b.hasIcon;
+        }
+        friend size_t qHash(const RoomKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.style, key.x, key.size.width(), key.size.height(), key.features,
+                              key.decorationSize.width(), key.hasIcon);
+        }
+    };
+
     static constexpr qsizetype kMaxCached = 4096;
+    static constexpr qsizetype kMaxRooms = 256;
+    // The room of each row geometry, relative to the row's top.
+    mutable QHash<RoomKey, QRect> rooms_;
+    // Whether the style gave a row moved down the same room moved with it.
+    mutable const QStyle* roomsCheckedStyle_ = nullptr;
+    mutable bool roomsMove_ = false;
     mutable QHash<Key, Shown> shown_;
     mutable QFont font_;
     mutable int elideMode_ = -1;

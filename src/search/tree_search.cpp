@@ -45,6 +45,24 @@ int Commonness(quint8 folded)
     return 0;
 }
 
+// Whether the note's title or text holds the pattern, keeping no converted copy of a
+// text that was not converted yet. Such a text is searched as stored unless the
+// pattern holds a line break byte: the program's form only puts a carriage return
+// before every line feed, which a pattern without either neither matches nor spans
+// (and letter case folding leaves both as they are).
+bool Holds(const SearchPattern& pattern, const NoteRecord& note)
+{
+    if (pattern.occursIn(note.title))
+        return true;
+    const NoteText& text = note.storedText();
+    if (const QByteArray* stored = text.undecodedStored()) {
+        if (!pattern.holdsLineBreakBytes())
+            return pattern.occursIn(*stored);
+        return pattern.occursIn(text.decodedCopy());
+    }
+    return pattern.occursIn(text.decoded());
+}
+
 } // namespace
 
 SearchMemory& processSearchMemory()
@@ -54,7 +72,8 @@ SearchMemory& processSearchMemory()
 }
 
 SearchPattern::SearchPattern(const QByteArray& pattern, bool matchCase)
-    : pattern_(pattern), matchCase_(matchCase)
+    : pattern_(pattern), matchCase_(matchCase),
+      holdsLineBreakBytes_(pattern.contains('\r') || pattern.contains('\n'))
 {
     if (matchCase_ || pattern_.isEmpty())
         return;
@@ -162,8 +181,8 @@ void TreeSearch::SearchBranch(TreeItem* item, const SearchPattern& pattern, bool
         const qint32 index = item->data();
         if (index >= 0 && index < store_.size()) {
             const NoteRecord& note = store_.at(index);
-            if (pattern.occursIn(note.title) || pattern.occursIn(note.text()))
-                results_.push_back({note.title, note.text(), item});
+            if (Holds(pattern, note))
+                results_.push_back({note.title, note.textCopy(), item});
         }
         if (item->hasChildren())
             SearchBranch(item->child(0), pattern, true);

@@ -44,6 +44,9 @@ public:
     SearchPattern(const QByteArray& pattern, bool matchCase);
     bool occursIn(const QByteArray& haystack) const;
     bool isEmpty() const { return pattern_.isEmpty(); }
+    // Whether the pattern holds a carriage return or a line feed: only such a pattern
+    // can tell a text as stored from the program's form of it.
+    bool holdsLineBreakBytes() const { return holdsLineBreakBytes_; }
 
 private:
     bool foldedMatchAt(const quint8* text) const;
@@ -53,6 +56,7 @@ private:
     int anchor_ = 0;    // index of the byte searched for
     quint8 forms_[2]{}; // the bytes that fold to it
     int formCount_ = 0;
+    bool holdsLineBreakBytes_ = false;
 };
 
 class TreeSearch {

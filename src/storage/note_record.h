@@ -55,6 +55,11 @@ struct NoteRecord {
     // or dropped when the note is not a picture or has no bytes.
     NoteRecord duplicated() const;
 
+    // Gives title and text bytes of their own, letting go of the file image of a load
+    // they share, for a record that outlives its database.
+    // Picture bytes are copied where a record starts to outlive it (duplicated()).
+    void ownBytes();
+
     // Releases the picture block of this record (replacing or deleting a picture).
     void releasePicture() { pictureData = QByteArray(); }
 

@@ -15,6 +15,13 @@ NoteRecord NoteRecord::duplicated() const
     return copy;
 }
 
+void NoteRecord::ownBytes()
+{
+    if (!title.isNull())
+        title = QByteArray(title.constData(), title.size());
+    text_.ownBytes();
+}
+
 NoteRecord NoteStore::get(int index) const
 {
     if (index < 0 || index >= size())

@@ -30,6 +30,13 @@ public:
     // Destroys every record and sets the size to 0.
     void empty() { records_.clear(); }
 
+    // Gives every record bytes of its own (see NoteRecord::ownBytes()).
+    void ownBytes()
+    {
+        for (NoteRecord& record : records_)
+            record.ownBytes();
+    }
+
     // Reserve room ahead of a load of known size (keeps the growth rule observable).
     void reserve(int count) { records_.reserve(size_t(count)); }
 

@@ -47,6 +47,13 @@ void NoteText::cutAtFirstZero() const
         bytes_ = ShareSlice(bytes_, begin, static_cast<const char*>(zero) - begin);
 }
 
+void NoteText::ownBytes()
+{
+    // The program's form is always made or given in a block of its own.
+    if (!isDecoded_)
+        bytes_ = QByteArray(bytes().constData(), bytes().size());
+}
+
 qsizetype NoteText::lineFeeds() const
 {
     if (lineFeeds_ < 0)

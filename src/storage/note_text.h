@@ -38,8 +38,15 @@ public:
     QByteArray decodedCopy() const;
     // Appends the program's form to out, converting into it without keeping a copy.
     void appendDecodedTo(QByteArray& out) const;
+    // Gives a text still in its stored form bytes of its own, letting go of the file
+    // image it shares; its form and content stay as they are.
+    void ownBytes();
     // Whether the program's form has been made (or was given).
     bool isDecoded() const { return isDecoded_; }
+    // The text as the file stores it while it is not yet converted, null once it is:
+    // for a pass that only looks at the bytes and keeps nothing (the program's form
+    // only adds a carriage return before every line feed).
+    const QByteArray* undecodedStored() const { return isDecoded_ ? nullptr : &bytes(); }
     // The size of the program's form, without converting.
     qsizetype decodedSize() const;
 

@@ -13,6 +13,9 @@
 #else
 #include <fcntl.h>
 #include <sys/mman.h>
+#if defined(Q_OS_LINUX)
+#include <sys/vfs.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -92,6 +95,30 @@ void CopyOwnerAndGroup(int handle, const QString& originalPath)
 #endif
 }
 
+#if !defined(Q_OS_WIN)
+namespace {
+
+// Whether the file system of path is known to keep no second names (FAT and exFAT):
+// there the old backup is not removed in vain before the copy replaces it.
+bool KeepsNoSecondNames(const char* path)
+{
+#if defined(Q_OS_LINUX)
+    constexpr long kFat = 0x4d44;       // MSDOS_SUPER_MAGIC, also vfat
+    constexpr long kExFat = 0x2011BAB0; // EXFAT_SUPER_MAGIC
+    struct statfs info {};
+    if (::statfs(path, &info) != 0)
+        return false;
+    const long type = long(info.f_type);
+    return type == kFat || type == kExFat;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+} // namespace
+#endif
+
 bool LinkAsBackup(const QString& existing, const QString& backup)
 {
 #ifdef Q_OS_WIN
@@ -117,7 +144,7 @@ bool LinkAsBackup(const QString& existing, const QString& backup)
     }
     // A file with a name elsewhere could be written in place through it later, which
     // would change the backup too.
-    if (file.st_nlink != 1)
+    if (file.st_nlink != 1 || KeepsNoSecondNames(from.constData()))
         return false;
     // Between these two steps there is no backup, but the file itself is still the
     // previous version, whole: a crash there loses nothing that the save had to keep.

@@ -37,8 +37,9 @@ void CopyOwnerAndGroup(int handle, const QString& originalPath);
 // file itself is never touched. True also when backup already is existing under a
 // second name. False, with the file untouched, where existing has other names, the
 // old backup is no plain file (a folder, a symbolic link, a device) or cannot be
-// removed, or the file system keeps no second names (always on Windows); the old
-// backup is then gone only if the link itself failed.
+// removed, or the file system keeps no second names (always on Windows; FAT and exFAT
+// are known before anything is removed); the old backup is then gone only if the link
+// itself failed.
 bool LinkAsBackup(const QString& existing, const QString& backup);
 
 // Whether the open handle is a regular file (not a device, pipe, socket or folder).

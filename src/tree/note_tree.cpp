@@ -593,6 +593,13 @@ void NoteTree::setText(TreeItem* item, const QByteArray& text)
         Q_EMIT itemChanged(item);
 }
 
+void NoteTree::ownTexts()
+{
+    for (TreeItem* item = root(); item; item = nextInBranch(item, nullptr))
+        if (!item->text_.isNull())
+            item->text_ = QByteArray(item->text_.constData(), item->text_.size());
+}
+
 void NoteTree::setImages(TreeItem* item, int image, int selectedImage)
 {
     if (!contains(item) || (item->image_ == image && item->selectedImage_ == selectedImage))

@@ -209,6 +209,9 @@ public:
     void setText(TreeItem* item, const QByteArray& text);
     void setImages(TreeItem* item, int image, int selectedImage);
     void setData(TreeItem* item, qint32 data);
+    // Gives every item's text bytes of its own, letting go of any block they share
+    // (the file image of a load); nothing shown changes, so nothing is told.
+    void ownTexts();
 
     // Expanded state. Collapsing an ancestor of the caret moves the caret to it.
     void expand(TreeItem* item);

@@ -331,6 +331,10 @@ TreeItem* NotesDocument::MoveBranch(NoteTree& tree, TreeItem* item, TreeItem* ne
 
 void NotesDocument::AdoptStoredNotes(ReadNotesResult notes)
 {
+    // The clipboard's notes outlive the database they were copied from: with bytes of
+    // their own they let the previous file's image go with its notes.
+    clipboardStore_.ownBytes();
+    clipboardTree_.ownTexts();
     {
         NoteTree::BulkUpdate holding(holdingTree_);
         NoteTree::BulkUpdate visible(visibleTree_);

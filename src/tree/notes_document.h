@@ -127,7 +127,8 @@ public:
 
     // Replaces the notes of the database with the notes read from its file, in file
     // order, built into holdingTree; the three main trees are emptied first. Sub-notes
-    // take the category of their top-level note.
+    // take the category of their top-level note. The clipboard's notes get bytes of
+    // their own first, so that nothing keeps the previous file in memory.
     void AdoptStoredNotes(ReadNotesResult notes);
     // After a save: the open database takes over the container as it was written
     // (its path, record list and record count).

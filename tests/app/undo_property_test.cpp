@@ -13,7 +13,9 @@
 #include "pictures/picture_flows.h"
 #include "pictures/picture_ports.h"
 #include "pictures/resize_choice.h"
+#include "storage/sample_database.h"
 #include "tree/keyboard_moves.h"
+#include "tree/shown_outline.h"
 #include "tree/tree_clipboard.h"
 
 #include <map>
@@ -140,6 +142,17 @@ public:
     NoteRecord recordOf(const TreeItem* item) const
     {
         return ws.document().recordOf(ws.document().visibleTree(), item);
+    }
+    // The files the import and picture commands read.
+    bool writeImportedFiles()
+    {
+        return dir.isValid() && writeFile(file(QStringLiteral("import.bmp")), Bitmap(100, 80, 4)) &&
+               writeFile(file(QStringLiteral("edited-a.bmp")), Bitmap(160, 125, 3)) &&
+               writeFile(file(QStringLiteral("edited-b.bmp")), Bitmap(160, 125, 5)) &&
+               writeFile(file(QStringLiteral("import.txt")), "imported\nline two") &&
+               writeFile(file(QStringLiteral("import.opml")),
+                         R"(<opml version="2.0"><body><outline text="O" _note="o body">)"
+                         R"(<outline text="O1"/><outline text="O2"/></outline></body></opml>)");
     }
     // The clipboard's content is the document's: a new one sees the last copy.
     TreeClipboard clipboard()
@@ -377,14 +390,7 @@ TEST_P(UndoSequenceTest, UndoingAllGivesTheOriginalFileAndRedoingAllTheLast)
         if (operation.kind != left)
             operations.push_back(operation);
     random.seed(seed);
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(writeFile(file(QStringLiteral("import.bmp")), Bitmap(100, 80, 4)));
-    ASSERT_TRUE(writeFile(file(QStringLiteral("edited-a.bmp")), Bitmap(160, 125, 3)));
-    ASSERT_TRUE(writeFile(file(QStringLiteral("edited-b.bmp")), Bitmap(160, 125, 5)));
-    ASSERT_TRUE(writeFile(file(QStringLiteral("import.txt")), "imported\nline two"));
-    ASSERT_TRUE(writeFile(file(QStringLiteral("import.opml")),
-                          R"(<opml version="2.0"><body><outline text="O" _note="o body">)"
-                          R"(<outline text="O1"/><outline text="O2"/></outline></body></opml>)"));
+    ASSERT_TRUE(writeImportedFiles());
     ASSERT_TRUE(fx.load(GeneratedNotes(random), DefaultAppInfo()));
 
     // The file at each point of the history: what a save there writes.
@@ -420,8 +426,9 @@ TEST_P(UndoSequenceTest, UndoingAllGivesTheOriginalFileAndRedoingAllTheLast)
         ASSERT_EQ(duplicateNoteIds(), "") << "ran: " << done;
     }
     const int steps = history().index();
-    if (only.empty())
+    if (only.empty()) {
         ASSERT_GT(steps, 20) << "ran: " << done;
+    }
     const QByteArray last = bytes();
 
     const size_t questions = ui().shown.size();
@@ -461,6 +468,219 @@ std::vector<Sequence> Sequences()
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, UndoSequenceTest, ::testing::ValuesIn(Sequences()), SequenceName);
+
+// What a save must leave as it is: the items of the three trees (the same objects) in
+// their order with their expanded states, the caret, drop highlight and first visible
+// item of each.
+std::string DescribeTrees(const NotesDocument& document)
+{
+    std::string text;
+    const auto name = [](const TreeItem* item) { return item ? std::to_string(quintptr(item)) : "-"; };
+    for (const NoteTree* held : {&document.visibleTree(), &document.holdingTree(), &document.privateTree()}) {
+        held->forEach([&](TreeItem* item) {
+            text += std::to_string(NoteTree::depth(item)) + ":" + name(item) + ":" +
+                    std::to_string(item->data()) + (item->isExpanded() ? "+ " : " ");
+            return true;
+        });
+        text += "| caret " + name(held->selectedItem()) + " drop " + name(held->dropHighlight()) + " top " +
+                name(held->firstVisible()) + "\n";
+    }
+    return text;
+}
+
+// Every signal the three trees send while it lives, counted.
+class TreeSignals {
+public:
+    explicit TreeSignals(const NotesDocument& document)
+    {
+        for (const NoteTree* held :
+             {&document.visibleTree(), &document.holdingTree(), &document.privateTree()}) {
+            const auto count = [this] { ++count_; };
+            connections_ = {
+                QObject::connect(held, &NoteTree::modelAboutToBeReset, count),
+                QObject::connect(held, &NoteTree::modelReset, count),
+                QObject::connect(held, &NoteTree::itemsAboutToBeInserted, count),
+                QObject::connect(held, &NoteTree::itemsAboutToBeRemoved, count),
+                QObject::connect(held, &NoteTree::childrenAboutToBeSorted, count),
+                QObject::connect(held, &NoteTree::itemChanged, count),
+                QObject::connect(held, &NoteTree::expandedChanged, count),
+                QObject::connect(held, &NoteTree::selectionChanged, count),
+                QObject::connect(held, &NoteTree::dropHighlightChanged, count),
+                QObject::connect(held, &NoteTree::firstVisibleChanged, count),
+            };
+            all_.insert(all_.end(), connections_.begin(), connections_.end());
+        }
+    }
+    ~TreeSignals()
+    {
+        for (const QMetaObject::Connection& connection : all_)
+            QObject::disconnect(connection);
+    }
+    int count() const { return count_; }
+
+private:
+    int count_ = 0;
+    std::vector<QMetaObject::Connection> connections_;
+    std::vector<QMetaObject::Connection> all_;
+};
+
+// The sibling order of every note, by note id.
+std::map<qint32, qint32> SiblingOrders(const NotesDocument& document)
+{
+    std::map<qint32, qint32> orders;
+    for (const NoteTree* held : {&document.visibleTree(), &document.holdingTree(), &document.privateTree()})
+        held->forEach([&](TreeItem* item) {
+            const NoteRecord& record = document.mainStore().at(item->data());
+            orders[record.noteId] = record.siblingOrder;
+            return true;
+        });
+    return orders;
+}
+
+// A save now leaves the trees as they are, sends no signal and records nothing. With
+// compare, everything is then shown and refreshed, as saves used to do it: the save
+// writes the same bytes and finds the sibling orders as the first save left them;
+// then the view is restored as that save's second refresh restored it, and a save
+// writes the same bytes again.
+void CheckSave(UndoPropertyTest& t, bool compare, const std::string& context)
+{
+    NotesDocument& document = t.ws.document();
+    // A save selects the first note when none is; everything else stays.
+    if (!t.tree().selectedItem() && t.tree().root())
+        t.tree().selectItem(t.tree().root());
+    const bool hides = t.ws.display().filterIndex != 0 || t.ws.display().privateHidden ||
+                       !document.privateTree().isEmpty() || !document.holdingTree().isEmpty();
+    if (hides) {
+        ASSERT_TRUE(PlanShownOutline(document)) << context;
+    }
+    // With every note in view and the top level in order, a save walks the visible tree
+    // as it is, as it always did: no refresh renumbered the notes then.
+    bool inOrder = true;
+    for (int row = 1; row < t.tree().topLevelCount(); ++row)
+        inOrder = inOrder && t.recordOf(t.tree().topLevelItem(row - 1)).siblingOrder <=
+                                 t.recordOf(t.tree().topLevelItem(row)).siblingOrder;
+    const std::string trees = DescribeTrees(document);
+    const int step = t.history().index();
+    const bool modified = document.isModified();
+    QByteArray saved;
+    {
+        TreeSignals signalsSent(document);
+        saved = t.bytes();
+        ASSERT_EQ(signalsSent.count(), 0) << context;
+    }
+    ASSERT_EQ(DescribeTrees(document), trees) << context;
+    ASSERT_EQ(t.history().index(), step) << context;
+    ASSERT_EQ(t.history().count(), step) << context;
+    ASSERT_EQ(document.isModified(), modified) << context;
+    if (!compare)
+        return;
+
+    const std::map<qint32, qint32> orders = SiblingOrders(document);
+    const DisplayState shown = t.ws.display();
+    t.ws.display().filterIndex = 0;
+    t.ws.display().privateHidden = false;
+    t.ws.RefreshTree();
+    if (hides || !inOrder) {
+        ASSERT_EQ(SiblingOrders(document), orders) << "renumbered otherwise; " << context;
+    }
+    ExpectSameFile(saved, t.bytes(), context.c_str());
+    t.ws.display().filterIndex = shown.filterIndex;
+    t.ws.display().privateHidden = shown.privateHidden;
+    t.ws.RefreshTree();
+    // That refresh may have dealt notes out to other places than the commands had put
+    // them (it did where a command placed notes beside ones shown in place of a hidden
+    // parent): what a save writes stays the same.
+    ExpectSameFile(t.bytes(), saved, ("view restored; " + context).c_str());
+}
+
+class OutOfViewSaveTest : public UndoPropertyTest, public ::testing::WithParamInterface<unsigned> {};
+
+// Random sequences of every command, with Display filters, private notes hidden and
+// notes shown in place of their hidden private parents. After each command a save
+// leaves the trees as they are, sends no signal and records nothing; now and then
+// everything is shown and refreshed (as saves used to do it), and the save then
+// writes the same bytes and finds the sibling orders as the first save left them.
+TEST_P(OutOfViewSaveTest, WritesWhatShowingEverythingWritesAndLeavesTheTreesAlone)
+{
+    const unsigned seed = GetParam();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    random.seed(seed);
+    ASSERT_TRUE(writeImportedFiles());
+    ASSERT_TRUE(fx.load(GeneratedNotes(random), DefaultAppInfo()));
+    // As the program starts: private notes hidden.
+    ws.display().privateHidden = true;
+    ws.RefreshTree();
+    NotesDocument& document = ws.document();
+    std::string done;
+    Random choices(seed);
+    int outOfView = 0;
+    int compared = 0;
+    for (int count = 0; count < 150; ++count) {
+        const Operation& operation = Operations()[size_t(Below(choices, int(Operations().size())))];
+        random.seed(seed * 1000 + unsigned(count));
+        operation.run(*this);
+        done += std::string(done.empty() ? "" : ", ") + operation.name;
+        ASSERT_EQ(duplicateNoteIds(), "") << "ran: " << done;
+
+        if (ws.display().filterIndex != 0 || ws.display().privateHidden ||
+            !document.privateTree().isEmpty() || !document.holdingTree().isEmpty())
+            ++outOfView;
+        const bool compare = Below(choices, 2) == 0;
+        compared += compare;
+        CheckSave(*this, compare, "ran: " + done);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(outOfView, 30) << "ran: " << done;
+    EXPECT_GT(compared, 40) << "ran: " << done;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, OutOfViewSaveTest, ::testing::Range(1u, 25u));
+
+// Generated databases of each outline shape, private notes hidden, under every Display
+// filter; then with the hidden branches, the gathered notes and the shown sub-notes
+// in reverse order (a hidden branch whose parent is in a later one goes to the top
+// level; children are ordered only where notes came back).
+TEST_F(UndoPropertyTest, GeneratedOutlinesSaveAsWithEverythingShownUnderEveryFilter)
+{
+    const auto reversed = [](qint32 a, qint32 b) { return a > b ? -1 : (a < b ? 1 : 0); };
+    for (const OutlineShape shape : {OutlineShape::Mixed, OutlineShape::Flat, OutlineShape::Deep}) {
+        const std::string name = shape == OutlineShape::Mixed  ? "mixed"
+                                 : shape == OutlineShape::Flat ? "flat"
+                                                               : "deep";
+        ASSERT_TRUE(LoadBytes(ws, GenerateDatabase(2000, 5, shape)));
+        ws.display().privateHidden = true;
+        ws.RefreshTree();
+        ASSERT_FALSE(ws.document().privateTree().isEmpty()) << name;
+        for (int filter = 0; filter < 5; ++filter) {
+            ws.SetDisplayFilter(filter);
+            CheckSave(*this, true, name + ", filter " + std::to_string(filter));
+        }
+        ws.SetDisplayFilter(2);
+        NotesDocument& document = ws.document();
+        // A hidden sub-note as a hidden branch of its own after its parent's: reversed,
+        // its parent comes back after it.
+        NoteTree& hidden = document.privateTree();
+        for (int row = 0; row < hidden.topLevelCount(); ++row) {
+            if (TreeItem* top = hidden.topLevelItem(row); top->hasChildren()) {
+                NoteTree::BulkUpdate bulk(hidden);
+                ASSERT_TRUE(hidden.reparentInBulk(top->child(0), nullptr));
+                break;
+            }
+        }
+        document.privateTree().sortChildren(nullptr, reversed);
+        document.holdingTree().sortChildren(nullptr, reversed);
+        for (NoteTree* held : {&document.visibleTree(), &document.privateTree()})
+            held->forEach([&](TreeItem* item) {
+                if (item->hasChildren())
+                    held->sortChildren(item, reversed);
+                return true;
+            });
+        CheckSave(*this, true, name + ", reversed");
+        if (HasFailure())
+            return;
+    }
+}
 
 // The shortest sequence the seeds failed on: hiding private notes, then an export that
 // deletes a branch with a hidden private sub-note. The sub-note is not exported and

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace brenmoor::test {
@@ -121,33 +122,54 @@ TEST_F(PrivacyClipboardTest, PrivateNotesAreHiddenAfterLoadAndShownByTheToggle)
     EXPECT_FALSE(ws().document().isModified());
 }
 
-TEST_F(PrivacyClipboardTest, ASaveWhileHiddenLeavesTheWindowAsItWasAndRebuildsTheViewOnce)
+// With private notes hidden, and then with a Display filter chosen too, a save writes
+// every note and the view hears nothing of it: no reset, no rows in or out, no change
+// of layout, selection, expanded states, scroll position or note pane.
+TEST_F(PrivacyClipboardTest, ASaveWhileNotesAreOutOfViewLeavesTheViewAlone)
 {
-    select("Slides");
     const auto shownRows = [this] {
         QStringList rows;
         for (QModelIndex at = view().model()->index(0, 0); at.isValid(); at = view().indexBelow(at))
             rows << at.data().toString() + (view().isExpanded(at) ? QStringLiteral(" +") : QString());
         return rows;
     };
-    const QStringList rows = shownRows();
-    const QString pane = shownText();
-    QSignalSpy resets(view().model(), &QAbstractItemModel::modelReset);
+    for (const int filter : {0, 2}) {
+        SCOPED_TRACE(filter == 0 ? "private notes hidden" : "and Business chosen");
+        ws().SetDisplayFilter(filter);
+        select(filter == 0 ? "Slides" : "Meetings");
+        ASSERT_NE(ws().document().visibleTree().selectedItem(), nullptr);
+        TreeItem* const selected = ws().document().visibleTree().selectedItem();
+        const QStringList rows = shownRows();
+        const QString pane = shownText();
+        const int scrolled = view().verticalScrollBar()->value();
+        QAbstractItemModel* model = view().model();
+        QSignalSpy aboutToReset(model, &QAbstractItemModel::modelAboutToBeReset);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy layout(model, &QAbstractItemModel::layoutChanged);
+        QSignalSpy changed(&ws().document().visibleTree(), &NoteTree::selectionChanged);
 
-    window().runCommand(command::Save);
-    QCoreApplication::processEvents();
+        window().runCommand(command::Save);
+        QCoreApplication::processEvents();
 
-    EXPECT_TRUE(ui.shown.empty());
-    EXPECT_EQ(resets.count(), 1);
-    EXPECT_EQ(shownRows(), rows);
-    EXPECT_EQ(item("Door code (private)"), nullptr);
-    EXPECT_EQ(ws().document().visibleTree().selectedItem(), item("Slides"));
-    EXPECT_EQ(view().currentIndex(), view().indexOfItem(item("Slides")));
-    EXPECT_EQ(shownText(), pane);
-    EXPECT_FALSE(ws().document().isModified());
-    QFile saved(demoPath);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(saved.readAll().contains("Door code (private)"));
+        EXPECT_TRUE(ui.shown.empty());
+        EXPECT_EQ(aboutToReset.count(), 0);
+        EXPECT_EQ(inserted.count() + removed.count() + layout.count(), 0);
+        EXPECT_EQ(changed.count(), 0);
+        EXPECT_EQ(shownRows(), rows);
+        EXPECT_EQ(item("Door code (private)"), nullptr);
+        EXPECT_EQ(ws().document().visibleTree().selectedItem(), selected);
+        EXPECT_EQ(view().currentIndex(), view().indexOfItem(selected));
+        EXPECT_EQ(view().verticalScrollBar()->value(), scrolled);
+        EXPECT_EQ(shownText(), pane);
+        EXPECT_EQ(ws().display().filterIndex, filter);
+        EXPECT_FALSE(ws().document().isModified());
+        QFile saved(demoPath);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        EXPECT_TRUE(bytes.contains("Door code (private)"));
+        EXPECT_TRUE(bytes.contains("Slides"));
+    }
 }
 
 TEST_F(PrivacyClipboardTest, ANoteMadePrivateWhileHiddenLeavesTheTreeAtOnce)

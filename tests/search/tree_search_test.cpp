@@ -84,6 +84,47 @@ TEST_F(TreeSearchTest, ANoteMatchingTwiceIsListedOnceOnOneLine)
     EXPECT_EQ(search.Search(SearchArea::AllTrees, "again", false).size(), 1u);
 }
 
+TEST_F(TreeSearchTest, UntouchedTextsAreSearchedAsStoredAndStayUntouched)
+{
+    const NoteStore& store = ws().document().mainStore();
+    const auto converted = [&store] {
+        int count = 0;
+        for (qint32 i = 0; i < store.size(); ++i)
+            count += store.at(i).storedText().isDecoded() ? 1 : 0;
+        return count;
+    };
+    const auto hits = [&](const QByteArray& pattern, bool matchCase) {
+        std::vector<std::pair<QByteArray, QByteArray>> found;
+        TreeSearch search(ws().document().visibleTree(), store);
+        for (const SearchResult& result : search.Search(SearchArea::AllTrees, pattern, matchCase))
+            found.emplace_back(result.title, result.text);
+        return found;
+    };
+    // Patterns with and without the bytes that tell the two forms apart.
+    const std::vector<QByteArray> patterns = {"note", "NOTE here", "plain",     "\r\n",    "\n",
+                                              "\r",   "d\r",       "d\r\nnote", "d\nnote", "\nnote"};
+    const int before = converted();
+    ASSERT_LT(before, store.size());
+    std::vector<std::vector<std::pair<QByteArray, QByteArray>>> asStored;
+    for (const QByteArray& pattern : patterns)
+        for (const bool matchCase : {false, true})
+            asStored.push_back(hits(pattern, matchCase));
+    EXPECT_EQ(converted(), before);
+    for (qint32 i = 0; i < store.size(); ++i)
+        store.at(i).text();
+    size_t at = 0;
+    for (const QByteArray& pattern : patterns) {
+        for (const bool matchCase : {false, true}) {
+            SCOPED_TRACE(testing::Message() << pattern.toHex().constData() << (matchCase ? " exact" : ""));
+            EXPECT_EQ(hits(pattern, matchCase), asStored[at++]);
+        }
+    }
+    // A line break as the program shows it is found; one as the file stores it is not.
+    EXPECT_EQ(asStored[14], (std::vector<std::pair<QByteArray, QByteArray>>{
+                                {"Caf\xe9 list", "\r\nfirst\tsecond\r\nNOTE here"}}));
+    EXPECT_TRUE(asStored[16].empty());
+}
+
 TEST_F(TreeSearchTest, TheLastSearchIsRememberedAndAnEmptyOneDoesNothing)
 {
     TreeSearch search(ws().document().visibleTree(), ws().document().mainStore());

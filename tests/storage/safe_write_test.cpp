@@ -171,6 +171,8 @@ std::map<QString, QByteArray> Contents(const QTemporaryDir& dir)
 
 TEST(SafeWrite, ACrashAtAnyStepOfASaveWithBackupLeavesTheFileWhole)
 {
+    if (!test::NameCallFaults::available())
+        GTEST_SKIP() << "the naming calls cannot be seen here";
     for (const bool oldBackup : {true, false}) {
         SCOPED_TRACE(oldBackup ? "over an old backup" : "first backup");
         QTemporaryDir dir;
@@ -215,6 +217,8 @@ TEST(SafeWrite, ACrashAtAnyStepOfASaveWithBackupLeavesTheFileWhole)
 
 TEST(SafeWrite, FailingStepsOfTheBackupKeepTheFileAndSayWhy)
 {
+    if (!test::NameCallFaults::available())
+        GTEST_SKIP() << "the naming calls cannot be seen here";
     using test::NameCall;
     // Which calls fail: by kind and by the names they take and make.
     struct Failing {

@@ -1,7 +1,9 @@
 #include "support/name_call_faults.h"
 
 #include <cerrno>
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 namespace brenmoor::test {
 namespace {
@@ -25,12 +27,23 @@ int Verdict(NameCall call, const char* from, const char* to)
     return error;
 }
 
+#ifndef _WIN32
 template <typename Function> Function Real(const char* name)
 {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
+#endif
 
 } // namespace
+
+bool NameCallFaults::available()
+{
+#ifdef _WIN32
+    return false;
+#else
+    return true;
+#endif
+}
 
 NameCallFaults::NameCallFaults(Filter filter)
 {
@@ -44,6 +57,7 @@ NameCallFaults::~NameCallFaults()
 
 } // namespace brenmoor::test
 
+#ifndef _WIN32
 using brenmoor::test::NameCall;
 using brenmoor::test::Real;
 using brenmoor::test::Verdict;
@@ -106,3 +120,4 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
 }
 
 } // extern "C"
+#endif

@@ -20,6 +20,10 @@ public:
     // returns makes the call fail with it, zero lets it run.
     using Filter = std::function<int(NameCall call, const QByteArray& from, const QByteArray& to)>;
 
+    // Whether the calls can be seen here: not on Windows, whose C library names files
+    // otherwise.
+    static bool available();
+
     explicit NameCallFaults(Filter filter);
     ~NameCallFaults();
     NameCallFaults(const NameCallFaults&) = delete;
