@@ -106,6 +106,7 @@ namespace {
 #endif
 #endif
 
+#ifndef BRENMOOR_ITEMS_FROM_THE_HEAP
 // The room for items: blocks handed out an item at a time, and the items deleted,
 // chained through their own room, to be used again first. A load's items come from
 // one block (on large pages), not from tens of thousands of allocations.
@@ -174,6 +175,7 @@ ItemRoom& Room()
     static ItemRoom* room = new ItemRoom;
     return *room;
 }
+#endif
 
 } // namespace
 
