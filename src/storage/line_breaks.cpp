@@ -42,7 +42,9 @@ qsizetype CountLineFeeds(const char* begin, const char* end)
 
 qsizetype CountCarriageReturns(const char* begin, const char* end)
 {
-    return CountByte(begin, end, '\r');
+    // Most texts have none: the vectorised search for the first one, if any, is faster
+    // than counting.
+    return CountByte(Find(begin, end, '\r'), end, '\r');
 }
 
 StoredTextScan ScanStoredText(const char* begin, const char* end)

@@ -68,6 +68,7 @@ void NoteText::decode() const
     bytes_ = decodedCopy();
     isDecoded_ = true;
     lineFeeds_ = -1;
+    carriageReturns_ = -1;
 }
 
 QByteArray NoteText::decodedCopy() const
@@ -98,7 +99,21 @@ qsizetype NoteText::decodedSize() const
 qsizetype NoteText::storedSize() const
 {
     // The program's form only adds carriage returns: both forms give the same count.
-    return bytes().size() - CountCarriageReturns(bytes().constData(), bytes().constData() + bytes().size());
+    // The stored form's count is kept: the save asks for it twice.
+    if (isDecoded_)
+        return bytes().size() -
+               CountCarriageReturns(bytes().constData(), bytes().constData() + bytes().size());
+    if (carriageReturns_ < 0)
+        carriageReturns_ =
+            qint32(CountCarriageReturns(bytes().constData(), bytes().constData() + bytes().size()));
+    return bytes().size() - carriageReturns_;
+}
+
+const QByteArray* NoteText::storedAsItStands() const
+{
+    if (isDecoded_)
+        return nullptr;
+    return storedSize() == bytes().size() ? &bytes() : nullptr;
 }
 
 void NoteText::appendStoredTo(std::vector<char>& out) const

@@ -52,6 +52,10 @@ public:
 
     // The size of the stored form: the text without its carriage returns.
     qsizetype storedSize() const;
+    // The stored form as it stands, when no carriage return has to be left out of it
+    // (an untouched text read from a file, as a rule): the writer takes it as it is.
+    // Null when the stored form has to be made (appendStoredTo).
+    const QByteArray* storedAsItStands() const;
     // Appends the stored form (carriage returns left out) to out.
     void appendStoredTo(std::vector<char>& out) const;
     void appendStoredTo(QByteArray& out) const;
@@ -74,7 +78,8 @@ private:
     // The program's form once decoded, the stored form until then: leaving out the
     // carriage returns of either gives the stored form.
     mutable QByteArray bytes_;
-    mutable qint32 lineFeeds_ = -1; // of the stored form, counted when first asked
+    mutable qint32 lineFeeds_ = -1;       // of the stored form, counted when first asked
+    mutable qint32 carriageReturns_ = -1; // of the stored form, counted when first asked
     mutable bool isDecoded_ = true;
     mutable bool endsAtFirstZero_ = false;
 };

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -151,6 +154,73 @@ bool LinkAsBackup(const QString& existing, const QString& backup)
     if (::unlink(to.constData()) != 0 && errno != ENOENT)
         return false;
     return ::link(from.constData(), to.constData()) == 0;
+#endif
+}
+
+#ifndef Q_OS_WIN
+namespace {
+
+// Closes replaced files one at a time on a thread of its own; the last close is
+// waited for when the program ends (the system would wait for it there anyway).
+class BackgroundCloser {
+public:
+    ~BackgroundCloser()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (worker_.joinable())
+            worker_.join();
+    }
+
+    void close(int handle)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (worker_.joinable())
+            worker_.join();
+        try {
+            worker_ = std::thread([handle] { ::close(handle); });
+        } catch (const std::system_error&) {
+            ::close(handle); // no thread to be had: close it here
+            return;
+        }
+        // A new thread waits for a processor; on a single one it would wait until this
+        // thread next waits (at the end of the program), and the wait for the file
+        // system would overlap nothing. Let it start the close now.
+        std::this_thread::yield();
+    }
+
+private:
+    std::mutex mutex_;
+    std::thread worker_;
+};
+
+BackgroundCloser& Closer()
+{
+    static BackgroundCloser closer;
+    return closer;
+}
+
+} // namespace
+#endif
+
+int HoldReplacedFile(const QString& path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return -1;
+#else
+    // Nonblocking, so that a pipe put there meanwhile cannot hold the save up.
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    return handle;
+#endif
+}
+
+void ReleaseReplacedFile(int handle)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(handle);
+#else
+    if (handle >= 0)
+        Closer().close(handle);
 #endif
 }
 

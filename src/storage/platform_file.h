@@ -42,6 +42,19 @@ void CopyOwnerAndGroup(int handle, const QString& originalPath);
 // itself failed.
 bool LinkAsBackup(const QString& existing, const QString& backup);
 
+// The blocks of a file are freed when its last name goes and its last handle closes;
+// for a file of megabytes that takes the file system several milliseconds, mostly
+// spent waiting. A replaced file held open by HoldReplacedFile is freed only when
+// ReleaseReplacedFile closes it, which it does on a thread of its own, so that the
+// rename that replaces the file does not wait for that.
+// A handle to the file at path for that (read only), or -1 where the file cannot be
+// opened or the system does not need it (Windows: an open file could block its
+// replacement there).
+int HoldReplacedFile(const QString& path);
+// Closes a handle from HoldReplacedFile without waiting for it (a negative handle is
+// ignored). The last of these closes finishes before the program ends.
+void ReleaseReplacedFile(int handle);
+
 // Whether the open handle is a regular file (not a device, pipe, socket or folder).
 // True where the system cannot tell (a Qt file on Windows has no C run-time handle;
 // the caller checks the path too).

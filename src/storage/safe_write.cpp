@@ -62,7 +62,7 @@ public:
         if (failed_)
             return false;
         const bool ok = writeThrough(pending_.constData(), pending_.size());
-        pending_.clear();
+        pending_.resize(0); // keeps the room: clear() would give it back and take it again
         return ok;
     }
 
@@ -86,22 +86,25 @@ protected:
     }
 
 private:
+    // Hands len bytes to the file, a megabyte at most at a time, so that the disk starts
+    // on the first while the rest of a long write is still being handed over.
     bool writeThrough(const char* data, qint64 len)
     {
         qint64 done = 0;
         while (done < len) {
-            const qint64 written = file_.write(data + done, len - done);
+            const qint64 room = kWritebackBytes - (handedOver_ - writingBack_);
+            const qint64 written = file_.write(data + done, std::min(len - done, std::max<qint64>(room, 1)));
             if (written <= 0) {
                 failed_ = true;
                 setErrorString(ReasonOf(file_, NotEveryByte()));
                 return false;
             }
             done += written;
-        }
-        handedOver_ += len;
-        if (handedOver_ - writingBack_ >= kWritebackBytes) {
-            StartWritingToDisk(file_.handle(), writingBack_, handedOver_ - writingBack_);
-            writingBack_ = handedOver_;
+            handedOver_ += written;
+            if (handedOver_ - writingBack_ >= kWritebackBytes) {
+                StartWritingToDisk(file_.handle(), writingBack_, handedOver_ - writingBack_);
+                writingBack_ = handedOver_;
+            }
         }
         return true;
     }
@@ -168,7 +171,11 @@ bool CopyBackup(const QString& path, QString* reason)
 // that is no plain file) it is copied.
 bool WriteBackup(const QString& path, bool* linked, QString* reason)
 {
-    *linked = LinkAsBackup(path, BackupPathFor(path));
+    // The old backup is freed after it is replaced, not while (HoldReplacedFile).
+    const QString backup = BackupPathFor(path);
+    const int replaced = QFileInfo(backup).isFile() ? HoldReplacedFile(backup) : -1;
+    *linked = LinkAsBackup(path, backup);
+    ReleaseReplacedFile(replaced);
     return *linked || CopyBackup(path, reason);
 }
 
@@ -247,7 +254,11 @@ bool SafeFileWriter::commit(const SafeWriteOptions& options)
     if (options.keepBackup && existing.exists() && existing.isFile() &&
         !WriteBackup(target_, &linked, &reason))
         return fail(reason);
-    if (!file_.commit()) {
+    // The file replaced is freed after the rename, not during it (HoldReplacedFile).
+    const int replaced = existing.exists() && existing.isFile() ? HoldReplacedFile(target_) : -1;
+    const bool committed = file_.commit();
+    ReleaseReplacedFile(replaced);
+    if (!committed) {
         reason_ = ReasonOf(file_, QStringLiteral("The file could not be replaced"));
         // The file stays, and its backup is the same file: something writing it in place
         // before the next save would change the backup too. A copy keeps the backup apart

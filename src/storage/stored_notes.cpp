@@ -6,6 +6,7 @@
 #include "common/ports.h"
 #include "storage/line_breaks.h"
 #include "storage/notes_format.h"
+#include "storage/record_output.h"
 #include "storage/shared_text_block.h"
 
 #include <QIODevice>
@@ -62,34 +63,44 @@ qint32 RecordSize(const NoteRecord& note, int textCharacters)
     return note.isPicture != 0 ? textCharacters + 7 + note.pictureSize() : textCharacters + 3;
 }
 
-// Appends text to the record buffer without its carriage returns, a run at a time.
-void AppendWithoutCarriageReturns(std::vector<char>& buffer, const QByteArray& text)
+// Adds text to the output without its carriage returns, a run at a time.
+bool AddWithoutCarriageReturns(RecordOutput& out, const char* text, qsizetype size)
 {
-    const char* run = text.constData();
-    const char* const end = run + text.size();
+    const char* run = text;
+    const char* const end = run + size;
     while (run < end) {
         const void* found = std::memchr(run, '\r', size_t(end - run));
         const char* stop = found ? static_cast<const char*>(found) : end;
-        buffer.insert(buffer.end(), run, stop);
+        if (!out.add(run, stop - run))
+            return false;
         run = stop + 1;
     }
+    return true;
 }
 
-// Flags, depth, text and terminator of a record, as the handheld stores them.
-void AssembleRecordHead(std::vector<char>& buffer, const NoteRecord& note, quint8 flags, int depth)
+// Flags, depth, text and terminator of a record, as the handheld stores them. An
+// untouched text goes as it stands; any other is made into its stored form in scratch.
+bool AddRecordHead(RecordOutput& out, const NoteRecord& note, quint8 flags, int depth,
+                   std::vector<char>& scratch)
 {
-    buffer.clear();
-    buffer.push_back(char(flags));
-    buffer.push_back(char(depth));
-    AppendWithoutCarriageReturns(buffer, note.title);
-    if (note.isPicture == 0)
-        note.storedText().appendStoredTo(buffer);
-    buffer.push_back('\0');
-}
-
-bool WriteAll(QIODevice& out, const char* data, qint64 size)
-{
-    return size == 0 || out.write(data, size) == size;
+    const char head[2] = {char(flags), char(depth)};
+    static const char terminator = '\0';
+    out.begin(RecordOutput::Part::Record);
+    if (!out.add(head, 2) || !AddWithoutCarriageReturns(out, note.title.constData(), note.title.size()))
+        return false;
+    if (note.isPicture == 0) {
+        const NoteText& text = note.storedText();
+        if (const QByteArray* stored = text.storedAsItStands()) {
+            if (!out.add(stored->constData(), stored->size()))
+                return false;
+        } else {
+            scratch.clear();
+            text.appendStoredTo(scratch);
+            if (!out.add(scratch.data(), qsizetype(scratch.size())))
+                return false;
+        }
+    }
+    return out.add(&terminator, 1);
 }
 
 quint8 FlagsToWrite(const NoteToWrite& note)
@@ -221,23 +232,35 @@ WriteNotesResult WriteStoredNotes(QIODevice& out, PdbFile& pending, const std::v
         return result;
     }
 
-    // Records in the order of the layout, through one reused record buffer.
-    std::vector<char> buffer;
-    buffer.reserve(size_t(kMaxRecordTextBytes));
+    // Records in the order of the layout; what the file image holds as it is goes
+    // straight from the image, in few large writes.
+    RecordOutput records(out, pending.image);
+    std::vector<char> scratch;
+    bool ok = true;
     for (const NoteToWrite& planned : notes) {
         progress.stepIt();
         const NoteRecord& note = *planned.record;
-        AssembleRecordHead(buffer, note, FlagsToWrite(planned), planned.depth);
-        if (!WriteAll(out, buffer.data(), qint64(buffer.size())))
-            return Failure(WriteNotesError::RecordFailed, out.errorString());
-        if (note.isPicture != 0) {
+        ok = AddRecordHead(records, note, FlagsToWrite(planned), planned.depth, scratch);
+        if (ok && note.isPicture != 0) {
             char sizes[4];
             qToBigEndian<quint16>(quint16(note.pictureWidth), sizes);
             qToBigEndian<quint16>(quint16(note.pictureHeight), sizes + 2);
-            if (!WriteAll(out, sizes, 4))
-                return Failure(WriteNotesError::PictureSizeFailed, out.errorString());
-            if (!WriteAll(out, note.pictureData.constData(), note.pictureSize()))
-                return Failure(WriteNotesError::PictureFailed, out.errorString());
+            records.begin(RecordOutput::Part::PictureSize);
+            ok = records.add(sizes, 4);
+            records.begin(RecordOutput::Part::Picture);
+            ok = ok && records.add(note.pictureData.constData(), note.pictureSize());
+        }
+        if (!ok)
+            break;
+    }
+    if (!ok || !records.finish()) {
+        switch (records.failedPart()) {
+        case RecordOutput::Part::Record:
+            return Failure(WriteNotesError::RecordFailed, out.errorString());
+        case RecordOutput::Part::PictureSize:
+            return Failure(WriteNotesError::PictureSizeFailed, out.errorString());
+        case RecordOutput::Part::Picture:
+            return Failure(WriteNotesError::PictureFailed, out.errorString());
         }
     }
     return WriteNotesResult();

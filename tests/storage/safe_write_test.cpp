@@ -328,6 +328,31 @@ TEST(SafeWrite, ABackupNameThatIsNoPlainFileIsWrittenAsBefore)
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
+// Open descriptors of this process.
+int OpenDescriptors()
+{
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+TEST(SafeWrite, ReplacedFilesAreClosedAfterTheirReplacement)
+{
+    // Each replaced file (and each old backup) is held open over its replacement and
+    // closed afterwards on a thread of its own, one at a time: however many saves, at
+    // most the last close is still under way, and every save reads back whole.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.pdb");
+    ASSERT_TRUE(test::writeFile(path, "first"));
+    const int before = OpenDescriptors();
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray bytes = QByteArray::number(i).repeated(1000);
+        ASSERT_TRUE(SafeWriteFile(path, bytes, nullptr, {.keepBackup = i % 2 == 0}));
+        ASSERT_EQ(test::readFile(path), bytes);
+    }
+    EXPECT_LE(OpenDescriptors(), before + 1);
+    EXPECT_EQ(FilesIn(dir), (QStringList{"notes.pdb", "notes.pdb.bak"}));
+}
+
 TEST(SafeWrite, KeepsOwnerAndGroupOfTheReplacedFile)
 {
     if (geteuid() != 0)
