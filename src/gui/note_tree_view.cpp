@@ -187,6 +187,16 @@ bool NoteTreeView::event(QEvent* event)
     return QTreeView::event(event);
 }
 
+void NoteTreeView::updateGeometries()
+{
+    // A view not shown since its last reset has its rows laid out when it is shown,
+    // with its expanded states; its scroll bars, set here, would lay out the rows of
+    // a reset (collapsed) model first (the resize that comes before the show).
+    if (expandOnShow_)
+        return;
+    QTreeView::updateGeometries();
+}
+
 void NoteTreeView::followFirstVisible(TreeItem* item)
 {
     const QModelIndex index = indexOfItem(item);

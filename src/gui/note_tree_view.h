@@ -91,6 +91,7 @@ protected:
                                                          const QEvent* event) const override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void updateGeometries() override;
 
 private:
     void postCommand(int command);

@@ -31,7 +31,7 @@ struct NoteRecord {
     qint32 siblingOrder = 0;
     qint32 noteId = 0;
     qint32 parentId = 0;
-    QByteArray title;
+    QByteArray title;       // a loaded one shares the file image, unterminated (ShareSlice)
     QByteArray pictureData; // packed picture bytes; empty for a text note
 
     // The text in the program's form ("\r\n" line breaks), converted on first use.
@@ -55,8 +55,8 @@ struct NoteRecord {
     // or dropped when the note is not a picture or has no bytes.
     NoteRecord duplicated() const;
 
-    // Gives title and text bytes of their own, letting go of the blocks of a load they
-    // share (its titles, the file image), for a record that outlives its database.
+    // Gives title and text bytes of their own, letting go of the file image of a load
+    // they share, for a record that outlives its database.
     // Picture bytes are copied where a record starts to outlive it (duplicated()).
     void ownBytes();
 

@@ -1,7 +1,7 @@
 #include "storage/note_text.h"
 
 #include "storage/line_breaks.h"
-#include "storage/shared_text_block.h"
+#include "storage/shared_slice.h"
 
 #include <cstring>
 #include <utility>

@@ -6,8 +6,9 @@
 #include "common/ports.h"
 #include "storage/line_breaks.h"
 #include "storage/notes_format.h"
+#include "storage/platform_file.h"
 #include "storage/record_output.h"
-#include "storage/shared_text_block.h"
+#include "storage/shared_slice.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -134,12 +135,13 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
     const int entryCount = qMax(0, pdb.entryCount);
 
     // Every note straight from the file image: a text stays where it is in the image
-    // until it is first needed (NoteText). A title refers to the image only until all
-    // are known; they are then copied into one block (a title is read at once, by the
-    // tree), ending each with the terminator a copy of its own would have.
+    // until it is first needed (NoteText), and a title refers to its bytes there (see
+    // ShareSlice: no terminating zero follows them; a change copies them out).
     result.records.reserve(size_t(entryCount));
+    // Thousands of records are a first touch of several megabytes.
+    PrepareLargeBuffer(reinterpret_cast<char*>(result.records.data()),
+                       qint64(result.records.capacity() * sizeof(NoteRecord)));
     result.places.reserve(size_t(entryCount));
-    qsizetype room = 0;
     int previousDepth = 0;
     for (int i = 0; i < entryCount; ++i) {
         progress.stepIt();
@@ -172,8 +174,7 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
         record.isPicture = layout.isPicture ? 1 : 0;
         record.category = view.category;
         if (!empty) {
-            record.title = QByteArray::fromRawData(layout.title, layout.titleSize); // copied below
-            room += layout.titleSize + 1;
+            record.title = ShareSlice(pdb.image, layout.title, layout.titleSize);
             if (record.isPicture == 1) {
                 record.pictureWidth = layout.pictureWidth;
                 record.pictureHeight = layout.pictureHeight;
@@ -186,12 +187,6 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
         }
     }
 
-    SharedTextBlock block(room);
-    for (NoteRecord& record : result.records) {
-        QByteArray& title = record.title;
-        if (!title.isNull()) // an empty record has no title at all
-            title = block.copy(title.constData(), title.size());
-    }
     return result;
 }
 

@@ -1,7 +1,11 @@
 #include "tree/note_tree.h"
 
+#include "storage/platform_file.h"
+
 #include <algorithm>
 #include <iterator>
+#include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -92,6 +96,110 @@ void TreeItemList::renumberFrom(size_t slot)
 
 // --- TreeItem ---
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BRENMOOR_ITEMS_FROM_THE_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRENMOOR_ITEMS_FROM_THE_HEAP 1
+#endif
+#endif
+
+#ifndef BRENMOOR_ITEMS_FROM_THE_HEAP
+// The room for items: blocks handed out an item at a time, and the items deleted,
+// chained through their own room, to be used again first. A load's items come from
+// one block (on large pages), not from tens of thousands of allocations.
+class ItemRoom {
+public:
+    void* take()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (freed_) {
+            Freed* item = freed_;
+            freed_ = item->next;
+            --freedCount_;
+            return item;
+        }
+        if (next_ == end_)
+            addBlock(kItemsPerBlock);
+        void* item = next_;
+        next_ += sizeof(TreeItem);
+        return item;
+    }
+    void give(void* item)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        freed_ = new (item) Freed{freed_};
+        ++freedCount_;
+    }
+    void reserve(size_t count)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const size_t room = freedCount_ + size_t(end_ - next_) / sizeof(TreeItem);
+        if (count > room)
+            addBlock(count - room);
+    }
+
+private:
+    struct Freed {
+        Freed* next;
+    };
+    static_assert(sizeof(TreeItem) >= sizeof(Freed) && sizeof(TreeItem) % alignof(Freed) == 0);
+    static constexpr size_t kItemsPerBlock = 256;
+
+    void addBlock(size_t items)
+    {
+        // What is left of the current block is used first, as freed room.
+        while (next_ != end_) {
+            freed_ = new (next_) Freed{freed_};
+            ++freedCount_;
+            next_ += sizeof(TreeItem);
+        }
+        const size_t bytes = items * sizeof(TreeItem);
+        next_ = static_cast<char*>(::operator new(bytes));
+        end_ = next_ + bytes;
+        PrepareLargeBuffer(next_, qint64(bytes));
+    }
+
+    std::mutex mutex_;
+    char* next_ = nullptr; // the current block's room not yet handed out
+    char* end_ = nullptr;
+    Freed* freed_ = nullptr;
+    size_t freedCount_ = 0;
+};
+
+// Never destroyed: items may outlive any static object.
+ItemRoom& Room()
+{
+    static ItemRoom* room = new ItemRoom;
+    return *room;
+}
+#endif
+
+} // namespace
+
+void* TreeItem::operator new(std::size_t size)
+{
+#ifdef BRENMOOR_ITEMS_FROM_THE_HEAP
+    return ::operator new(size); // so that the sanitizer sees every item
+#else
+    return size == sizeof(TreeItem) ? Room().take() : ::operator new(size);
+#endif
+}
+
+void TreeItem::operator delete(void* item, std::size_t size) noexcept
+{
+#ifdef BRENMOOR_ITEMS_FROM_THE_HEAP
+    ::operator delete(item, size);
+#else
+    if (item && size == sizeof(TreeItem))
+        Room().give(item);
+    else
+        ::operator delete(item, size);
+#endif
+}
+
 int TreeItem::row() const
 {
     return list_ ? int(slot_ - list_->head_) : 0;
@@ -124,6 +232,16 @@ const TreeItemList& NoteTree::siblingsOf(const TreeItem* parent) const
 bool NoteTree::contains(const TreeItem* item) const
 {
     return item && item->owner_ == identity_.get() && item->list_;
+}
+
+void NoteTree::reserveItems(int count)
+{
+#ifndef BRENMOOR_ITEMS_FROM_THE_HEAP
+    if (count > 0)
+        Room().reserve(size_t(count));
+#else
+    Q_UNUSED(count);
+#endif
 }
 
 bool NoteTree::isDying(const TreeItem* item) const

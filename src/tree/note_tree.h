@@ -115,6 +115,10 @@ public:
     // Position among its siblings (0-based), O(1).
     int row() const;
 
+    // Items are made in blocks shared by every tree (see NoteTree::reserveItems).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* item, std::size_t size) noexcept;
+
 private:
     friend class NoteTree;
     friend class TreeItemList;
@@ -139,6 +143,11 @@ public:
     // The NoteStore whose indices the item data hold.
     void setStore(const NoteStore* store) { store_ = store; }
     const NoteStore* store() const { return store_; }
+
+    // Makes room for count more items, of any tree, in one allocation: a load inserts
+    // tens of thousands at once. Items are otherwise made a block at a time, and the
+    // room of deleted items is used again for new ones (it is not given back).
+    static void reserveItems(int count);
 
     // Structure. parent null means the top level. Items are always inserted last,
     // collapsed. Returns null (inserting nothing) for a parent of another tree.
@@ -201,7 +210,7 @@ public:
     void setImages(TreeItem* item, int image, int selectedImage);
     void setData(TreeItem* item, qint32 data);
     // Gives every item's text bytes of its own, letting go of any block they share
-    // (the titles of a load); nothing shown changes, so nothing is told.
+    // (the file image of a load); nothing shown changes, so nothing is told.
     void ownTexts();
 
     // Expanded state. Collapsing an ancestor of the caret moves the caret to it.

@@ -332,7 +332,7 @@ TreeItem* NotesDocument::MoveBranch(NoteTree& tree, TreeItem* item, TreeItem* ne
 void NotesDocument::AdoptStoredNotes(ReadNotesResult notes)
 {
     // The clipboard's notes outlive the database they were copied from: with bytes of
-    // their own they let the previous file's image and titles go with its notes.
+    // their own they let the previous file's image go with its notes.
     clipboardStore_.ownBytes();
     clipboardTree_.ownTexts();
     {
@@ -361,6 +361,7 @@ void NotesDocument::buildHoldingTree(ReadNotesResult& notes)
     int previousDepth = 0;
     int topLevelCategory = 0;
     std::vector<TreeItem*> expandList;
+    NoteTree::reserveItems(count);
 
     // Note n goes into slot n: the records are completed where they lie and then become
     // the store as a whole, which lets the previous database's notes go all together.

@@ -59,20 +59,17 @@ TEST_F(ClipboardAcrossDatabasesTest, AnotherDatabaseLetsThePreviousImageGoAndPas
     for (int row = 0; row < branches; ++row) {
         SCOPED_TRACE(testing::Message() << "branch " << row);
         open("first.pdb", DemoDatabase());
-        // The file's image and the block of its titles, each shared by every note.
+        // The file's image, shared by every note's title and text.
         QByteArray image = ws.document().database().get()->image;
-        QByteArray titles = ws.document().mainStore().at(0).title;
         ASSERT_FALSE(image.isDetached());
-        ASSERT_FALSE(titles.isDetached());
         tree().selectItem(tree().topLevelItem(row));
         clipboard.CopyBranch();
         const QStringList copied = branch(tree().topLevelItem(row));
 
         open("second.pdb", GenerateDatabase(12, 5));
-        // The clipboard's notes no longer refer to the first file.
+        // The clipboard's notes (titles, texts, items) no longer refer to the first file.
         EXPECT_TRUE(image.isDetached());
-        EXPECT_TRUE(titles.isDetached());
-        image = titles = QByteArray();
+        image = QByteArray();
 
         const int tops = tree().topLevelCount();
         const QStringList before = branch(tree().topLevelItem(0));

@@ -5,6 +5,7 @@
 
 #include "gui/art.h"
 #include "gui/commands.h"
+#include "storage/sample_database.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -231,6 +232,36 @@ TEST_F(NoteTreeViewTest, ExpandedBranchesBelowACollapsedOneOpenWithIt)
         EXPECT_FALSE(itemRect(item("Slides")).isEmpty());
         EXPECT_FALSE(itemRect(item("Contract terms (read-only)")).isEmpty());
     }
+}
+
+// Built and rebuilt before the window shows, the view lays out its rows only then,
+// with their expanded states: every row is there and the scroll bars reach the last.
+using NoteTreeViewShownTest = GuiFixture;
+
+TEST_F(NoteTreeViewShownTest, RowsLaidOutWhenFirstShownReachTheScrollBars)
+{
+    const QString generated = dir.filePath(QStringLiteral("generated.pdb"));
+    ASSERT_TRUE(writeFile(generated, GenerateDatabase(400, 7)));
+    ASSERT_TRUE(start({generated}));
+    const NoteTree& tree = ws().document().visibleTree();
+
+    int shown = 0;
+    TreeItem* last = nullptr;
+    tree.forEach([&](TreeItem* item) {
+        if (tree.isVisible(item)) {
+            ++shown;
+            last = item;
+        }
+        return true;
+    });
+    int rows = 0;
+    for (QModelIndex index = view().model()->index(0, 0); index.isValid(); index = view().indexBelow(index))
+        ++rows;
+    EXPECT_EQ(rows, shown);
+    EXPECT_GT(view().verticalScrollBar()->maximum(), 0);
+    view().scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view().viewport()->rect().intersects(view().visualRect(view().indexOfItem(last))));
 }
 
 TEST_F(NoteTreeViewTest, RightClickSelectsAndOpensMenu177)

@@ -37,6 +37,32 @@ TEST(StoredNotes, ReadingPlacesImpossibleDepthsAndKeepsTheRest)
     EXPECT_EQ(read.places[2].depth, 2);
 }
 
+TEST(StoredNotes, TitlesReferToTheirBytesInTheFileImage)
+{
+    // A title alone, one before a text, a picture's, and an empty one.
+    const auto pdb = Open({{0, 0, 0, "Alone"},
+                           {0, 0, 0, "Before\ttext", "\r\nline"},
+                           {0, kFlagPicture, 0, "Pic", {}, 8, 1, QByteArray(1, '\x55')},
+                           {0, 0, 0, ""}});
+    ASSERT_TRUE(pdb);
+    RecordingProgress progress;
+    const ReadNotesResult read = ReadStoredNotes(*pdb, progress);
+    ASSERT_EQ(read.records.size(), 4u);
+    const char* const begin = pdb->image.constData();
+    const char* const end = begin + pdb->image.size();
+    const QByteArray expected[] = {"Alone", "Before\ttext", "Pic", ""};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QByteArray& title = read.records[i].title;
+        EXPECT_EQ(title, expected[i]);
+        EXPECT_FALSE(title.isNull());
+        if (!title.isEmpty()) {
+            EXPECT_TRUE(title.constData() >= begin && title.constData() + title.size() <= end);
+        }
+    }
+    EXPECT_EQ(read.records[1].text(), "\r\nline");
+}
+
 TEST(StoredNotes, WritingRefusesWhatTheFormatCannotHoldBeforeAByte)
 {
     PdbFile pending;

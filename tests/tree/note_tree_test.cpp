@@ -464,6 +464,37 @@ TEST(NoteTree, RowsStayRightThroughLongRandomEditing)
     }
 }
 
+// Items of every tree share their room: made after a reservation, in the room of
+// deleted items and beyond it, each keeps its own fields while the others come and go.
+TEST(NoteTree, ItemsKeepTheirFieldsThroughReservedAndReusedRoom)
+{
+    NoteTree first;
+    NoteTree second;
+    std::map<TreeItem*, qint32> alive;
+    const auto add = [&](NoteTree& tree, qint32 data) {
+        TreeItem* item = tree.insertItem(nullptr, QByteArray::number(data), int(data % 4), 1, data);
+        ASSERT_TRUE(item);
+        EXPECT_TRUE(alive.emplace(item, data).second); // never the room of a living item
+    };
+    NoteTree::reserveItems(3000);
+    for (qint32 data = 0; data < 3000; ++data)
+        add(data % 2 ? first : second, data);
+    for (int row = first.topLevelCount() - 1; row >= 0; row -= 2) {
+        alive.erase(first.topLevelItem(row));
+        first.deleteItem(first.topLevelItem(row));
+    }
+    NoteTree::reserveItems(500);
+    for (qint32 data = 3000; data < 5000; ++data)
+        add(data % 3 ? second : first, data);
+    ASSERT_EQ(size_t(first.count() + second.count()), alive.size());
+    for (const auto& [item, data] : alive) {
+        ASSERT_EQ(item->data(), data);
+        ASSERT_EQ(item->text(), QByteArray::number(data));
+        ASSERT_EQ(item->image(), int(data % 4));
+        ASSERT_FALSE(item->hasChildren());
+    }
+}
+
 TEST(NoteTree, AVeryDeepBranchIsDeletedWithoutRecursion)
 {
     NoteTree tree;
