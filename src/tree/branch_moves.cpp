@@ -28,10 +28,15 @@ void TreeCommands::RenumberChildren(NoteTree& tree, TreeItem* parent)
     // its order: it counts among that parent's children, where it goes back.
     const bool mainTree = tree.store() == &document_.mainStore();
     const qint32 parentId = parent && mainTree ? document_.recordOf(tree, parent).noteId : 0;
+    // The records are read in place: a copy of each would also touch its title's and
+    // text's bytes, cache misses all over memory when a refresh renumbers every note.
+    static const NoteRecord unknown;
+    const NoteStore* store = document_.storeOf(tree);
     const int count = tree.childCount(parent);
     for (int row = 0; row < count; ++row) {
         TreeItem* child = tree.childAt(parent, row);
-        const NoteRecord record = document_.recordOf(tree, child);
+        const qint32 index = child->data();
+        const NoteRecord& record = store && index >= 0 && index < store->size() ? store->at(index) : unknown;
         if (mainTree && record.parentId != parentId)
             continue;
         // A refresh renumbers thousands of notes that mostly have their order already
