@@ -47,29 +47,15 @@ private:
     std::vector<NoteTree*> trees_;
 };
 
-// After a move of whole items between trees: texts and images taken from the store
-// again, as re-creating the items would have set them.
-void SyncWithStore(NoteTree& tree, const NoteStore& store, const std::vector<TreeItem*>& branches)
-{
-    std::vector<TreeItem*> pending(branches.rbegin(), branches.rend());
-    while (!pending.empty()) {
-        TreeItem* item = pending.back();
-        pending.pop_back();
-        const qint32 index = item->data();
-        const bool known = index >= 0 && index < store.size();
-        if (known)
-            tree.setText(item, store.at(index).title);
-        const int image = known && store.at(index).isPicture == 1 ? 2 : 0;
-        tree.setImages(item, image, image + 1);
-        for (int row = item->childCount() - 1; row >= 0; --row)
-            pending.push_back(item->child(row));
-    }
-}
+// What an item whose record is unknown gets for its text when it is set from the store.
+enum class UnknownRecord { KeepsItsText, GetsNoTitle };
 
-// Before the items of branches are dealt out as they are: texts and images as
-// re-created items would get them from their records (an unknown record is an empty
-// one).
-void SetFromRecords(NoteTree& tree, const NoteStore& store, const std::vector<TreeItem*>& branches)
+// Texts and images of the items of branches set from their records, as re-creating the
+// items would set them: after a move of whole items between trees (an unknown record
+// leaves the text as it is), and before items are dealt out as they are (an unknown
+// record is an empty one).
+void SetFromStore(NoteTree& tree, const NoteStore& store, const std::vector<TreeItem*>& branches,
+                  UnknownRecord unknown)
 {
     static const QByteArray noTitle;
     std::vector<TreeItem*> pending(branches.rbegin(), branches.rend());
@@ -78,7 +64,10 @@ void SetFromRecords(NoteTree& tree, const NoteStore& store, const std::vector<Tr
         pending.pop_back();
         const qint32 index = item->data();
         const bool known = index >= 0 && index < store.size();
-        tree.setText(item, known ? store.at(index).title : noTitle);
+        if (known)
+            tree.setText(item, store.at(index).title);
+        else if (unknown == UnknownRecord::GetsNoTitle)
+            tree.setText(item, noTitle);
         const int image = known && store.at(index).isPicture == 1 ? 2 : 0;
         tree.setImages(item, image, image + 1);
         for (int row = item->childCount() - 1; row >= 0; --row)
@@ -238,7 +227,7 @@ void DisplayRefresh::RefreshTree()
         // their expanded states.
         const std::vector<TreeItem*> gathered = TopLevelItems(document_.visibleTree());
         document_.visibleTree().moveAllItemsTo(document_.holdingTree());
-        SyncWithStore(document_.holdingTree(), document_.mainStore(), gathered);
+        SetFromStore(document_.holdingTree(), document_.mainStore(), gathered, UnknownRecord::KeepsItsText);
 
         // Put the hidden private branches back under their parents.
         std::vector<TreeItem*> reattached;
@@ -312,10 +301,10 @@ void DisplayRefresh::RefreshTree()
         };
         bool dealt = false;
         if (display_.privateHidden) {
-            SetFromRecords(holdingTree, store, passing);
+            SetFromStore(holdingTree, store, passing, UnknownRecord::GetsNoTitle);
             dealt = holdingTree.splitTopLevelItemsTo(document_.visibleTree(), privateTree, passes, isPrivate);
         } else if (holdingTree.moveTopLevelItemsTo(document_.visibleTree(), passes)) {
-            SyncWithStore(document_.visibleTree(), store, passing);
+            SetFromStore(document_.visibleTree(), store, passing, UnknownRecord::KeepsItsText);
             dealt = true;
         }
         if (!dealt) {

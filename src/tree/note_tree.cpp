@@ -177,6 +177,15 @@ ItemRoom& Room()
 }
 #endif
 
+// Which items of list which picks, one mark per row, asked before anything moves.
+std::vector<char> ChooseItems(const TreeItemList& list, const std::function<bool(const TreeItem*)>& which)
+{
+    std::vector<char> chosen(size_t(list.size()));
+    for (int row = 0; row < list.size(); ++row)
+        chosen[size_t(row)] = which(list.at(row)) ? 1 : 0;
+    return chosen;
+}
+
 } // namespace
 
 void* TreeItem::operator new(std::size_t size)
@@ -363,9 +372,7 @@ bool NoteTree::moveTopLevelItemsTo(NoteTree& destination, const std::function<bo
         return false;
     if (top_.empty())
         return true;
-    std::vector<char> chosen(size_t(top_.size()));
-    for (int row = 0; row < top_.size(); ++row)
-        chosen[size_t(row)] = which(top_.at(row)) ? 1 : 0;
+    const std::vector<char> chosen = ChooseItems(top_, which);
     BulkUpdate sourceBulk(*this);
     BulkUpdate destinationBulk(destination);
     transferTopLevel(destination, chosen);
@@ -381,9 +388,7 @@ bool NoteTree::splitTopLevelItemsTo(NoteTree& kept, NoteTree& away,
         return false;
     if (top_.empty())
         return true;
-    std::vector<char> chosen(size_t(top_.size()));
-    for (int row = 0; row < top_.size(); ++row)
-        chosen[size_t(row)] = which(top_.at(row)) ? 1 : 0;
+    const std::vector<char> chosen = ChooseItems(top_, which);
     BulkUpdate sourceBulk(*this);
     BulkUpdate keptBulk(kept);
     BulkUpdate awayBulk(away);
