@@ -250,7 +250,8 @@ namespace {
 
 // Smaller files are read: mapping them gains little and costs a lease and a thread.
 constexpr qint64 kMinMappedImage = 1024 * 1024;
-// The copying moves this much at a time; between two pieces it can stop.
+// The copying moves this much at a time (a large page; the image's bytes begin on
+// one); between two pieces it can stop.
 constexpr size_t kCopyPiece = 2 * 1024 * 1024;
 
 // Local file systems that keep a mapped file's pages as the file holds them and hand
@@ -335,6 +336,21 @@ void Keep(MappedImage image)
     kept->push_back(std::move(image));
 }
 
+// Whether the whole of [data, data + size) was read from the file at offset.
+bool ReadWhole(int handle, char* data, size_t size, off_t offset)
+{
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t read = ::pread(handle, data + got, size - got, offset + off_t(got));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            return false;
+        got += size_t(read);
+    }
+    return true;
+}
+
 // Copies one piece into fresh memory and moves the copy over its place, in one step
 // for every reader: a read meanwhile waits for the move and finds the same bytes.
 bool CopyPiece(MappedImage& image)
@@ -344,7 +360,17 @@ bool CopyPiece(MappedImage& image)
     void* const fresh = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (fresh == MAP_FAILED)
         return false;
-    std::memcpy(fresh, place, size);
+    // A whole piece is one large page, filled by one fault and moved as one entry.
+    (void)::madvise(fresh, size, MADV_HUGEPAGE);
+    // The piece's file pages are let go before the copy is filled, so that the program
+    // never holds both (its peak memory stays the image's size); a read of the piece
+    // meanwhile maps them again, the same bytes, as the lease keeps the file as it is.
+    // The copy is read from the file, which has the same bytes too.
+    (void)::madvise(place, size, MADV_DONTNEED);
+    if (!ReadWhole(image.handle, static_cast<char*>(fresh), size, off_t(image.copied))) {
+        ::munmap(fresh, size);
+        return false;
+    }
     if (::mremap(fresh, size, size, MREMAP_MAYMOVE | MREMAP_FIXED, place) == MAP_FAILED) {
         // A refused move normally leaves the file's pages where they were; should it
         // have taken them away, the copy goes back in their place.
@@ -488,10 +514,10 @@ ImageCopier& Copier()
 // Gives a buffer back whose pages [data, data + mapped) may be the file's: fresh pages
 // go in their place first. Should even that fail, the buffer is never given back (its
 // allocator would find pages missing).
-void GiveBack(QArrayData* header, char* data, size_t mapped, size_t page)
+void GiveBack(QArrayData* header, char* data, size_t mapped)
 {
     if (PutFreshPages(data, mapped))
-        QArrayData::deallocate(header, 1, qsizetype(page));
+        QArrayData::deallocate(header, 1, qsizetype(kCopyPiece));
 }
 
 } // namespace
@@ -529,14 +555,15 @@ bool MapFileImage(int handle, qint64 limit, QByteArray* image)
     }
     const size_t page = size_t(::sysconf(_SC_PAGESIZE));
     const qsizetype size = qsizetype(info.st_size);
-    // An ordinary byte array's buffer whose bytes begin on a page, so that the file's
-    // pages can go there.
+    // An ordinary byte array's buffer whose bytes begin on a large page, so that the
+    // file's pages can go there, and the copies after them on large pages. Only the
+    // buffer's first page before them is touched.
     QArrayData* header = nullptr;
-    char* const data =
-        static_cast<char*>(QArrayData::allocate(&header, 1, qsizetype(page), size, QArrayData::KeepSize));
-    if (!data || (std::uintptr_t(data) & (page - 1)) != 0) {
+    char* const data = static_cast<char*>(
+        QArrayData::allocate(&header, 1, qsizetype(kCopyPiece), size, QArrayData::KeepSize));
+    if (!data || (std::uintptr_t(data) & (kCopyPiece - 1)) != 0) {
         if (header)
-            QArrayData::deallocate(header, 1, qsizetype(page));
+            QArrayData::deallocate(header, 1, qsizetype(kCopyPiece));
         ReleaseLease(leased);
         return false;
     }
@@ -548,17 +575,8 @@ bool MapFileImage(int handle, qint64 limit, QByteArray* image)
     const size_t mapped = size_t(size) & ~(page - 1);
     const bool ok = ::mmap(data, mapped, PROT_READ, MAP_PRIVATE | MAP_FIXED, leased, 0) != MAP_FAILED &&
                     ::madvise(data, mapped, MADV_POPULATE_READ) == 0;
-    qint64 got = qint64(mapped);
-    while (ok && got < size) {
-        const ssize_t read = ::pread(leased, data + got, size_t(size - got), off_t(got));
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read <= 0)
-            break;
-        got += read;
-    }
-    if (!ok || got != size) {
-        GiveBack(header, data, mapped, page);
+    if (!ok || !ReadWhole(leased, data + mapped, size_t(size) - mapped, off_t(mapped))) {
+        GiveBack(header, data, mapped);
         ReleaseLease(leased);
         return false;
     }
