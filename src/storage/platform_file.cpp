@@ -250,9 +250,10 @@ namespace {
 
 // Smaller files are read: mapping them gains little and costs a lease and a thread.
 constexpr qint64 kMinMappedImage = 1024 * 1024;
-// The copying moves this much at a time (a large page; the image's bytes begin on
-// one); between two pieces it can stop.
-constexpr size_t kCopyPiece = 2 * 1024 * 1024;
+// The copying moves this much at a time; between two pieces it can stop. A piece may
+// be in memory twice for a moment, so it is small: with pieces of 2 MB on large pages
+// (one fault each) the peak memory of a load rose by 2 MB.
+constexpr size_t kCopyPiece = 512 * 1024;
 
 // Local file systems that keep a mapped file's pages as the file holds them and hand
 // out leases reliably. Network and user-space file systems may change a file without
@@ -360,12 +361,10 @@ bool CopyPiece(MappedImage& image)
     void* const fresh = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (fresh == MAP_FAILED)
         return false;
-    // A whole piece is one large page, filled by one fault and moved as one entry.
-    (void)::madvise(fresh, size, MADV_HUGEPAGE);
     // The piece's file pages are let go before the copy is filled, so that the program
-    // never holds both (its peak memory stays the image's size); a read of the piece
-    // meanwhile maps them again, the same bytes, as the lease keeps the file as it is.
-    // The copy is read from the file, which has the same bytes too.
+    // mostly does not hold both; a read of the piece meanwhile maps them again, the
+    // same bytes, as the lease keeps the file as it is. The copy is read from the
+    // file, which has the same bytes too.
     (void)::madvise(place, size, MADV_DONTNEED);
     if (!ReadWhole(image.handle, static_cast<char*>(fresh), size, off_t(image.copied))) {
         ::munmap(fresh, size);
@@ -514,10 +513,10 @@ ImageCopier& Copier()
 // Gives a buffer back whose pages [data, data + mapped) may be the file's: fresh pages
 // go in their place first. Should even that fail, the buffer is never given back (its
 // allocator would find pages missing).
-void GiveBack(QArrayData* header, char* data, size_t mapped)
+void GiveBack(QArrayData* header, char* data, size_t mapped, size_t page)
 {
     if (PutFreshPages(data, mapped))
-        QArrayData::deallocate(header, 1, qsizetype(kCopyPiece));
+        QArrayData::deallocate(header, 1, qsizetype(page));
 }
 
 } // namespace
@@ -555,15 +554,14 @@ bool MapFileImage(int handle, qint64 limit, QByteArray* image)
     }
     const size_t page = size_t(::sysconf(_SC_PAGESIZE));
     const qsizetype size = qsizetype(info.st_size);
-    // An ordinary byte array's buffer whose bytes begin on a large page, so that the
-    // file's pages can go there, and the copies after them on large pages. Only the
-    // buffer's first page before them is touched.
+    // An ordinary byte array's buffer whose bytes begin on a page, so that the file's
+    // pages can go there.
     QArrayData* header = nullptr;
-    char* const data = static_cast<char*>(
-        QArrayData::allocate(&header, 1, qsizetype(kCopyPiece), size, QArrayData::KeepSize));
-    if (!data || (std::uintptr_t(data) & (kCopyPiece - 1)) != 0) {
+    char* const data =
+        static_cast<char*>(QArrayData::allocate(&header, 1, qsizetype(page), size, QArrayData::KeepSize));
+    if (!data || (std::uintptr_t(data) & (page - 1)) != 0) {
         if (header)
-            QArrayData::deallocate(header, 1, qsizetype(kCopyPiece));
+            QArrayData::deallocate(header, 1, qsizetype(page));
         ReleaseLease(leased);
         return false;
     }
@@ -576,7 +574,7 @@ bool MapFileImage(int handle, qint64 limit, QByteArray* image)
     const bool ok = ::mmap(data, mapped, PROT_READ, MAP_PRIVATE | MAP_FIXED, leased, 0) != MAP_FAILED &&
                     ::madvise(data, mapped, MADV_POPULATE_READ) == 0;
     if (!ok || !ReadWhole(leased, data + mapped, size_t(size) - mapped, off_t(mapped))) {
-        GiveBack(header, data, mapped);
+        GiveBack(header, data, mapped, page);
         ReleaseLease(leased);
         return false;
     }
