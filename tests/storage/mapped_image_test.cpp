@@ -190,8 +190,13 @@ TEST_F(MappedImage, AWriterWaitsUntilTheImageIsTheProgramsOwn)
     const QByteArray original = GenerateDatabase(2500, 13);
     const QString path = write(QStringLiteral("notes.pdb"), original);
     HoldFileImageCopying(true);
+    const int before = MappedFileImageCount();
     const std::unique_ptr<PdbFile> pdb = OpenPdb(path);
     ASSERT_TRUE(pdb);
+    // The same file opened again meanwhile takes a lease of its own.
+    const std::unique_ptr<PdbFile> again = OpenPdb(path);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(MappedFileImageCount() - before, 2);
 
     auto writer = std::async(std::launch::async, [path] {
         QFile file(path);
@@ -209,6 +214,7 @@ TEST_F(MappedImage, AWriterWaitsUntilTheImageIsTheProgramsOwn)
     WaitUntilFileImagesPrivate();
     EXPECT_EQ(test::readFile(path), "cut short");
     EXPECT_TRUE(pdb->image == original);
+    EXPECT_TRUE(again->image == original);
 }
 
 TEST_F(MappedImage, IsReadWhereTheFileCannotBeLeased)
