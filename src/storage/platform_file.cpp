@@ -579,7 +579,11 @@ bool MapFileImage(int handle, qint64 limit, QByteArray* image)
         return false;
     }
     data[size] = '\0'; // past the mapped pages: in the read rest, or in the buffer's spare bytes
-    QByteArray bytes(QByteArray::DataPointer(static_cast<QTypedArrayData<char>*>(header), data, size));
+    // The array measures its room from where the bytes of an ordinary buffer begin; the
+    // padding before the page counts as room at the front, so none is left at the end.
+    using Data = QTypedArrayData<char>;
+    header->alloc = qsizetype(data - Data::dataStart(header, alignof(Data::AlignmentDummy))) + size;
+    QByteArray bytes(QByteArray::DataPointer(static_cast<Data*>(header), data, size));
     copier.add(MappedImage{bytes, leased, data, mapped, 0});
     *image = std::move(bytes);
     return true;

@@ -143,10 +143,15 @@ TEST_F(MappedImage, HoldsTheFileByteForByteWhateverItsSize)
         EXPECT_EQ(image.constData()[image.size()], '\0');
         WaitUntilFileImagesPrivate();
         EXPECT_TRUE(image == original);
-        // A slice changed copies itself out, never writing into the image.
+        // A copy changed copies itself out, never writing into the image; the image
+        // alone, private now, grows like any other array.
         QByteArray copy = image;
         copy[0] = char(~copy[0]);
         EXPECT_TRUE(image == original);
+        copy = QByteArray();
+        image.append(QByteArray(3 * kPage, 'e'));
+        EXPECT_TRUE(image.first(original.size()) == original);
+        EXPECT_EQ(image.sliced(original.size()), QByteArray(3 * kPage, 'e'));
         ASSERT_TRUE(QFile::remove(path));
     }
 }
