@@ -4,7 +4,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -271,7 +273,22 @@ bool KeepsMappedFilesWhole(int handle)
     return type == kExt || type == kXfs || type == kBtrfs || type == kTmpfs;
 }
 
-void OnLeaseBreak(int) {}
+// Set when someone waits for a leased file (the signal's handler may do no more).
+std::atomic<bool> leaseWanted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// The copying waits this long after an image was mapped before it starts, unless
+// someone wants the file: a load reads the whole image at once, and a copy alongside it
+// slowed it by a third (moving pieces and letting pages go disturbs every thread that
+// reads the image), while a program that ends soon after, as most commands do, need
+// not copy at all. Meanwhile it looks for a waiting writer this often.
+constexpr std::chrono::milliseconds kSettleTime{1000};
+constexpr std::chrono::milliseconds kWriterCheck{10};
+
+void OnLeaseBreak(int)
+{
+    leaseWanted.store(true, std::memory_order_relaxed);
+}
 
 // Whoever wants a leased file for writing is announced by SIGIO, whose default action
 // ends the program. A handler that does nothing is installed where the signal still has
@@ -322,7 +339,8 @@ struct MappedImage {
     int handle = -1;  // the leased file
     char* begin = nullptr;
     size_t length = 0;
-    size_t copied = 0; // the bytes already the program's own, from begin on
+    size_t copied = 0;                         // the bytes already the program's own, from begin on
+    std::chrono::steady_clock::time_point due; // when the copying starts at the latest
 };
 
 // Images whose copying stopped (an error, or the end of the program) keep their file
@@ -335,6 +353,23 @@ void Keep(MappedImage image)
     static auto* kept = new std::vector<MappedImage>;
     const std::lock_guard<std::mutex> lock(*mutex);
     kept->push_back(std::move(image));
+}
+
+// An image nobody else uses any more is not copied: fresh pages go over what is still
+// the file's (nobody reads it), then the lease goes, and the buffer. True when it went
+// (or, should the fresh pages fail, was kept); false when it is still in use.
+bool LetGoIfUnused(MappedImage& image)
+{
+    if (!image.image.isDetached())
+        return false;
+    const size_t left = image.length - image.copied;
+    if (left > 0 && !PutFreshPages(image.begin + image.copied, left)) {
+        Keep(std::move(image));
+        return true;
+    }
+    ReleaseLease(image.handle);
+    image = MappedImage{};
+    return true;
 }
 
 // Whether the whole of [data, data + size) was read from the file at offset.
@@ -426,10 +461,14 @@ public:
         wake_.notify_all();
     }
 
+    // Copies without waiting for the images to settle until the copying is idle.
     void waitUntilIdle()
     {
         std::unique_lock<std::mutex> lock(mutex_);
+        hurried_ = true;
+        wake_.notify_all();
         idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+        hurried_ = false;
     }
 
     void hold(bool held)
@@ -455,12 +494,21 @@ private:
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return stopping_ || (!queue_.empty() && !held_); });
+            const auto due = queue_.empty() ? std::chrono::steady_clock::now() : queue_.front().due;
+            while (!stopping_ && !hurried_ && !leaseWanted.load(std::memory_order_relaxed) &&
+                   std::chrono::steady_clock::now() < due) {
+                wake_.wait_for(lock, kWriterCheck);
+                letGoUnused();
+            }
             if (stopping_)
                 return;
+            if (held_ || queue_.empty())
+                continue;
             MappedImage image = std::move(queue_.front());
             queue_.pop_front();
             busy_ = true;
             bool copied = true;
+            bool unused = false;
             while (image.copied < image.length) {
                 wake_.wait(lock, [this] { return stopping_ || !held_; });
                 if (stopping_) {
@@ -470,13 +518,16 @@ private:
                     return;
                 }
                 lock.unlock();
-                copied = CopyPiece(image);
+                unused = LetGoIfUnused(image);
+                copied = unused || CopyPiece(image);
                 lock.lock();
-                if (!copied)
+                if (!copied || unused)
                     break;
             }
             lock.unlock();
-            if (copied) {
+            if (unused) {
+                // Gone already.
+            } else if (copied) {
                 // Nothing of the file is left in memory: the lease goes, the handle and
                 // (when the image was the last user) the buffer with it, here rather
                 // than on the thread that let the image go. A file a save has replaced
@@ -488,8 +539,27 @@ private:
             }
             lock.lock();
             busy_ = false;
-            if (queue_.empty())
+            if (queue_.empty()) {
+                // Whoever waited has the file now; the next image settles again.
+                leaseWanted.store(false, std::memory_order_relaxed);
                 idle_.notify_all();
+            }
+        }
+    }
+
+    // Lets the images waiting to be copied go that nobody uses any more (a database
+    // closed, or loaded again, soon after its open).
+    void letGoUnused()
+    {
+        for (auto image = queue_.begin(); image != queue_.end();) {
+            if (LetGoIfUnused(*image))
+                image = queue_.erase(image);
+            else
+                ++image;
+        }
+        if (queue_.empty() && !busy_) {
+            leaseWanted.store(false, std::memory_order_relaxed);
+            idle_.notify_all();
         }
     }
 
@@ -500,6 +570,7 @@ private:
     std::thread thread_;
     bool busy_ = false;
     bool held_ = false;
+    bool hurried_ = false;
     bool stopping_ = false;
     int mapped_ = 0;
 };
@@ -584,7 +655,7 @@ bool MapFileImage(int handle, qint64 limit, QByteArray* image)
     using Data = QTypedArrayData<char>;
     header->alloc = qsizetype(data - Data::dataStart(header, alignof(Data::AlignmentDummy))) + size;
     QByteArray bytes(QByteArray::DataPointer(static_cast<Data*>(header), data, size));
-    copier.add(MappedImage{bytes, leased, data, mapped, 0});
+    copier.add(MappedImage{bytes, leased, data, mapped, 0, std::chrono::steady_clock::now() + kSettleTime});
     *image = std::move(bytes);
     return true;
 #endif

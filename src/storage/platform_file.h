@@ -67,6 +67,9 @@ void ReleaseReplacedFile(int handle);
 // image, a piece at a time, into memory of the program's own, moving each copy over its
 // place in one step (a reader sees the same bytes throughout), and releases the lease
 // when the last piece is copied: from then on the image is as private as a read one.
+// It starts a second after the open (so as not to slow the load that reads the image
+// at once), or at once when someone waits for the file; a program that ends before
+// has its lease released by the system.
 // The image is an ordinary QByteArray whose bytes begin on a page; nothing may write to
 // it in place, grow it, or rely on its data staying at that address once it is shared
 // (the copying thread holds a reference of its own, so any change detaches a copy).

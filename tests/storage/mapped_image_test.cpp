@@ -213,8 +213,10 @@ TEST_F(MappedImage, AWriterWaitsUntilTheImageIsTheProgramsOwn)
     EXPECT_EQ(test::readFile(path), original);
     EXPECT_TRUE(pdb->image == original);
 
+    // The copying, let go, starts at once for the waiting writer instead of waiting
+    // for the program to settle after the open (a second).
     HoldFileImageCopying(false);
-    ASSERT_EQ(writer.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    ASSERT_EQ(writer.wait_for(std::chrono::milliseconds(800)), std::future_status::ready);
     EXPECT_TRUE(writer.get());
     WaitUntilFileImagesPrivate();
     EXPECT_EQ(test::readFile(path), "cut short");
