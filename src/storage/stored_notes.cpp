@@ -232,8 +232,13 @@ WriteNotesResult WriteStoredNotes(QIODevice& out, PdbFile& pending, const std::v
     RecordOutput records(out, pending.image);
     std::vector<char> scratch;
     bool ok = true;
-    for (const NoteToWrite& planned : notes) {
+    for (size_t n = 0; n < notes.size(); ++n) {
         progress.stepIt();
+        // The output compares each record's first bytes with the image's, which the
+        // records before it have not brought into the cache: ask for them ahead.
+        if (n + kPrefetchDistance < notes.size())
+            Prefetch(notes[n + kPrefetchDistance].record->title.constData());
+        const NoteToWrite& planned = notes[n];
         const NoteRecord& note = *planned.record;
         ok = AddRecordHead(records, note, FlagsToWrite(planned), planned.depth, scratch);
         if (ok && note.isPicture != 0) {
