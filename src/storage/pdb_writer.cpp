@@ -1,13 +1,14 @@
 // Writing the header part of a database: header, record list, gap, application and
 // sort information. The caller appends the records in entry order afterwards.
 
-#include "storage/byte_order.h"
 #include "storage/pdb_file.h"
 
 #include <QFileDevice>
 #include <QIODevice>
+#include <QtEndian>
 
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace brenmoor {
@@ -17,6 +18,10 @@ namespace {
 constexpr int kHeaderSize = 78;
 constexpr int kGapSize = 2;
 constexpr int kMaxEntries = 65535; // the file counts entries in 16 bits
+// Bytes of one entry of the record list as written: type, ID and offset of a
+// resource; offset, attributes and unique ID of a record.
+constexpr int kResourceEntryBytes = 10;
+constexpr int kRecordEntryBytes = 8;
 
 void ReportToStdout(const PdbFile& pdb, const QString& reason)
 {
@@ -25,31 +30,65 @@ void ReportToStdout(const PdbFile& pdb, const QString& reason)
     std::fflush(stdout);
 }
 
+// Big-endian fields stored one after another into a buffer sized for them beforehand:
+// a record list of thousands of entries is tens of thousands of fields, each of which
+// an append to a QByteArray would check and grow for.
+class FieldWriter {
+public:
+    explicit FieldWriter(char* at) : at_(at) {}
+    void be16(quint16 value)
+    {
+        qToBigEndian(value, at_);
+        at_ += 2;
+    }
+    void be32(quint32 value)
+    {
+        qToBigEndian(value, at_);
+        at_ += 4;
+    }
+    void bytes(const char* data, qsizetype size)
+    {
+        if (size > 0)
+            std::memcpy(at_, data, size_t(size));
+        at_ += size;
+    }
+    void zeros(qsizetype size)
+    {
+        std::memset(at_, 0, size_t(size));
+        at_ += size;
+    }
+
+private:
+    char* at_;
+};
+
 // Everything up to the record data, with each entry's offset set from the sizes.
 // Returns false when the offsets do not fit the file's 32-bit fields.
 bool BuildHeaderPart(PdbFile& pdb, QByteArray& out)
 {
     const int count = pdb.entryCount;
     qint64 running = kHeaderSize + qint64(count) * pdb.entrySize + kGapSize;
-    out.reserve(PdbHeaderPartSize(pdb));
+    const qint64 listSize = qint64(qMax(0, count)) * (pdb.resource ? kResourceEntryBytes : kRecordEntryBytes);
+    out.resize(kHeaderSize + listSize + kGapSize + pdb.appInfo.size() + pdb.sortInfo.size());
+    FieldWriter field(out.data());
 
     const PdbInfo& info = pdb.info;
-    out.append(info.name, 32);
-    AppendBe16(out, quint16(info.attributes));
-    AppendBe16(out, quint16(info.version));
-    AppendBe32(out, UnixDateToPalm(info.creationDate));
-    AppendBe32(out, UnixDateToPalm(info.modificationDate));
-    AppendBe32(out, UnixDateToPalm(info.backupDate));
-    AppendBe32(out, info.modificationNumber);
-    AppendBe32(out, pdb.appInfo.isEmpty() ? 0u : quint32(running));
+    field.bytes(info.name, 32);
+    field.be16(quint16(info.attributes));
+    field.be16(quint16(info.version));
+    field.be32(UnixDateToPalm(info.creationDate));
+    field.be32(UnixDateToPalm(info.modificationDate));
+    field.be32(UnixDateToPalm(info.backupDate));
+    field.be32(info.modificationNumber);
+    field.be32(pdb.appInfo.isEmpty() ? 0u : quint32(running));
     running += pdb.appInfo.size();
-    AppendBe32(out, pdb.sortInfo.isEmpty() ? 0u : quint32(running));
+    field.be32(pdb.sortInfo.isEmpty() ? 0u : quint32(running));
     running += pdb.sortInfo.size();
-    AppendBe32(out, info.type);
-    AppendBe32(out, info.creator);
-    AppendBe32(out, pdb.uniqueIdSeed);
-    AppendBe32(out, pdb.nextRecordListId);
-    AppendBe16(out, quint16(count));
+    field.be32(info.type);
+    field.be32(info.creator);
+    field.be32(pdb.uniqueIdSeed);
+    field.be32(pdb.nextRecordListId);
+    field.be16(quint16(count));
 
     for (int i = 0; i < count; ++i) {
         PdbEntry& entry = pdb.entries[size_t(i)];
@@ -57,18 +96,18 @@ bool BuildHeaderPart(PdbFile& pdb, QByteArray& out)
             return false;
         entry.offset = qint32(running);
         if (pdb.resource) {
-            AppendBe32(out, entry.resourceType);
-            AppendBe16(out, quint16(entry.resourceId));
-            AppendBe32(out, quint32(entry.offset));
+            field.be32(entry.resourceType);
+            field.be16(quint16(entry.resourceId));
+            field.be32(quint32(entry.offset));
         } else {
-            AppendBe32(out, quint32(entry.offset));
-            AppendBe32(out, ((entry.attributes & 0xFFu) << 24) | (entry.uniqueId & 0xFFFFFFu));
+            field.be32(quint32(entry.offset));
+            field.be32(((entry.attributes & 0xFFu) << 24) | (entry.uniqueId & 0xFFFFFFu));
         }
         running += entry.size;
     }
-    out.append(kGapSize, '\0');
-    out.append(pdb.appInfo);
-    out.append(pdb.sortInfo);
+    field.zeros(kGapSize);
+    field.bytes(pdb.appInfo.constData(), pdb.appInfo.size());
+    field.bytes(pdb.sortInfo.constData(), pdb.sortInfo.size());
     return true;
 }
 

@@ -52,12 +52,18 @@ int CountWithoutCarriageReturns(const QByteArray& bytes)
     return int(bytes.size() - CountCarriageReturns(bytes.constData(), bytes.constData() + bytes.size()));
 }
 
-// Characters of the record's text part, carriage returns left out.
-int TextCharacters(const NoteRecord& note)
+// Characters of the record's text part, carriage returns left out, from those of
+// its title.
+int TextCharacters(const NoteRecord& note, int titleCharacters)
 {
     if (note.isPicture != 0)
-        return CountWithoutCarriageReturns(note.title);
-    return CountWithoutCarriageReturns(note.title) + int(note.storedText().storedSize());
+        return titleCharacters;
+    return titleCharacters + int(note.storedText().storedSize());
+}
+
+int TextCharacters(const NoteRecord& note)
+{
+    return TextCharacters(note, CountWithoutCarriageReturns(note.title));
 }
 
 // Size of the record: flags, depth, text, terminator, and a picture's size fields and bytes.
@@ -83,13 +89,21 @@ bool AddWithoutCarriageReturns(RecordOutput& out, const char* text, qsizetype si
 
 // Flags, depth, text and terminator of a record, as the handheld stores them. An
 // untouched text goes as it stands; any other is made into its stored form in scratch.
-bool AddRecordHead(RecordOutput& out, const NoteRecord& note, quint8 flags, int depth,
+// titleCharacters: the title's characters without its carriage returns, counted
+// already; a title with none goes whole.
+bool AddRecordHead(RecordOutput& out, const NoteRecord& note, quint8 flags, int depth, int titleCharacters,
                    std::vector<char>& scratch)
 {
     const char head[2] = {char(flags), char(depth)};
     static const char terminator = '\0';
     out.begin(RecordOutput::Part::Record);
-    if (!out.add(head, 2) || !AddWithoutCarriageReturns(out, note.title.constData(), note.title.size()))
+    if (!out.add(head, 2))
+        return false;
+    const QByteArray& title = note.title;
+    const bool titleAdded = titleCharacters == title.size()
+                                ? out.add(title.constData(), title.size())
+                                : AddWithoutCarriageReturns(out, title.constData(), title.size());
+    if (!titleAdded)
         return false;
     if (note.isPicture == 0) {
         const NoteText& text = note.storedText();
@@ -142,12 +156,13 @@ WriteNotesResult WriteRecords(QIODevice& out, const PdbFile& pending, const std:
             Prefetch(notes[n + kPrefetchDistance].record->title.constData());
         const NoteToWrite& planned = notes[n];
         const NoteRecord& note = *planned.record;
+        const int titleCharacters = CountWithoutCarriageReturns(note.title);
         if (sizes) {
             PdbEntry& entry = (*sizes)[n];
-            entry.size = RecordSize(note, TextCharacters(note));
+            entry.size = RecordSize(note, TextCharacters(note, titleCharacters));
             entry.attributes = RecordAttributes(note);
         }
-        ok = AddRecordHead(records, note, FlagsToWrite(planned), planned.depth, scratch);
+        ok = AddRecordHead(records, note, FlagsToWrite(planned), planned.depth, titleCharacters, scratch);
         if (ok && note.isPicture != 0) {
             char pictureSize[4];
             qToBigEndian<quint16>(quint16(note.pictureWidth), pictureSize);

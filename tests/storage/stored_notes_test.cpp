@@ -137,6 +137,8 @@ TEST(StoredNotes, RecordsFirstAndTheHeaderLastGiveTheBytesOfALaidOutSave)
             return RewriteStart(written, bytes);
         }).ok());
     EXPECT_EQ(written.data(), expected.data());
+    // A title with a carriage return goes without it.
+    EXPECT_TRUE(written.data().contains(QByteArray("\x01Ti\nx\ny\0", 8)));
     ASSERT_EQ(headerLast.entryCount, laidOut.entryCount);
     for (size_t i = 0; i < notes.size(); ++i) {
         SCOPED_TRACE(i);
