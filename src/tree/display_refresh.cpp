@@ -53,23 +53,28 @@ enum class UnknownRecord { KeepsItsText, GetsNoTitle };
 // Texts and images of the items of branches set from their records, as re-creating the
 // items would set them: after a move of whole items between trees (an unknown record
 // leaves the text as it is), and before items are dealt out as they are (an unknown
-// record is an empty one).
+// record is an empty one). SetItemFromStore does it for one item.
+void SetItemFromStore(NoteTree& tree, const NoteStore& store, TreeItem* item, UnknownRecord unknown)
+{
+    static const QByteArray noTitle;
+    const qint32 index = item->data();
+    const bool known = index >= 0 && index < store.size();
+    if (known)
+        tree.setText(item, store.at(index).title);
+    else if (unknown == UnknownRecord::GetsNoTitle)
+        tree.setText(item, noTitle);
+    const int image = known && store.at(index).isPicture == 1 ? 2 : 0;
+    tree.setImages(item, image, image + 1);
+}
+
 void SetFromStore(NoteTree& tree, const NoteStore& store, const std::vector<TreeItem*>& branches,
                   UnknownRecord unknown)
 {
-    static const QByteArray noTitle;
     std::vector<TreeItem*> pending(branches.rbegin(), branches.rend());
     while (!pending.empty()) {
         TreeItem* item = pending.back();
         pending.pop_back();
-        const qint32 index = item->data();
-        const bool known = index >= 0 && index < store.size();
-        if (known)
-            tree.setText(item, store.at(index).title);
-        else if (unknown == UnknownRecord::GetsNoTitle)
-            tree.setText(item, noTitle);
-        const int image = known && store.at(index).isPicture == 1 ? 2 : 0;
-        tree.setImages(item, image, image + 1);
+        SetItemFromStore(tree, store, item, unknown);
         for (int row = item->childCount() - 1; row >= 0; --row)
             pending.push_back(item->child(row));
     }
@@ -223,11 +228,18 @@ void DisplayRefresh::RefreshTree()
     {
         BulkRebuild bulk({&document_.visibleTree(), &document_.holdingTree(), &document_.privateTree()});
 
+        const bool filtering = display_.filterIndex != 0;
+        const int filterCategory = context_.filterCategory();
+
         // Gather the visible tree into holdingTree. The items move as they are, with
-        // their expanded states.
-        const std::vector<TreeItem*> gathered = TopLevelItems(document_.visibleTree());
+        // their expanded states. Unfiltered, every note is dealt out again below and
+        // set from the store there (nothing before that reads texts or images).
+        const std::vector<TreeItem*> gathered =
+            filtering ? TopLevelItems(document_.visibleTree()) : std::vector<TreeItem*>();
         document_.visibleTree().moveAllItemsTo(document_.holdingTree());
-        SetFromStore(document_.holdingTree(), document_.mainStore(), gathered, UnknownRecord::KeepsItsText);
+        if (filtering)
+            SetFromStore(document_.holdingTree(), document_.mainStore(), gathered,
+                         UnknownRecord::KeepsItsText);
 
         // Put the hidden private branches back under their parents.
         std::vector<TreeItem*> reattached;
@@ -272,9 +284,6 @@ void DisplayRefresh::RefreshTree()
         });
         commands_.RenumberChildren(document_.holdingTree(), nullptr);
 
-        const bool filtering = display_.filterIndex != 0;
-        const int filterCategory = context_.filterCategory();
-
         // Deal out the branches the filter lets through.
         const auto passes = [&](const TreeItem* branch) {
             if (!filtering)
@@ -301,8 +310,12 @@ void DisplayRefresh::RefreshTree()
         };
         bool dealt = false;
         if (display_.privateHidden) {
-            SetFromStore(holdingTree, store, passing, UnknownRecord::GetsNoTitle);
-            dealt = holdingTree.splitTopLevelItemsTo(document_.visibleTree(), privateTree, passes, isPrivate);
+            // Each item is set from the store where it lands, in the walk that deals it.
+            dealt = holdingTree.splitTopLevelItemsTo(document_.visibleTree(), privateTree, passes, isPrivate,
+                                                     [&store](NoteTree& tree, TreeItem* item) {
+                                                         SetItemFromStore(tree, store, item,
+                                                                          UnknownRecord::GetsNoTitle);
+                                                     });
         } else if (holdingTree.moveTopLevelItemsTo(document_.visibleTree(), passes)) {
             SetFromStore(document_.visibleTree(), store, passing, UnknownRecord::KeepsItsText);
             dealt = true;

@@ -381,7 +381,7 @@ bool NoteTree::moveTopLevelItemsTo(NoteTree& destination, const std::function<bo
 
 bool NoteTree::splitTopLevelItemsTo(NoteTree& kept, NoteTree& away,
                                     const std::function<bool(const TreeItem*)>& which,
-                                    const std::function<bool(qint32 data)>& apart)
+                                    const std::function<bool(qint32 data)>& apart, const Placed& placed)
 {
     if (&kept == &away || !canTransferTo(kept) || !canTransferTo(away) || !which || !apart || selected_ ||
         dropHighlight_ || firstVisible_ || bulkStartSelection_)
@@ -415,18 +415,26 @@ bool NoteTree::splitTopLevelItemsTo(NoteTree& kept, NoteTree& away,
         Pending next = std::move(pending.back());
         pending.pop_back();
         TreeItem* item = next.item.get();
-        std::vector<std::unique_ptr<TreeItem>> children = item->children_.takeAll();
         const bool goesAway = apart(item->data_);
         NoteTree& destination = goesAway ? away : kept;
         TreeItem* parent = goesAway ? next.awayParent : next.keptParent;
+        TreeItem* keptParent = goesAway ? next.keptParent : item;
+        TreeItem* awayParent = goesAway ? item : nullptr;
+        // The children wait their turn; their list keeps its room, where they mostly
+        // come back (below an item that stays with its parent's tree).
+        TreeItemList& children = item->children_;
+        for (size_t slot = children.slots_.size(); slot-- > children.head_;) {
+            children.slots_[slot]->list_ = nullptr;
+            pending.push_back({std::move(children.slots_[slot]), keptParent, awayParent});
+        }
+        children.slots_.clear();
+        children.head_ = 0;
         item->parent_ = parent;
         item->owner_ = destination.identity_.get();
         destination.siblingsOf(parent).append(std::move(next.item));
         ++(goesAway ? movedAway : movedToKept);
-        TreeItem* keptParent = goesAway ? next.keptParent : item;
-        TreeItem* awayParent = goesAway ? item : nullptr;
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            pending.push_back({std::move(*it), keptParent, awayParent});
+        if (placed)
+            placed(destination, item);
     }
     count_ -= movedToKept + movedAway;
     kept.count_ += movedToKept;

@@ -174,9 +174,12 @@ public:
     // to goes to away, below its parent when that went to away too (else to away's
     // top level). The other top-level items stay. Refused (false, nothing moved) as
     // moveTopLevelItemsTo is, and for destinations that are this tree or the same.
+    // placed, when given, is called with each item once it is in its new tree (before
+    // its children are), so that a caller can set its fields in the same walk.
+    using Placed = std::function<void(NoteTree& tree, TreeItem* item)>;
     bool splitTopLevelItemsTo(NoteTree& kept, NoteTree& away,
                               const std::function<bool(const TreeItem*)>& which,
-                              const std::function<bool(qint32 data)>& apart);
+                              const std::function<bool(qint32 data)>& apart, const Placed& placed = {});
 
     // Inside a bulk update only: makes item, with its branch and expanded states, the
     // last child of newParent (null: the top level) without re-creating it; item
