@@ -38,12 +38,15 @@ bool NoteStore::set(int index, const NoteRecord& record)
     return true;
 }
 
-void NoteStore::adopt(std::vector<NoteRecord> records)
+void NoteStore::adopt(std::vector<NoteRecord> records, const Complete& complete)
 {
     records_ = std::move(records);
     readOnly_.assign(records_.size(), 0);
-    for (size_t slot = 0; slot < records_.size(); ++slot)
+    for (size_t slot = 0; slot < records_.size(); ++slot) {
+        if (complete)
+            complete(int(slot), records_[slot]);
         noteReadOnly(int(slot));
+    }
 }
 
 void NoteStore::setWithGrowth(int index, const NoteRecord& record)

@@ -2,6 +2,7 @@
 
 #include "storage/note_record.h"
 
+#include <functional>
 #include <vector>
 
 namespace brenmoor {
@@ -33,7 +34,10 @@ public:
     // The same, taking the record over instead of sharing its bytes.
     void setWithGrowth(int index, NoteRecord&& record);
     // Takes records over as the whole store (a load), its slots in their order.
-    void adopt(std::vector<NoteRecord> records);
+    // complete, when given, finishes each record first, slot by slot (it may read the
+    // slots before through at()), in the one pass that takes them over.
+    using Complete = std::function<void(int slot, NoteRecord& record)>;
+    void adopt(std::vector<NoteRecord> records, const Complete& complete = {});
     // Destroys every record and sets the size to 0.
     void empty()
     {

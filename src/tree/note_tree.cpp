@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
@@ -109,12 +108,13 @@ namespace {
 #ifndef BRENMOOR_ITEMS_FROM_THE_HEAP
 // The room for items: blocks handed out an item at a time, and the items deleted,
 // chained through their own room, to be used again first. A load's items come from
-// one block (on large pages), not from tens of thousands of allocations.
+// one block (on large pages), not from tens of thousands of allocations. Each thread
+// has a room of its own, so that making and freeing an item takes no lock (an item
+// freed on another thread than the one that made it joins that thread's room).
 class ItemRoom {
 public:
     void* take()
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
         if (freed_) {
             Freed* item = freed_;
             freed_ = item->next;
@@ -129,13 +129,11 @@ public:
     }
     void give(void* item)
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
         freed_ = new (item) Freed{freed_};
         ++freedCount_;
     }
     void reserve(size_t count)
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
         const size_t room = freedCount_ + size_t(end_ - next_) / sizeof(TreeItem);
         if (count > room)
             addBlock(count - room);
@@ -162,17 +160,16 @@ private:
         PrepareLargeBuffer(next_, qint64(bytes));
     }
 
-    std::mutex mutex_;
     char* next_ = nullptr; // the current block's room not yet handed out
     char* end_ = nullptr;
     Freed* freed_ = nullptr;
     size_t freedCount_ = 0;
 };
 
-// Never destroyed: items may outlive any static object.
+// Never destroyed: items may outlive any static object, and their thread.
 ItemRoom& Room()
 {
-    static ItemRoom* room = new ItemRoom;
+    static thread_local ItemRoom* room = new ItemRoom;
     return *room;
 }
 #endif

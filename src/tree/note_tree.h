@@ -115,7 +115,7 @@ public:
     // Position among its siblings (0-based), O(1).
     int row() const;
 
-    // Items are made in blocks shared by every tree (see NoteTree::reserveItems).
+    // Items are made in blocks shared by every tree of a thread (see NoteTree::reserveItems).
     static void* operator new(std::size_t size);
     static void operator delete(void* item, std::size_t size) noexcept;
 
@@ -144,9 +144,10 @@ public:
     void setStore(const NoteStore* store) { store_ = store; }
     const NoteStore* store() const { return store_; }
 
-    // Makes room for count more items, of any tree, in one allocation: a load inserts
-    // tens of thousands at once. Items are otherwise made a block at a time, and the
-    // room of deleted items is used again for new ones (it is not given back).
+    // Makes room for count more items, of any tree, made on this thread, in one
+    // allocation: a load inserts tens of thousands at once. Items are otherwise made a
+    // block at a time, and the room of deleted items is used again for new ones (it is
+    // not given back).
     static void reserveItems(int count);
 
     // Structure. parent null means the top level. Items are always inserted last,
