@@ -89,6 +89,18 @@ std::vector<TreeItem*> TopLevelItems(const NoteTree& tree)
     return items;
 }
 
+// Whether every top-level item's record is known and has the sibling order of its row
+// as renumbering gives it (16, 32, ...).
+bool NumberedInOrder(const NoteTree& tree, const NoteStore& store)
+{
+    for (int row = 0; row < tree.topLevelCount(); ++row) {
+        const qint32 index = tree.topLevelItem(row)->data();
+        if (index < 0 || index >= store.size() || store.at(index).siblingOrder != 16 * (row + 1))
+            return false;
+    }
+    return true;
+}
+
 // Deletes the given top-level items, last first: removing from the end of the top
 // level costs nothing, so dealing out thousands of branches stays linear.
 void DeleteTopLevelItems(NoteTree& tree, const std::vector<TreeItem*>& items)
@@ -271,18 +283,23 @@ void DisplayRefresh::RefreshTree()
             }
         }
 
-        // CompareSiblingOrder's order, read in place (a refresh sorts thousands of items).
-        document_.holdingTree().sortChildren(nullptr, [this](qint32 a, qint32 b) {
-            const auto order = [this](qint32 index) {
-                return index >= 0 && index < document_.mainStore().size()
-                           ? document_.mainStore().at(index).siblingOrder
-                           : 0;
-            };
-            const qint32 orderA = order(a);
-            const qint32 orderB = order(b);
-            return orderA < orderB ? -1 : (orderA > orderB ? 1 : 0);
-        });
-        commands_.RenumberChildren(document_.holdingTree(), nullptr);
+        // Top-level notes that have their orders already, 16 per row (every one after a
+        // load), are in order and keep them: then one look at each does for the sort
+        // and the renumbering, which would change nothing.
+        if (!NumberedInOrder(holdingTree, document_.mainStore())) {
+            // CompareSiblingOrder's order, read in place (a refresh sorts thousands of items).
+            document_.holdingTree().sortChildren(nullptr, [this](qint32 a, qint32 b) {
+                const auto order = [this](qint32 index) {
+                    return index >= 0 && index < document_.mainStore().size()
+                               ? document_.mainStore().at(index).siblingOrder
+                               : 0;
+                };
+                const qint32 orderA = order(a);
+                const qint32 orderB = order(b);
+                return orderA < orderB ? -1 : (orderA > orderB ? 1 : 0);
+            });
+            commands_.RenumberChildren(document_.holdingTree(), nullptr);
+        }
 
         // Deal out the branches the filter lets through.
         const auto passes = [&](const TreeItem* branch) {
