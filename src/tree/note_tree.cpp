@@ -78,6 +78,16 @@ std::vector<std::unique_ptr<TreeItem>> TreeItemList::takeAll()
     return all;
 }
 
+void TreeItemList::moveAllInto(TreeItemList& empty)
+{
+    compact();
+    empty.slots_ = std::move(slots_);
+    empty.head_ = 0;
+    slots_.clear();
+    for (const std::unique_ptr<TreeItem>& item : empty.slots_)
+        item->list_ = &empty;
+}
+
 void TreeItemList::compact()
 {
     if (head_ == 0)
@@ -355,10 +365,10 @@ void NoteTree::moveAllItemsTo(NoteTree& destination)
         transferTopLevel(destination, std::vector<char>(size_t(top_.size()), 1));
         return;
     }
-    // Into an empty tree (a load's distribution): the items go without a visit each.
+    // Into an empty tree (a load's distribution): the items go without a visit each,
+    // the top-level ones with their list as it is.
     std::swap(identity_, destination.identity_);
-    for (std::unique_ptr<TreeItem>& item : top_.takeAll())
-        destination.top_.append(std::move(item));
+    top_.moveAllInto(destination.top_);
     destination.count_ = count_;
     count_ = 0;
 }

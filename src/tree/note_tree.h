@@ -88,6 +88,8 @@ private:
     void append(std::unique_ptr<TreeItem> item);
     std::unique_ptr<TreeItem> take(int row);
     std::vector<std::unique_ptr<TreeItem>> takeAll();
+    // Hands every item, in its slot, to an empty list.
+    void moveAllInto(TreeItemList& empty);
     void compact();
     void renumberFrom(size_t slot);
     // Frees the items with their whole branches.
