@@ -171,8 +171,11 @@ public:
     // stay as they are. Failures are shown to the user and return false. On success
     // *written, when given, receives the container as written (path, entries, entry
     // count) for the caller to adopt once the bytes are safely stored; the open
-    // database itself is left as it was.
-    bool WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* written = nullptr);
+    // database itself is left as it was. Given rewriteStart (which writes its bytes
+    // over the start of what out holds, see SafeFileWriter::rewriteStart), the records
+    // may go first and the header part last, the same bytes in the end.
+    bool WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* written = nullptr,
+                         const std::function<bool(const QByteArray&)>& rewriteStart = {});
 
 Q_SIGNALS:
     void titleChanged(const QString& title);

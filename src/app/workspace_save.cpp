@@ -94,7 +94,8 @@ void Workspace::RestoreView()
         document_.visibleTree().selectItem(item); // the selection change shows the note
 }
 
-bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* written)
+bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* written,
+                                const std::function<bool(const QByteArray&)>& rewriteStart)
 {
     if (!document_.database())
         return false;
@@ -189,8 +190,13 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
         return fail(shown, QStringLiteral("Information"));
     };
 
-    // A note the format cannot hold refuses the save before a byte is written.
-    WriteNotesResult result = LayOutStoredNotes(pending, plan);
+    // Notes that are within the format's limits by bounds that read no text can go
+    // to the file at once, each measured as it is written, with the header part
+    // written last over room kept for it: the disk starts on the records without
+    // waiting for a pass that measures every note. Otherwise a note the format cannot
+    // hold refuses the save before a byte is written.
+    const bool headerLast = rewriteStart && FitWithoutLayout(pending, plan);
+    WriteNotesResult result = headerLast ? WriteNotesResult() : LayOutStoredNotes(pending, plan);
     if (result.error == WriteNotesError::TooManyNotes) {
         return failWithReason(FormatMessage(u"It holds %1!d! notes; a database file can hold at most %2!d!.",
                                             {result.noteCount, kMaxRecords}));
@@ -202,10 +208,11 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
                           {FromWindows1252(result.noteTitle), result.characters, MaxRecordTextCharacters()}));
     }
 
-    progress().setRange(0, pending.entryCount);
+    progress().setRange(0, int(plan.size()));
     progress().setText(QStringLiteral("Saving database\n") + QDir::toNativeSeparators(path));
 
-    result = WriteStoredNotes(out, pending, plan, progress());
+    result = headerLast ? WriteStoredNotesHeaderLast(out, pending, plan, progress(), rewriteStart)
+                        : WriteStoredNotes(out, pending, plan, progress());
     switch (result.error) {
     case WriteNotesError::None:
     case WriteNotesError::TooManyNotes:
@@ -253,7 +260,11 @@ bool Workspace::SaveDatabase(const QString& path)
     StampingDevice stamping(file.device(), digesting);
     QIODevice& out = digesting ? static_cast<QIODevice&>(stamping) : file.device();
     PdbFile written;
-    if (!WriteDatabaseTo(out, path, &written)) {
+    // Straight to the file (no digest on the way), the header part can come last.
+    std::function<bool(const QByteArray&)> rewriteStart;
+    if (!digesting)
+        rewriteStart = [&file](const QByteArray& bytes) { return file.rewriteStart(bytes); };
+    if (!WriteDatabaseTo(out, path, &written, rewriteStart)) {
         file.cancel();
         return false;
     }

@@ -52,6 +52,8 @@ public:
 
     // The size of the stored form: the text without its carriage returns.
     qsizetype storedSize() const;
+    // A bound for storedSize() known without reading the text: the bytes held.
+    qsizetype storedSizeAtMost() const { return bytes_.size(); }
     // The stored form as it stands, when no carriage return has to be left out of it
     // (an untouched text read from a file, as a rule): the writer takes it as it is.
     // Null when the stored form has to be made (appendStoredTo).

@@ -98,6 +98,8 @@ int PeekPdbRecord(const PdbFile& pdb, int index, RecordView& view);
 // application and sort information to out, when the writing flag is set. Sets the
 // error flag on failure. Returns 0 when the error flag is clear, -1 when set.
 int WritePdbHeader(PdbFile& pdb, QIODevice& out);
+// The size of what WritePdbHeader writes for pdb's entry count.
+qint64 PdbHeaderPartSize(const PdbFile& pdb);
 
 // Four code bytes, most significant first, as text (a zero byte ends it).
 QByteArray CodeToText(quint32 code);

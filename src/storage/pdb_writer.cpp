@@ -31,7 +31,7 @@ bool BuildHeaderPart(PdbFile& pdb, QByteArray& out)
 {
     const int count = pdb.entryCount;
     qint64 running = kHeaderSize + qint64(count) * pdb.entrySize + kGapSize;
-    out.reserve(running + pdb.appInfo.size() + pdb.sortInfo.size());
+    out.reserve(PdbHeaderPartSize(pdb));
 
     const PdbInfo& info = pdb.info;
     out.append(info.name, 32);
@@ -73,6 +73,12 @@ bool BuildHeaderPart(PdbFile& pdb, QByteArray& out)
 }
 
 } // namespace
+
+qint64 PdbHeaderPartSize(const PdbFile& pdb)
+{
+    return kHeaderSize + qint64(qMax(0, pdb.entryCount)) * pdb.entrySize + kGapSize + pdb.appInfo.size() +
+           pdb.sortInfo.size();
+}
 
 int WritePdbHeader(PdbFile& pdb, QIODevice& out)
 {

@@ -66,6 +66,29 @@ public:
         return ok;
     }
 
+    // Hands everything buffered to the file, then writes bytes over its start and goes
+    // on at its end; the start is then written to the disk soon too.
+    bool rewriteStart(const QByteArray& bytes)
+    {
+        if (!drain())
+            return false;
+        if (bytes.size() > handedOver_)
+            return failWith(QStringLiteral("The start of the file was not written yet"));
+        if (!file_.seek(0))
+            return failWith(ReasonOf(file_, NotEveryByte()));
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const qint64 written = file_.write(bytes.constData() + done, bytes.size() - done);
+            if (written <= 0)
+                return failWith(ReasonOf(file_, NotEveryByte()));
+            done += written;
+        }
+        if (!file_.seek(handedOver_))
+            return failWith(ReasonOf(file_, NotEveryByte()));
+        StartWritingToDisk(file_.handle(), 0, done);
+        return true;
+    }
+
     bool isSequential() const override { return true; }
 
 protected:
@@ -94,11 +117,8 @@ private:
         while (done < len) {
             const qint64 room = kWritebackBytes - (handedOver_ - writingBack_);
             const qint64 written = file_.write(data + done, std::min(len - done, std::max<qint64>(room, 1)));
-            if (written <= 0) {
-                failed_ = true;
-                setErrorString(ReasonOf(file_, NotEveryByte()));
-                return false;
-            }
+            if (written <= 0)
+                return failWith(ReasonOf(file_, NotEveryByte()));
             done += written;
             handedOver_ += written;
             if (handedOver_ - writingBack_ >= kWritebackBytes) {
@@ -107,6 +127,13 @@ private:
             }
         }
         return true;
+    }
+
+    bool failWith(const QString& reason)
+    {
+        failed_ = true;
+        setErrorString(reason);
+        return false;
     }
 
     QSaveFile& file_;
@@ -223,6 +250,11 @@ bool SafeFileWriter::open()
 QIODevice& SafeFileWriter::device()
 {
     return *buffer_; // before open() every write fails
+}
+
+bool SafeFileWriter::rewriteStart(const QByteArray& bytes)
+{
+    return file_.isOpen() && buffer_->rewriteStart(bytes);
 }
 
 bool SafeFileWriter::fail(const QString& reason)

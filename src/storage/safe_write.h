@@ -48,6 +48,13 @@ public:
     // leaves the system's reason in the device's errorString(); every later write
     // fails too.
     QIODevice& device();
+    // Writes bytes again over the first bytes.size() bytes written so far, for a file
+    // whose start depends on what follows it (a header that gives the places of the
+    // records): room is written for it first, then the rest, then the start. Later
+    // writes go on at the end. False, with the system's reason in device()'s
+    // errorString(), when the file refuses a byte or bytes is longer than what was
+    // written; every later write fails then, and so does the commit.
+    bool rewriteStart(const QByteArray& bytes);
     // Writes what is buffered, checks the device, syncs, keeps owner and group and
     // (when asked) the backup, then replaces the target. False, with the target
     // unchanged and errorString() set, on any failure.

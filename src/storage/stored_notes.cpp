@@ -10,10 +10,12 @@
 #include "storage/record_output.h"
 #include "storage/shared_slice.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QtEndian>
 
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace brenmoor {
@@ -122,6 +124,55 @@ WriteNotesResult Failure(WriteNotesError error, const QString& detail = QString(
     return result;
 }
 
+// The records of the notes in order after what out holds. With sizes, each record's
+// entry gets its size and attributes as the record is written.
+WriteNotesResult WriteRecords(QIODevice& out, const PdbFile& pending, const std::vector<NoteToWrite>& notes,
+                              ProgressSink& progress, std::vector<PdbEntry>* sizes)
+{
+    // Records in the order of the layout; what the file image holds as it is goes
+    // straight from the image, in few large writes.
+    RecordOutput records(out, pending.image);
+    std::vector<char> scratch;
+    bool ok = true;
+    for (size_t n = 0; n < notes.size(); ++n) {
+        progress.stepIt();
+        // The output compares each record's first bytes with the image's, which the
+        // records before it have not brought into the cache: ask for them ahead.
+        if (n + kPrefetchDistance < notes.size())
+            Prefetch(notes[n + kPrefetchDistance].record->title.constData());
+        const NoteToWrite& planned = notes[n];
+        const NoteRecord& note = *planned.record;
+        if (sizes) {
+            PdbEntry& entry = (*sizes)[n];
+            entry.size = RecordSize(note, TextCharacters(note));
+            entry.attributes = RecordAttributes(note);
+        }
+        ok = AddRecordHead(records, note, FlagsToWrite(planned), planned.depth, scratch);
+        if (ok && note.isPicture != 0) {
+            char pictureSize[4];
+            qToBigEndian<quint16>(quint16(note.pictureWidth), pictureSize);
+            qToBigEndian<quint16>(quint16(note.pictureHeight), pictureSize + 2);
+            records.begin(RecordOutput::Part::PictureSize);
+            ok = records.add(pictureSize, 4);
+            records.begin(RecordOutput::Part::Picture);
+            ok = ok && records.add(note.pictureData.constData(), note.pictureSize());
+        }
+        if (!ok)
+            break;
+    }
+    if (!ok || !records.finish()) {
+        switch (records.failedPart()) {
+        case RecordOutput::Part::Record:
+            return Failure(WriteNotesError::RecordFailed, out.errorString());
+        case RecordOutput::Part::PictureSize:
+            return Failure(WriteNotesError::PictureSizeFailed, out.errorString());
+        case RecordOutput::Part::Picture:
+            return Failure(WriteNotesError::PictureFailed, out.errorString());
+        }
+    }
+    return WriteNotesResult();
+}
+
 } // namespace
 
 int MaxRecordTextCharacters()
@@ -226,39 +277,46 @@ WriteNotesResult WriteStoredNotes(QIODevice& out, PdbFile& pending, const std::v
         result.detail = out.errorString();
         return result;
     }
+    return WriteRecords(out, pending, notes, progress, nullptr);
+}
 
-    // Records in the order of the layout; what the file image holds as it is goes
-    // straight from the image, in few large writes.
-    RecordOutput records(out, pending.image);
-    std::vector<char> scratch;
-    bool ok = true;
+bool FitWithoutLayout(const PdbFile& pending, const std::vector<NoteToWrite>& notes)
+{
+    if (notes.size() > size_t(kMaxRecords))
+        return false;
+    PdbFile counted;
+    counted.entryCount = int(notes.size());
+    counted.entrySize = pending.entrySize;
+    qint64 end = PdbHeaderPartSize(counted) + pending.appInfo.size() + pending.sortInfo.size();
     for (const NoteToWrite& planned : notes) {
-        progress.stepIt();
         const NoteRecord& note = *planned.record;
-        ok = AddRecordHead(records, note, FlagsToWrite(planned), planned.depth, scratch);
-        if (ok && note.isPicture != 0) {
-            char sizes[4];
-            qToBigEndian<quint16>(quint16(note.pictureWidth), sizes);
-            qToBigEndian<quint16>(quint16(note.pictureHeight), sizes + 2);
-            records.begin(RecordOutput::Part::PictureSize);
-            ok = records.add(sizes, 4);
-            records.begin(RecordOutput::Part::Picture);
-            ok = ok && records.add(note.pictureData.constData(), note.pictureSize());
-        }
-        if (!ok)
-            break;
+        const qint64 characters =
+            note.title.size() + (note.isPicture != 0 ? 0 : note.storedText().storedSizeAtMost());
+        if (characters > kMaxRecordTextChars)
+            return false;
+        end += RecordSize(note, int(characters));
     }
-    if (!ok || !records.finish()) {
-        switch (records.failedPart()) {
-        case RecordOutput::Part::Record:
-            return Failure(WriteNotesError::RecordFailed, out.errorString());
-        case RecordOutput::Part::PictureSize:
-            return Failure(WriteNotesError::PictureSizeFailed, out.errorString());
-        case RecordOutput::Part::Picture:
-            return Failure(WriteNotesError::PictureFailed, out.errorString());
-        }
-    }
-    return WriteNotesResult();
+    return end <= std::numeric_limits<qint32>::max();
+}
+
+WriteNotesResult WriteStoredNotesHeaderLast(QIODevice& out, PdbFile& pending,
+                                            const std::vector<NoteToWrite>& notes, ProgressSink& progress,
+                                            const std::function<bool(const QByteArray&)>& rewriteStart)
+{
+    pending.entries.assign(notes.size(), PdbEntry{});
+    pending.entryCount = int(notes.size());
+    const QByteArray room(PdbHeaderPartSize(pending), '\0');
+    if (out.write(room) != room.size())
+        return Failure(WriteNotesError::HeaderFailed, out.errorString());
+    WriteNotesResult result = WriteRecords(out, pending, notes, progress, &pending.entries);
+    if (!result.ok())
+        return result;
+    QByteArray headerPart;
+    QBuffer header(&headerPart);
+    header.open(QIODevice::WriteOnly);
+    if (WritePdbHeader(pending, header) != 0 || !rewriteStart(headerPart))
+        return Failure(WriteNotesError::HeaderFailed, out.errorString());
+    return result;
 }
 
 } // namespace brenmoor

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QIODevice;
@@ -82,5 +83,19 @@ WriteNotesResult LayOutStoredNotes(PdbFile& pending, const std::vector<NoteToWri
 // out; progress steps once before each record.
 WriteNotesResult WriteStoredNotes(QIODevice& out, PdbFile& pending, const std::vector<NoteToWrite>& notes,
                                   ProgressSink& progress);
+
+// Whether the notes are within the format's limits by bounds that read no text (each
+// note's bytes as held, carriage returns and all): then they can be written without
+// laying them out first (WriteStoredNotesHeaderLast). False says nothing about a note;
+// LayOutStoredNotes finds which one, if any, does not fit.
+bool FitWithoutLayout(const PdbFile& pending, const std::vector<NoteToWrite>& notes);
+// Writes out the same bytes as LayOutStoredNotes and WriteStoredNotes, records first:
+// room for the header part, then the records, each measured as it is written, then
+// the header part through rewriteStart over that room (false, with the reason in
+// out's errorString(), when that fails). The disk can start on the records without
+// waiting for a pass that measures them all. For notes that FitWithoutLayout.
+WriteNotesResult WriteStoredNotesHeaderLast(QIODevice& out, PdbFile& pending,
+                                            const std::vector<NoteToWrite>& notes, ProgressSink& progress,
+                                            const std::function<bool(const QByteArray&)>& rewriteStart);
 
 } // namespace brenmoor

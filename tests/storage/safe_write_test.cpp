@@ -99,6 +99,32 @@ TEST(SafeWrite, WritesWholeFilesThroughTheDevice)
     EXPECT_EQ(FilesIn(dir), QStringList{"whole.bin"});
 }
 
+TEST(SafeWrite, TheStartWrittenAgainReplacesItsBytesOnly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("start.bin");
+    ASSERT_TRUE(test::writeFile(path, "old"));
+    // Room for the start, then more than the buffer holds, some of it still buffered.
+    QByteArray expected = QByteArray(100, '.') + QByteArray(300000, 'r') + "tail";
+    SafeFileWriter writer(path);
+    ASSERT_TRUE(writer.open());
+    ASSERT_EQ(writer.device().write(expected), expected.size());
+    ASSERT_TRUE(writer.rewriteStart("header"));
+    ASSERT_EQ(writer.device().write("more"), 4);
+    expected.replace(0, 6, "header");
+    ASSERT_TRUE(writer.commit());
+    EXPECT_EQ(test::readFile(path), expected + "more");
+
+    // A start longer than what was written is refused, and so is the commit after it.
+    SafeFileWriter refused(path);
+    ASSERT_TRUE(refused.open());
+    ASSERT_EQ(refused.device().write("abc"), 3);
+    EXPECT_FALSE(refused.rewriteStart("abcd"));
+    EXPECT_FALSE(refused.commit());
+    EXPECT_EQ(test::readFile(path), expected + "more");
+    EXPECT_EQ(FilesIn(dir), QStringList{"start.bin"});
+}
+
 TEST(SafeWrite, UnwritablePlacesGiveTheSystemsReason)
 {
     QTemporaryDir dir;

@@ -130,15 +130,20 @@ TEST_F(SaveDatabaseTest, DatabaseWrittenByUsSavesByteIdentical)
 {
     const QByteArray original = WithHeaderDates(test::BuildNotesDatabase(MixedOutline()));
     const QString path = pathOf("mixed.pdb");
-    loadFile(path, original);
-    const QStringList before = Outline(ws);
-
-    ws.SetModified(true);
-    ASSERT_TRUE(ws.SaveDatabase(path));
-    EXPECT_EQ(test::readFile(path), original);
-    EXPECT_FALSE(ws.document().isModified());
-    EXPECT_TRUE(ui.shown.empty());
-    EXPECT_EQ(Outline(ws), before);
+    // With the digest of the bytes the header part goes first; straight to the file
+    // (the command line tool) it is written last, over room kept for it.
+    for (const bool digesting : {true, false}) {
+        SCOPED_TRACE(digesting);
+        loadFile(path, original);
+        const QStringList before = Outline(ws);
+        ws.diskWatch().setDigestingSaves(digesting);
+        ws.SetModified(true);
+        ASSERT_TRUE(ws.SaveDatabase(path));
+        EXPECT_EQ(test::readFile(path), original);
+        EXPECT_FALSE(ws.document().isModified());
+        EXPECT_TRUE(ui.shown.empty());
+        EXPECT_EQ(Outline(ws), before);
+    }
 
     // The open database now describes the file as written.
     EXPECT_TRUE(ws.document().database()->writing);
@@ -420,40 +425,48 @@ TEST_F(SaveDatabaseTest, DiskFullMidwayKeepsOriginalFile)
     const QByteArray original = GenerateDatabase(400, 7);
     ASSERT_GT(original.size(), 100000);
     const QString path = pathOf("full.pdb");
-    loadFile(path, original);
-    ws.SetModified(true);
-    const QStringList notes = Outline(ws);
+    for (const bool digesting : {true, false}) {
+        SCOPED_TRACE(digesting);
+        ui.shown.clear();
+        loadFile(path, original);
+        ws.diskWatch().setDigestingSaves(digesting);
+        ws.SetModified(true);
+        const QStringList notes = Outline(ws);
 
-    // The file size limit makes writes beyond 20,000 bytes fail, as a full disk does.
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previousLimit{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
-    rlimit limit = previousLimit;
-    limit.rlim_cur = 20000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const bool saved = ws.SaveDatabase(path);
-    setrlimit(RLIMIT_FSIZE, &previousLimit);
-    std::signal(SIGXFSZ, previousHandler);
+        // The file size limit makes writes beyond 20,000 bytes fail, as a full disk does.
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previousLimit{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+        rlimit limit = previousLimit;
+        limit.rlim_cur = 20000;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const bool saved = ws.SaveDatabase(path);
+        setrlimit(RLIMIT_FSIZE, &previousLimit);
+        std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_FALSE(saved);
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "Error occurred\n\nCould not write record to file\n\nFile too large");
-    EXPECT_EQ(ui.shown[0].icon, Ui::Icon::Error);
-    EXPECT_EQ(test::readFile(path), original);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"full.pdb"}); // no temporary left
-    EXPECT_TRUE(ws.document().isModified());
-    EXPECT_EQ(Outline(ws), notes);
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].text, "Error occurred\n\nCould not write record to file\n\nFile too large");
+        EXPECT_EQ(ui.shown[0].icon, Ui::Icon::Error);
+        EXPECT_EQ(test::readFile(path), original);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"full.pdb"}); // no temporary left
+        EXPECT_TRUE(ws.document().isModified());
+        EXPECT_EQ(Outline(ws), notes);
+    }
 }
 
 TEST_F(SaveDatabaseTest, NotesBeyondTheFormatAreRefusedBeforeWriting)
 {
     const QByteArray original = test::BuildNotesDatabase({N(0, kFlagVisible, 0, Text("Long"), {})});
     const QString path = pathOf("long.pdb");
-    // Title and text without carriage returns: 65,533 fit a record, 65,534 do not.
-    for (const int length : {65533, 65534}) {
-        SCOPED_TRACE(length);
+    // Title and text without carriage returns: 65,533 fit a record, 65,534 do not;
+    // alike with the header part written first or last.
+    for (const auto& [length, digesting] :
+         {std::pair{65533, true}, std::pair{65534, true}, std::pair{65533, false}, std::pair{65534, false}}) {
+        SCOPED_TRACE(testing::Message() << length << digesting);
         ui.shown.clear();
         loadFile(path, original);
+        ws.diskWatch().setDigestingSaves(digesting);
         TreeItem* item = ws.document().visibleTree().root();
         // "Long" and the line feed
         ws.document().SetText(ws.document().visibleTree(), item, "\r\n" + QByteArray(length - 5, 'x'));

@@ -80,6 +80,92 @@ TEST(StoredNotes, WritingRefusesWhatTheFormatCannotHoldBeforeAByte)
     EXPECT_EQ(result.error, WriteNotesError::NoteTooLong);
     EXPECT_EQ(result.noteTitle, "Long");
     EXPECT_EQ(result.characters, MaxRecordTextCharacters() + 5);
+    // Neither may be written without measuring the notes first; nor a note whose
+    // carriage returns only the layout leaves out, which fits.
+    EXPECT_FALSE(FitWithoutLayout(pending, many));
+    EXPECT_FALSE(FitWithoutLayout(pending, {{&note, 0, 0}, {&longNote, 0, 0}}));
+    NoteRecord fullNote;
+    fullNote.setText("\r\n" + QByteArray(MaxRecordTextCharacters() - 1, 'x'));
+    EXPECT_TRUE(LayOutStoredNotes(pending, {{&fullNote, 0, 0}}).ok());
+    EXPECT_FALSE(FitWithoutLayout(pending, {{&fullNote, 0, 0}}));
+    EXPECT_TRUE(FitWithoutLayout(pending, {{&note, 0, 0}}));
+}
+
+// Writes the start of buffer again and goes on at its end, as the safe writer does.
+bool RewriteStart(QBuffer& buffer, const QByteArray& bytes)
+{
+    const qint64 end = buffer.pos();
+    return buffer.seek(0) && buffer.write(bytes) == bytes.size() && buffer.seek(end);
+}
+
+TEST(StoredNotes, RecordsFirstAndTheHeaderLastGiveTheBytesOfALaidOutSave)
+{
+    // Stored forms a layout has to measure: a zero inside a text (it ends there),
+    // carriage returns the file should not hold (left out), no terminator at all; a
+    // picture, an empty note, and an edited text in the program's form.
+    const QByteArray records[] = {QByteArray("\x40\x00Cut\nab\0cd\0", 13),
+                                  QByteArray("\x00\x01T\ri\nx\r\ny\0", 12),
+                                  QByteArray("\x00\x00Unended"),
+                                  EncodeSpec({0, kFlagPicture, 0, "P", {}, 8, 1, "\x55"}),
+                                  QByteArray("\x00\x00\0", 3),
+                                  EncodeSpec({0, 0, 3, "Edited", "\r\nold"})};
+    auto pdb = OpenPdbFromBytes(
+        BuildRawDatabase({std::begin(records), std::end(records)}, {0, 0, 0, 0, 0, 3}, TemplateAppInfo()),
+        QStringLiteral("/notes/test.pdb"));
+    ASSERT_TRUE(pdb);
+    NullProgress progress;
+    ReadNotesResult read = ReadStoredNotes(*pdb, progress);
+    ASSERT_EQ(read.records.size(), 6u);
+    read.records[5].setText("\r\nnew\r\nlines");
+    std::vector<NoteToWrite> notes;
+    for (size_t i = 0; i < read.records.size(); ++i)
+        notes.push_back({&read.records[i], i == 1 ? 1 : 0, quint8(i % 2 ? kFlagVisible : kFlagExpanded)});
+
+    PdbFile laidOut = *pdb;
+    laidOut.writing = true;
+    PdbFile headerLast = laidOut;
+    ASSERT_TRUE(LayOutStoredNotes(laidOut, notes).ok());
+    QBuffer expected;
+    expected.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WriteStoredNotes(expected, laidOut, notes, progress).ok());
+
+    ASSERT_TRUE(FitWithoutLayout(headerLast, notes));
+    QBuffer written;
+    written.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(
+        WriteStoredNotesHeaderLast(written, headerLast, notes, progress, [&](const QByteArray& bytes) {
+            return RewriteStart(written, bytes);
+        }).ok());
+    EXPECT_EQ(written.data(), expected.data());
+    ASSERT_EQ(headerLast.entryCount, laidOut.entryCount);
+    for (size_t i = 0; i < notes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(headerLast.entries[i].offset, laidOut.entries[i].offset);
+        EXPECT_EQ(headerLast.entries[i].size, laidOut.entries[i].size);
+        EXPECT_EQ(headerLast.entries[i].attributes, laidOut.entries[i].attributes);
+    }
+
+    // A device that fails: in the room for the header, in a record, and in the header
+    // written over the room.
+    const qint64 room = PdbHeaderPartSize(laidOut);
+    for (const auto& [failAfter, error] : {std::pair{qint64(0), WriteNotesError::HeaderFailed},
+                                           std::pair{room, WriteNotesError::RecordFailed}}) {
+        PdbFile attempt = *pdb;
+        attempt.writing = true;
+        FailingDevice device(failAfter);
+        EXPECT_EQ(WriteStoredNotesHeaderLast(device, attempt, notes, progress,
+                                             [](const QByteArray&) { return true; })
+                      .error,
+                  error);
+    }
+    PdbFile attempt = *pdb;
+    attempt.writing = true;
+    QBuffer refusing;
+    refusing.open(QIODevice::WriteOnly);
+    EXPECT_EQ(WriteStoredNotesHeaderLast(refusing, attempt, notes, progress,
+                                         [](const QByteArray&) { return false; })
+                  .error,
+              WriteNotesError::HeaderFailed);
 }
 
 TEST(StoredNotes, AFailingDeviceIsReportedWithWhereItFailed)
