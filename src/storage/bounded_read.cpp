@@ -11,7 +11,9 @@
 
 namespace brenmoor {
 
-BoundedRead ReadBoundedFile(const QString& path, qint64 limit, QByteArray* bytes, QString* reason)
+namespace {
+
+BoundedRead ReadWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* reason, bool mayMap)
 {
     bytes->clear();
     // Checked before opening too: opening a pipe for reading blocks until a writer comes.
@@ -29,6 +31,8 @@ BoundedRead ReadBoundedFile(const QString& path, qint64 limit, QByteArray* bytes
         return BoundedRead::NotRegularFile;
     if (file.size() > limit)
         return BoundedRead::TooLarge;
+    if (mayMap && MapFileImage(file.handle(), limit, bytes))
+        return BoundedRead::Ok;
     // One byte more than the limit shows a file that grew beyond it. The buffer is
     // allocated here at its size (reading through QIODevice::read(qint64) gives it
     // room to grow by half again) and prepared for a large read.
@@ -59,6 +63,18 @@ BoundedRead ReadBoundedFile(const QString& path, qint64 limit, QByteArray* bytes
         return BoundedRead::TooLarge;
     }
     return BoundedRead::Ok;
+}
+
+} // namespace
+
+BoundedRead ReadBoundedFile(const QString& path, qint64 limit, QByteArray* bytes, QString* reason)
+{
+    return ReadWhole(path, limit, bytes, reason, false);
+}
+
+BoundedRead ReadBoundedFileImage(const QString& path, qint64 limit, QByteArray* bytes, QString* reason)
+{
+    return ReadWhole(path, limit, bytes, reason, true);
 }
 
 const char* BoundedReadText(BoundedRead result)

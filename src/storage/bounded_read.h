@@ -21,6 +21,12 @@ enum class BoundedRead {
 // *reason (when given) receives the system's reason for CannotOpen and ReadError.
 BoundedRead ReadBoundedFile(const QString& path, qint64 limit, QByteArray* bytes, QString* reason = nullptr);
 
+// As ReadBoundedFile, for a file whose bytes are kept while it is open (a database's
+// image): a large one on a local disk is mapped instead where that is as safe as the
+// read (MapFileImage). Its bytes are then to be read only; any change detaches a copy.
+BoundedRead ReadBoundedFileImage(const QString& path, qint64 limit, QByteArray* bytes,
+                                 QString* reason = nullptr);
+
 // The diagnostic of a failed read, as the container reports it ("can't open file",
 // "not a regular file", "file too large", "can't read file").
 const char* BoundedReadText(BoundedRead result);

@@ -151,9 +151,10 @@ std::unique_ptr<PdbFile> OpenPdbFromBytes(const QByteArray& bytes, const QString
 
 std::unique_ptr<PdbFile> OpenPdb(const QString& path)
 {
-    // Only a regular file is read, and never more than the format can address.
+    // Only a regular file is read, and never more than the format can address. A
+    // large one may be mapped instead: the image is only ever read.
     QByteArray image;
-    const BoundedRead read = ReadBoundedFile(path, kMaxFileSize, &image);
+    const BoundedRead read = ReadBoundedFileImage(path, kMaxFileSize, &image);
     if (read != BoundedRead::Ok) {
         Report(path, BoundedReadText(read), nullptr);
         return nullptr;

@@ -55,6 +55,39 @@ int HoldReplacedFile(const QString& path);
 // ignored). The last of these closes finishes before the program ends.
 void ReleaseReplacedFile(int handle);
 
+// A file kept in memory whole while it is open (a database's image) is mapped where
+// that is as safe as reading it, and read otherwise: mapping gives the bytes at once,
+// while a read first has the system clear and hand over fresh memory for all of them.
+// On Linux only, for a regular file of at least a megabyte on a local file system
+// known to keep mapped files whole (ext2/3/4, XFS, Btrfs, tmpfs), and only when the
+// file takes a read lease: nobody has it open for writing, and whoever opens it for
+// writing or truncates it from then on waits until the lease is released. A mapped
+// file changed or cut short under the program would change the notes under it or crash
+// it; with the lease held, neither can happen. A thread of low priority then copies the
+// image, a piece at a time, into memory of the program's own, moving each copy over its
+// place in one step (a reader sees the same bytes throughout), and releases the lease
+// when the last piece is copied: from then on the image is as private as a read one.
+// It starts a second after the open (so as not to slow the load that reads the image
+// at once), or at once when someone waits for the file; a program that ends before
+// has its lease released by the system.
+// The image is an ordinary QByteArray whose bytes begin on a page; nothing may write to
+// it in place, grow it, or rely on its data staying at that address once it is shared
+// (the copying thread holds a reference of its own, so any change detaches a copy).
+//
+// Maps the regular file open for reading as handle (left open; the image keeps a
+// handle of its own) into *image, when it is at most limit bytes and all of the above
+// holds. False, with *image untouched and nothing held, otherwise: the caller reads it.
+bool MapFileImage(int handle, qint64 limit, QByteArray* image);
+
+// For tests: waits until every mapped image is private (its lease released), or its
+// copying stopped on an error (the image then stays mapped, its lease held until the
+// program ends). Never while the copying is held back.
+void WaitUntilFileImagesPrivate();
+// For tests: holds the copying back (between two pieces) while held is true.
+void HoldFileImageCopying(bool held);
+// For tests: how many images have been mapped since the program started.
+int MappedFileImageCount();
+
 // Whether the open handle is a regular file (not a device, pipe, socket or folder).
 // True where the system cannot tell (a Qt file on Windows has no C run-time handle;
 // the caller checks the path too).

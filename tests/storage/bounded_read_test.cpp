@@ -41,12 +41,15 @@ TEST(BoundedRead, OnlyRegularFilesWithinTheLimitAreRead)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        QByteArray bytes("stale");
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_EQ(ReadBoundedFile(c.path, c.limit, &bytes), c.result);
-        EXPECT_EQ(bytes.size(), c.bytes);
-        EXPECT_LT(timer.elapsed(), 5000);
+        // A database's image is read alike (only large local files are mapped).
+        for (const auto read : {ReadBoundedFile, ReadBoundedFileImage}) {
+            QByteArray bytes("stale");
+            QElapsedTimer timer;
+            timer.start();
+            EXPECT_EQ(read(c.path, c.limit, &bytes, nullptr), c.result);
+            EXPECT_EQ(bytes.size(), c.bytes);
+            EXPECT_LT(timer.elapsed(), 5000);
+        }
     }
 }
 
