@@ -213,6 +213,11 @@ bool Workspace::ChooseReadOnly(bool checked)
     return true;
 }
 
+bool Workspace::MayRenameInPlace(const TreeItem* item) const
+{
+    return item && !document_.mainStore().isReadOnly(item->data());
+}
+
 bool Workspace::RenameNote(TreeItem* item, const QByteArray& title)
 {
     NoteTree& tree = document_.visibleTree();

@@ -158,6 +158,9 @@ public:
     // The end of an in-place title edit: the one-line Windows-1252 title for item's
     // note, in its record and on its item. False for an item not in the visible tree.
     bool RenameNote(TreeItem* item, const QByteArray& title);
+    // Whether an in-place title edit may start on item: not on a read-only note. Asked
+    // of every row a tree view lays out, so it reads no record.
+    bool MayRenameInPlace(const TreeItem* item) const;
 
     // Number of notes in the database (record count kept while editing).
     int noteCount() const { return document_.noteCount(); }

@@ -88,14 +88,7 @@ MainWindow::MainWindow(DesktopApp& app, QWidget* parent) : QMainWindow(parent), 
     statusBar()->setSizeGripEnabled(true);
 
     Workspace& ws = workspace();
-    // Asked for every row the view lays out: the record is read in place, not copied.
-    treeModel_->setEditablePredicate([&ws](const TreeItem* item) {
-        const NoteStore& store = ws.document().mainStore();
-        if (!item)
-            return false;
-        const qint32 slot = item->data();
-        return slot < 0 || slot >= store.size() || store.at(slot).isReadOnly != 1;
-    });
+    treeModel_->setEditablePredicate([&ws](const TreeItem* item) { return ws.MayRenameInPlace(item); });
     treeModel_->setRenameHandler(
         [this](TreeItem* item, const QString& text) { return RenameItem(item, text); });
 

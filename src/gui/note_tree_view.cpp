@@ -151,8 +151,9 @@ void NoteTreeView::followExpanded(TreeItem* item, bool expanded)
 void NoteTreeView::expandShown(TreeItem* item)
 {
     // Opening it reports expanded(), which opens its own expanded children in turn.
+    // An item open in the view already is left as it is by setExpanded itself.
     if (item && item->isExpanded()) {
-        if (const QModelIndex index = indexOfItem(item); index.isValid() && !isExpanded(index))
+        if (const QModelIndex index = indexOfItem(item); index.isValid())
             setExpanded(index, true);
     }
 }

@@ -34,7 +34,19 @@ bool NoteStore::set(int index, const NoteRecord& record)
     if (index < 0 || index >= size())
         return false;
     records_[size_t(index)] = record;
+    noteReadOnly(index);
     return true;
+}
+
+void NoteStore::adopt(std::vector<NoteRecord> records, const Complete& complete)
+{
+    records_ = std::move(records);
+    readOnly_.assign(records_.size(), 0);
+    for (size_t slot = 0; slot < records_.size(); ++slot) {
+        if (complete)
+            complete(int(slot), records_[slot]);
+        noteReadOnly(int(slot));
+    }
 }
 
 void NoteStore::setWithGrowth(int index, const NoteRecord& record)
@@ -52,8 +64,10 @@ void NoteStore::setWithGrowth(int index, NoteRecord&& record)
         if (size_t(grown) > records_.capacity())
             records_.reserve(std::max(size_t(grown), records_.capacity() * 2));
         records_.resize(size_t(grown));
+        readOnly_.resize(size_t(grown));
     }
     records_[size_t(index)] = std::move(record);
+    noteReadOnly(index);
 }
 
 } // namespace brenmoor

@@ -53,23 +53,28 @@ enum class UnknownRecord { KeepsItsText, GetsNoTitle };
 // Texts and images of the items of branches set from their records, as re-creating the
 // items would set them: after a move of whole items between trees (an unknown record
 // leaves the text as it is), and before items are dealt out as they are (an unknown
-// record is an empty one).
+// record is an empty one). SetItemFromStore does it for one item.
+void SetItemFromStore(NoteTree& tree, const NoteStore& store, TreeItem* item, UnknownRecord unknown)
+{
+    static const QByteArray noTitle;
+    const qint32 index = item->data();
+    const bool known = index >= 0 && index < store.size();
+    if (known)
+        tree.setText(item, store.at(index).title);
+    else if (unknown == UnknownRecord::GetsNoTitle)
+        tree.setText(item, noTitle);
+    const int image = known && store.at(index).isPicture == 1 ? 2 : 0;
+    tree.setImages(item, image, image + 1);
+}
+
 void SetFromStore(NoteTree& tree, const NoteStore& store, const std::vector<TreeItem*>& branches,
                   UnknownRecord unknown)
 {
-    static const QByteArray noTitle;
     std::vector<TreeItem*> pending(branches.rbegin(), branches.rend());
     while (!pending.empty()) {
         TreeItem* item = pending.back();
         pending.pop_back();
-        const qint32 index = item->data();
-        const bool known = index >= 0 && index < store.size();
-        if (known)
-            tree.setText(item, store.at(index).title);
-        else if (unknown == UnknownRecord::GetsNoTitle)
-            tree.setText(item, noTitle);
-        const int image = known && store.at(index).isPicture == 1 ? 2 : 0;
-        tree.setImages(item, image, image + 1);
+        SetItemFromStore(tree, store, item, unknown);
         for (int row = item->childCount() - 1; row >= 0; --row)
             pending.push_back(item->child(row));
     }
@@ -82,6 +87,18 @@ std::vector<TreeItem*> TopLevelItems(const NoteTree& tree)
     for (int row = 0; row < tree.topLevelCount(); ++row)
         items.push_back(tree.topLevelItem(row));
     return items;
+}
+
+// Whether every top-level item's record is known and has the sibling order of its row
+// as renumbering gives it (16, 32, ...).
+bool NumberedInOrder(const NoteTree& tree, const NoteStore& store)
+{
+    for (int row = 0; row < tree.topLevelCount(); ++row) {
+        const qint32 index = tree.topLevelItem(row)->data();
+        if (index < 0 || index >= store.size() || store.at(index).siblingOrder != 16 * (row + 1))
+            return false;
+    }
+    return true;
 }
 
 // Deletes the given top-level items, last first: removing from the end of the top
@@ -223,11 +240,18 @@ void DisplayRefresh::RefreshTree()
     {
         BulkRebuild bulk({&document_.visibleTree(), &document_.holdingTree(), &document_.privateTree()});
 
+        const bool filtering = display_.filterIndex != 0;
+        const int filterCategory = context_.filterCategory();
+
         // Gather the visible tree into holdingTree. The items move as they are, with
-        // their expanded states.
-        const std::vector<TreeItem*> gathered = TopLevelItems(document_.visibleTree());
+        // their expanded states. Unfiltered, every note is dealt out again below and
+        // set from the store there (nothing before that reads texts or images).
+        const std::vector<TreeItem*> gathered =
+            filtering ? TopLevelItems(document_.visibleTree()) : std::vector<TreeItem*>();
         document_.visibleTree().moveAllItemsTo(document_.holdingTree());
-        SetFromStore(document_.holdingTree(), document_.mainStore(), gathered, UnknownRecord::KeepsItsText);
+        if (filtering)
+            SetFromStore(document_.holdingTree(), document_.mainStore(), gathered,
+                         UnknownRecord::KeepsItsText);
 
         // Put the hidden private branches back under their parents.
         std::vector<TreeItem*> reattached;
@@ -259,21 +283,23 @@ void DisplayRefresh::RefreshTree()
             }
         }
 
-        // CompareSiblingOrder's order, read in place (a refresh sorts thousands of items).
-        document_.holdingTree().sortChildren(nullptr, [this](qint32 a, qint32 b) {
-            const auto order = [this](qint32 index) {
-                return index >= 0 && index < document_.mainStore().size()
-                           ? document_.mainStore().at(index).siblingOrder
-                           : 0;
-            };
-            const qint32 orderA = order(a);
-            const qint32 orderB = order(b);
-            return orderA < orderB ? -1 : (orderA > orderB ? 1 : 0);
-        });
-        commands_.RenumberChildren(document_.holdingTree(), nullptr);
-
-        const bool filtering = display_.filterIndex != 0;
-        const int filterCategory = context_.filterCategory();
+        // Top-level notes that have their orders already, 16 per row (every one after a
+        // load), are in order and keep them: then one look at each does for the sort
+        // and the renumbering, which would change nothing.
+        if (!NumberedInOrder(holdingTree, document_.mainStore())) {
+            // CompareSiblingOrder's order, read in place (a refresh sorts thousands of items).
+            document_.holdingTree().sortChildren(nullptr, [this](qint32 a, qint32 b) {
+                const auto order = [this](qint32 index) {
+                    return index >= 0 && index < document_.mainStore().size()
+                               ? document_.mainStore().at(index).siblingOrder
+                               : 0;
+                };
+                const qint32 orderA = order(a);
+                const qint32 orderB = order(b);
+                return orderA < orderB ? -1 : (orderA > orderB ? 1 : 0);
+            });
+            commands_.RenumberChildren(document_.holdingTree(), nullptr);
+        }
 
         // Deal out the branches the filter lets through.
         const auto passes = [&](const TreeItem* branch) {
@@ -301,8 +327,12 @@ void DisplayRefresh::RefreshTree()
         };
         bool dealt = false;
         if (display_.privateHidden) {
-            SetFromStore(holdingTree, store, passing, UnknownRecord::GetsNoTitle);
-            dealt = holdingTree.splitTopLevelItemsTo(document_.visibleTree(), privateTree, passes, isPrivate);
+            // Each item is set from the store where it lands, in the walk that deals it.
+            dealt = holdingTree.splitTopLevelItemsTo(document_.visibleTree(), privateTree, passes, isPrivate,
+                                                     [&store](NoteTree& tree, TreeItem* item) {
+                                                         SetItemFromStore(tree, store, item,
+                                                                          UnknownRecord::GetsNoTitle);
+                                                     });
         } else if (holdingTree.moveTopLevelItemsTo(document_.visibleTree(), passes)) {
             SetFromStore(document_.visibleTree(), store, passing, UnknownRecord::KeepsItsText);
             dealt = true;

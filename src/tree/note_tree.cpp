@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
@@ -79,6 +78,16 @@ std::vector<std::unique_ptr<TreeItem>> TreeItemList::takeAll()
     return all;
 }
 
+void TreeItemList::moveAllInto(TreeItemList& empty)
+{
+    compact();
+    empty.slots_ = std::move(slots_);
+    empty.head_ = 0;
+    slots_.clear();
+    for (const std::unique_ptr<TreeItem>& item : empty.slots_)
+        item->list_ = &empty;
+}
+
 void TreeItemList::compact()
 {
     if (head_ == 0)
@@ -109,12 +118,13 @@ namespace {
 #ifndef BRENMOOR_ITEMS_FROM_THE_HEAP
 // The room for items: blocks handed out an item at a time, and the items deleted,
 // chained through their own room, to be used again first. A load's items come from
-// one block (on large pages), not from tens of thousands of allocations.
+// one block (on large pages), not from tens of thousands of allocations. Each thread
+// has a room of its own, so that making and freeing an item takes no lock (an item
+// freed on another thread than the one that made it joins that thread's room).
 class ItemRoom {
 public:
     void* take()
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
         if (freed_) {
             Freed* item = freed_;
             freed_ = item->next;
@@ -129,13 +139,11 @@ public:
     }
     void give(void* item)
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
         freed_ = new (item) Freed{freed_};
         ++freedCount_;
     }
     void reserve(size_t count)
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
         const size_t room = freedCount_ + size_t(end_ - next_) / sizeof(TreeItem);
         if (count > room)
             addBlock(count - room);
@@ -162,17 +170,16 @@ private:
         PrepareLargeBuffer(next_, qint64(bytes));
     }
 
-    std::mutex mutex_;
     char* next_ = nullptr; // the current block's room not yet handed out
     char* end_ = nullptr;
     Freed* freed_ = nullptr;
     size_t freedCount_ = 0;
 };
 
-// Never destroyed: items may outlive any static object.
+// Never destroyed: items may outlive any static object, and their thread.
 ItemRoom& Room()
 {
-    static ItemRoom* room = new ItemRoom;
+    static thread_local ItemRoom* room = new ItemRoom;
     return *room;
 }
 #endif
@@ -358,10 +365,10 @@ void NoteTree::moveAllItemsTo(NoteTree& destination)
         transferTopLevel(destination, std::vector<char>(size_t(top_.size()), 1));
         return;
     }
-    // Into an empty tree (a load's distribution): the items go without a visit each.
+    // Into an empty tree (a load's distribution): the items go without a visit each,
+    // the top-level ones with their list as it is.
     std::swap(identity_, destination.identity_);
-    for (std::unique_ptr<TreeItem>& item : top_.takeAll())
-        destination.top_.append(std::move(item));
+    top_.moveAllInto(destination.top_);
     destination.count_ = count_;
     count_ = 0;
 }
@@ -381,7 +388,7 @@ bool NoteTree::moveTopLevelItemsTo(NoteTree& destination, const std::function<bo
 
 bool NoteTree::splitTopLevelItemsTo(NoteTree& kept, NoteTree& away,
                                     const std::function<bool(const TreeItem*)>& which,
-                                    const std::function<bool(qint32 data)>& apart)
+                                    const std::function<bool(qint32 data)>& apart, const Placed& placed)
 {
     if (&kept == &away || !canTransferTo(kept) || !canTransferTo(away) || !which || !apart || selected_ ||
         dropHighlight_ || firstVisible_ || bulkStartSelection_)
@@ -415,18 +422,26 @@ bool NoteTree::splitTopLevelItemsTo(NoteTree& kept, NoteTree& away,
         Pending next = std::move(pending.back());
         pending.pop_back();
         TreeItem* item = next.item.get();
-        std::vector<std::unique_ptr<TreeItem>> children = item->children_.takeAll();
         const bool goesAway = apart(item->data_);
         NoteTree& destination = goesAway ? away : kept;
         TreeItem* parent = goesAway ? next.awayParent : next.keptParent;
+        TreeItem* keptParent = goesAway ? next.keptParent : item;
+        TreeItem* awayParent = goesAway ? item : nullptr;
+        // The children wait their turn; their list keeps its room, where they mostly
+        // come back (below an item that stays with its parent's tree).
+        TreeItemList& children = item->children_;
+        for (size_t slot = children.slots_.size(); slot-- > children.head_;) {
+            children.slots_[slot]->list_ = nullptr;
+            pending.push_back({std::move(children.slots_[slot]), keptParent, awayParent});
+        }
+        children.slots_.clear();
+        children.head_ = 0;
         item->parent_ = parent;
         item->owner_ = destination.identity_.get();
         destination.siblingsOf(parent).append(std::move(next.item));
         ++(goesAway ? movedAway : movedToKept);
-        TreeItem* keptParent = goesAway ? next.keptParent : item;
-        TreeItem* awayParent = goesAway ? item : nullptr;
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            pending.push_back({std::move(*it), keptParent, awayParent});
+        if (placed)
+            placed(destination, item);
     }
     count_ -= movedToKept + movedAway;
     kept.count_ += movedToKept;

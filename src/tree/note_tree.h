@@ -88,6 +88,8 @@ private:
     void append(std::unique_ptr<TreeItem> item);
     std::unique_ptr<TreeItem> take(int row);
     std::vector<std::unique_ptr<TreeItem>> takeAll();
+    // Hands every item, in its slot, to an empty list.
+    void moveAllInto(TreeItemList& empty);
     void compact();
     void renumberFrom(size_t slot);
     // Frees the items with their whole branches.
@@ -115,7 +117,7 @@ public:
     // Position among its siblings (0-based), O(1).
     int row() const;
 
-    // Items are made in blocks shared by every tree (see NoteTree::reserveItems).
+    // Items are made in blocks shared by every tree of a thread (see NoteTree::reserveItems).
     static void* operator new(std::size_t size);
     static void operator delete(void* item, std::size_t size) noexcept;
 
@@ -144,9 +146,10 @@ public:
     void setStore(const NoteStore* store) { store_ = store; }
     const NoteStore* store() const { return store_; }
 
-    // Makes room for count more items, of any tree, in one allocation: a load inserts
-    // tens of thousands at once. Items are otherwise made a block at a time, and the
-    // room of deleted items is used again for new ones (it is not given back).
+    // Makes room for count more items, of any tree, made on this thread, in one
+    // allocation: a load inserts tens of thousands at once. Items are otherwise made a
+    // block at a time, and the room of deleted items is used again for new ones (it is
+    // not given back).
     static void reserveItems(int count);
 
     // Structure. parent null means the top level. Items are always inserted last,
@@ -174,9 +177,12 @@ public:
     // to goes to away, below its parent when that went to away too (else to away's
     // top level). The other top-level items stay. Refused (false, nothing moved) as
     // moveTopLevelItemsTo is, and for destinations that are this tree or the same.
+    // placed, when given, is called with each item once it is in its new tree (before
+    // its children are), so that a caller can set its fields in the same walk.
+    using Placed = std::function<void(NoteTree& tree, TreeItem* item)>;
     bool splitTopLevelItemsTo(NoteTree& kept, NoteTree& away,
                               const std::function<bool(const TreeItem*)>& which,
-                              const std::function<bool(qint32 data)>& apart);
+                              const std::function<bool(qint32 data)>& apart, const Placed& placed = {});
 
     // Inside a bulk update only: makes item, with its branch and expanded states, the
     // last child of newParent (null: the top level) without re-creating it; item

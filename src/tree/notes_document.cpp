@@ -363,13 +363,14 @@ void NotesDocument::buildHoldingTree(ReadNotesResult& notes)
     std::vector<TreeItem*> expandList;
     NoteTree::reserveItems(count);
 
-    // Note n goes into slot n: the records are completed where they lie and then become
-    // the store as a whole, which lets the previous database's notes go all together.
-    for (int slot = 0; slot < count; ++slot) {
-        const StoredPlace& place = notes.places[size_t(slot)];
+    // Note n goes into slot n: the records become the store as a whole, which lets the
+    // previous database's notes go all together, and are completed where they lie in
+    // the pass that takes them over.
+    const std::vector<StoredPlace>& places = notes.places;
+    mainStore_.adopt(std::move(records), [&](int slot, NoteRecord& record) {
+        const StoredPlace& place = places[size_t(slot)];
         // The reader has placed every note where the outline can hold it.
         const int depth = std::clamp(place.depth, 0, kMaxLevels - 1);
-        NoteRecord& record = records[size_t(slot)];
 
         // A sub-note always carries the category of the top-level note above it.
         if (depth == 0)
@@ -384,7 +385,7 @@ void NotesDocument::buildHoldingTree(ReadNotesResult& notes)
 
         record.noteId = nextNoteId_++;
         TreeItem* parent = depth == 0 ? nullptr : lastItems[size_t(depth - 1)];
-        record.parentId = parent ? records[size_t(parent->data())].noteId : 0;
+        record.parentId = parent ? mainStore_.at(parent->data()).noteId : 0;
         record.inUse = 1;
 
         const int image = ImageFor(record);
@@ -393,8 +394,7 @@ void NotesDocument::buildHoldingTree(ReadNotesResult& notes)
         lastItems[size_t(depth)] = item;
         if (item && place.expanded)
             expandList.push_back(item);
-    }
-    mainStore_.adopt(std::move(records));
+    });
 
     for (TreeItem* item : expandList)
         holdingTree_.expand(item);

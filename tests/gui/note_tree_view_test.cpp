@@ -149,6 +149,21 @@ TEST_F(NoteTreeViewTest, ReadOnlyNoteIsNotRenamedInPlace)
     QTest::keyClick(&view(), Qt::Key_Space);
     EXPECT_FALSE(view().editingTitle());
     EXPECT_EQ(titleEditor(), nullptr);
+
+    // The flag as the pane's check box sets and clears it, and as Undo brings it back.
+    select("A one-line note");
+    ASSERT_TRUE(ws().ChooseReadOnly(true));
+    QTest::keyClick(&view(), Qt::Key_Space);
+    EXPECT_FALSE(view().editingTitle());
+    ASSERT_TRUE(ws().ChooseReadOnly(false));
+    QTest::keyClick(&view(), Qt::Key_Space);
+    ASSERT_TRUE(view().editingTitle());
+    QTest::keyClick(titleEditor(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    select("A one-line note");
+    ASSERT_TRUE(ws().Undo());
+    QTest::keyClick(&view(), Qt::Key_Space);
+    EXPECT_FALSE(view().editingTitle());
 }
 
 TEST_F(NoteTreeViewTest, InsertAddsAFirstChildAndDeleteAsks)

@@ -69,3 +69,34 @@ TEST(NoteStore, EmptyDestroysEveryRecord)
     store.empty();
     EXPECT_EQ(store.size(), 0);
 }
+
+TEST(NoteStore, TheReadOnlyAnswerFollowsEveryWayARecordChanges)
+{
+    NoteRecord readOnly;
+    readOnly.isReadOnly = 1;
+    NoteRecord other;
+    other.isReadOnly = 2; // only 1 counts, as in every reader of the flag
+
+    NoteStore store;
+    store.adopt({readOnly, other, NoteRecord()});
+    EXPECT_TRUE(store.isReadOnly(0));
+    EXPECT_FALSE(store.isReadOnly(1));
+    EXPECT_FALSE(store.isReadOnly(2));
+    for (const int outside : {-1, 3, 1000})
+        EXPECT_FALSE(store.isReadOnly(outside)) << outside;
+
+    EXPECT_TRUE(store.set(0, NoteRecord()));
+    EXPECT_TRUE(store.set(2, readOnly));
+    EXPECT_FALSE(store.isReadOnly(0));
+    EXPECT_TRUE(store.isReadOnly(2));
+
+    store.setWithGrowth(150, readOnly); // grown: the slots between are not read-only
+    EXPECT_TRUE(store.isReadOnly(2));
+    EXPECT_FALSE(store.isReadOnly(149));
+    EXPECT_TRUE(store.isReadOnly(150));
+    store.setWithGrowth(2, NoteRecord(other));
+    EXPECT_FALSE(store.isReadOnly(2));
+
+    store.empty();
+    EXPECT_FALSE(store.isReadOnly(150));
+}

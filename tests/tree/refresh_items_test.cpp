@@ -46,5 +46,58 @@ TEST(RefreshItems, TextsAndImagesComeFromTheStoreAfterEveryRefresh)
     EXPECT_TRUE(w.document().holdingTree().isEmpty());
 }
 
+// Every item dealt out (shown, or hidden as private) shows its record, as an item made
+// afresh from it would.
+void ExpectItemsShowTheirRecords(const WorkspaceFixture& f, const char* when)
+{
+    const NotesDocument& document = f.workspace.document();
+    for (const NoteTree* tree : {&document.visibleTree(), &document.privateTree()}) {
+        tree->forEach([&](TreeItem* item) {
+            const NoteRecord& record = f.record(item);
+            EXPECT_EQ(item->text(), record.title) << when;
+            EXPECT_EQ(item->image(), record.isPicture == 1 ? 2 : 0)
+                << when << ' ' << record.title.constData();
+            EXPECT_EQ(item->selectedImage(), item->image() + 1) << when;
+            return true;
+        });
+    }
+}
+
+TEST(RefreshItems, ItemsThatShowSomethingElseAreSetFromTheStoreWithAndWithoutHiddenNotes)
+{
+    const std::vector<NoteSpec> notes = {
+        {0, kFlagExpanded, 0, "A"},
+        {1, kFlagPicture, 0, "A1", {}, 8, 1, QByteArray(2, '\0')},
+        {1, 0, kAttrPrivate, "A2 private"},
+        {2, 0, 0, "A2a lifted"},
+        {0, 0, 1, "B"},
+        {1, kFlagPicture, kAttrPrivate, "B1 private", {}, 8, 1, QByteArray(2, '\0')},
+        {0, 0, kAttrPrivate, "C private"}};
+    for (const bool hidden : {false, true}) {
+        for (const int filter : {0, 1, 2}) {
+            WorkspaceFixture f;
+            ASSERT_TRUE(f.load(notes));
+            Workspace& w = f.workspace;
+            w.display().privateHidden = hidden;
+            w.display().filterIndex = filter == 0 ? 1 : 0; // from another display into this one
+            w.RefreshTree();
+            // Items that no longer show their records, wherever they are now.
+            for (NoteTree* tree :
+                 {&w.document().visibleTree(), &w.document().holdingTree(), &w.document().privateTree()}) {
+                tree->forEach([tree](TreeItem* item) {
+                    tree->setText(item, "stale");
+                    tree->setImages(item, 4, 5);
+                    return true;
+                });
+            }
+            w.display().filterIndex = filter;
+            w.RefreshTree();
+            const QByteArray when =
+                (hidden ? "hidden, filter " : "shown, filter ") + QByteArray::number(filter);
+            ExpectItemsShowTheirRecords(f, when.constData());
+        }
+    }
+}
+
 } // namespace
 } // namespace brenmoor::test
