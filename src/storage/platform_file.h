@@ -54,6 +54,13 @@ int HoldReplacedFile(const QString& path);
 // Closes a handle from HoldReplacedFile without waiting for it (a negative handle is
 // ignored). The last of these closes finishes before the program ends.
 void ReleaseReplacedFile(int handle);
+// Asks, without waiting, that the cached pages of a file held by HoldReplacedFile be
+// dropped now, on the thread that closes it: freeing a file drops its pages first, a
+// millisecond or more of processor time for a file of megabytes, and a writer that
+// asks for it while its new file syncs takes that off the step after the rename. Only
+// for a file that is going away (the file itself is untouched, its pages are read again
+// should anyone still need them); a negative handle is ignored.
+void DropReplacedFileCache(int handle);
 
 // A file kept in memory whole while it is open (a database's image) is mapped where
 // that is as safe as reading it, and read otherwise: mapping gives the bytes at once,
