@@ -1,12 +1,18 @@
 #include "gui/note_title_delegate.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
 #include <QWidget>
+
+#include <cmath>
+#include <memory>
+#include <optional>
 
 namespace brenmoor {
 
@@ -185,7 +191,9 @@ const NoteTitleDelegate::Shown* NoteTitleDelegate::shownFor(const QStyleOptionVi
         return &*found;
     if (shown_.size() >= kMaxCached)
         shown_.clear();
-    return &*shown_.insert(std::move(key), LayOut(option, title, width));
+    Shown shown = LayOut(option, title, width);
+    shown.serial = nextSerial_++;
+    return &*shown_.insert(std::move(key), std::move(shown));
 }
 
 QString NoteTitleDelegate::shownTitle(const QStyleOptionViewItem& option, const QString& title) const
@@ -259,6 +267,111 @@ bool NoteTitleDelegate::drawsAsTheStyle(const QStyleOptionViewItem& row, qreal p
     return drawsAsTheStyle_;
 }
 
+namespace {
+
+// The one colour the view fills under its rows, when it fills them with one: what a
+// row's image must start from to look as the row drawn in place does.
+std::optional<QColor> SolidBackgroundUnder(const QStyleOptionViewItem& row)
+{
+    const auto* view = qobject_cast<const QAbstractScrollArea*>(row.widget);
+    const QWidget* viewport = view ? view->viewport() : nullptr;
+    // A style sheet that styles the view or its viewport may paint under the rows.
+    if (!viewport || !viewport->autoFillBackground() || viewport->testAttribute(Qt::WA_StyledBackground) ||
+        view->testAttribute(Qt::WA_StyleSheetTarget) || viewport->testAttribute(Qt::WA_StyleSheetTarget))
+        return std::nullopt;
+    const QBrush brush = viewport->palette().brush(viewport->backgroundRole());
+    if (brush.style() != Qt::SolidPattern || !brush.isOpaque())
+        return std::nullopt;
+    return brush.color();
+}
+
+// The image the painter draws into, when its pixels are where a copy of an image of
+// the same format, drawn at the painter's own scale, lands on whole pixels.
+const QImage* TargetImage(QPainter* painter, const QRect& rect, int* pixelRatio)
+{
+    const QPaintEngine* engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image)
+        return nullptr;
+    if (painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    const auto* target = static_cast<const QImage*>(engine->paintDevice());
+    const qreal ratio = target->devicePixelRatio();
+    const QTransform transform = painter->deviceTransform();
+    const auto whole = [](qreal value) { return value == std::floor(value); };
+    if (ratio < 1 || !whole(ratio) || transform.type() > QTransform::TxScale || transform.m11() != ratio ||
+        transform.m22() != ratio || !whole(transform.dx() + rect.x() * ratio) ||
+        !whole(transform.dy() + rect.y() * ratio))
+        return nullptr;
+    *pixelRatio = int(ratio);
+    return target;
+}
+
+} // namespace
+
+bool NoteTitleDelegate::drawRowImage(QPainter* painter, const QStyleOptionViewItem& given,
+                                     const QStyleOptionViewItem& row, const QRect& room,
+                                     const Shown& shown) const
+{
+    if (row.backgroundBrush.style() != Qt::NoBrush ||
+        (row.features & QStyleOptionViewItem::HasCheckIndicator) || row.rect.isEmpty())
+        return false;
+    int ratio = 1;
+    const QImage* target = TargetImage(painter, row.rect, &ratio);
+    if (!target)
+        return false;
+    const std::optional<QColor> background = SolidBackgroundUnder(row);
+    if (!background)
+        return false;
+
+    const QStyle* style = StyleOf(row);
+    const RowImageKey key{shown.serial,
+                          style,
+                          row.rect.translated(0, -row.rect.y()),
+                          row.decorationSize,
+                          background->rgba(),
+                          row.palette.cacheKey(),
+                          row.icon.isNull() ? 0 : row.icon.cacheKey(),
+                          int(row.state),
+                          int(row.features),
+                          int(row.decorationPosition),
+                          int(row.decorationAlignment),
+                          int(row.viewItemPosition),
+                          int(target->format()),
+                          ratio,
+                          int(painter->renderHints())};
+    const QImage* image = rowImages_.object(key);
+    if (!image) {
+        auto drawn = std::make_unique<QImage>(row.rect.size() * ratio, target->format());
+        if (drawn->isNull())
+            return false;
+        drawn->setDevicePixelRatio(ratio);
+        drawn->fill(*background);
+        {
+            QPainter onImage(drawn.get());
+            onImage.setRenderHints(painter->renderHints());
+            onImage.translate(-row.rect.topLeft());
+            // What the view draws under the row before its delegate paints it: the
+            // panel of the row as not selected (alternate rows have their colour).
+            QStyleOptionViewItem panel = given;
+            panel.state &= ~QStyle::State_Selected;
+            style->drawPrimitive(QStyle::PE_PanelItemViewRow, &panel, &onImage, row.widget);
+            drawKept(&onImage, row, room, shown);
+        }
+        const qsizetype kib = qMax<qsizetype>(1, drawn->sizeInBytes() / 1024);
+        if (kib > rowImages_.maxCost())
+            return false;
+        image = drawn.get();
+        if (!rowImages_.insert(key, drawn.release(), kib))
+            return false; // not kept (and already let go): the row is drawn in place
+        ++rowImagesDrawn_;
+    } else {
+        ++rowImagesCopied_;
+    }
+    painter->drawImage(row.rect.topLeft(), *image);
+    return true;
+}
+
 void NoteTitleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const
 {
@@ -277,7 +390,8 @@ void NoteTitleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         StyleOf(row)->drawControl(QStyle::CE_ItemViewItem, &row, painter, row.widget);
         return;
     }
-    drawKept(painter, row, room, *shown);
+    if (!drawRowImage(painter, option, row, room, *shown))
+        drawKept(painter, row, room, *shown);
 }
 
 } // namespace brenmoor

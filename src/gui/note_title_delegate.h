@@ -8,9 +8,17 @@
 // it, so the rows look exactly as before. Rows the style would lay out otherwise
 // (several lines, an edit in progress) are left to it, with the title elided ahead.
 // Sizes, editors and everything else stay Qt's.
+//
+// A row drawn so is also kept as an image with what lies under it (the view's solid
+// background and the style's row panel) and copied at later paints: blending the
+// glyphs of every row again was most of a repaint after the tree was rebuilt. Only
+// rows whose copy lands on whole pixels of the same format are kept so.
 
+#include <QCache>
+#include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QStyledItemDelegate>
 
 #include <memory>
@@ -37,12 +45,16 @@ public:
     int cachedTitles() const { return int(shown_.size()); }
     // Whether the last style checked draws titles as the kept layouts do (for tests).
     bool drawsKeptLayouts() const { return checkedStyle_ && drawsAsTheStyle_; }
+    // Rows drawn into kept images so far, and paints that copied one (for tests).
+    int rowImagesDrawn() const { return rowImagesDrawn_; }
+    int rowImagesCopied() const { return rowImagesCopied_; }
 
 private:
     struct Shown {
         QString text;                        // the title, or its elided form
         std::shared_ptr<QTextLayout> layout; // text laid out on one line of the width
         qreal height = 0;                    // the title's own layout height
+        quint64 serial = 0;                  // names this layout in the rows' images
     };
     struct Key {
         int width = 0;
@@ -74,6 +86,45 @@ private:
                          const Shown& shown);
     // Whether drawKept draws what the style draws (checked once per style and font).
     bool drawsAsTheStyle(const QStyleOptionViewItem& row, qreal pixelRatio) const;
+    // Copies the row's kept image to the painter, drawing it first if it is not kept
+    // yet; false when the row cannot be kept as an image (then nothing is drawn).
+    // given is the row as the view gave it, before the index's data was added.
+    bool drawRowImage(QPainter* painter, const QStyleOptionViewItem& given, const QStyleOptionViewItem& row,
+                      const QRect& room, const Shown& shown) const;
+
+    // What a kept row image shows besides its title's layout.
+    struct RowImageKey {
+        quint64 shown = 0;
+        const QStyle* style = nullptr;
+        QRect rect; // where the row is drawn, but for its place down the view
+        QSize decorationSize;
+        QRgb background = 0;
+        qint64 palette = 0;
+        qint64 icon = 0;
+        int state = 0;
+        int features = 0;
+        int decorationPosition = 0;
+        int decorationAlignment = 0;
+        int viewItemPosition = 0;
+        int format = 0;
+        int pixelRatio = 1;
+        int hints = 0;
+        friend bool operator==(const RowImageKey& a, const RowImageKey& b)
+        {
+            return a.shown == b.shown && a.style == b.style && a.rect == b.rect &&
+                   a.decorationSize == b.decorationSize && a.background == b.background &&
+                   a.palette == b.palette && a.icon == b.icon && a.state == b.state &&
+                   a.features == b.features && a.decorationPosition == b.decorationPosition &&
+                   a.decorationAlignment == b.decorationAlignment &&
+                   a.viewItemPosition == b.viewItemPosition && a.format == b.format &&
+                   a.pixelRatio == b.pixelRatio && a.hints == b.hints;
+        }
+        friend size_t qHash(const RowImageKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.shown, key.rect.x(), key.rect.width(), key.rect.height(), key.state,
+                              key.features, key.icon, key.palette);
+        }
+    };
 
     // What the style's layout of a row reads besides the row's place.
     struct RoomKey {
@@ -100,6 +151,8 @@ private:
     };
 
     static constexpr qsizetype kMaxCached = 4096;
+    // The kept row images' room in KiB, as much as Qt's own pixmap cache keeps.
+    static constexpr qsizetype kRowImagesKiB = 10 * 1024;
     static constexpr qsizetype kMaxRooms = 256;
     // The room of each row geometry, relative to the row's top.
     mutable QHash<RoomKey, QRect> rooms_;
@@ -116,6 +169,10 @@ private:
     mutable int checkedHeight_ = -1;
     mutable qreal checkedRatio_ = 0;
     mutable bool drawsAsTheStyle_ = false;
+    mutable quint64 nextSerial_ = 1;
+    mutable QCache<RowImageKey, QImage> rowImages_{kRowImagesKiB};
+    mutable int rowImagesDrawn_ = 0;
+    mutable int rowImagesCopied_ = 0;
 };
 
 } // namespace brenmoor

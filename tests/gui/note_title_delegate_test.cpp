@@ -66,6 +66,54 @@ TEST_F(NoteTitleDelegateTest, PaintsWhatQtsDelegatePaints)
     EXPECT_TRUE(delegate->drawsKeptLayouts());
 }
 
+// Rows painted again are copied from the images kept of them: the copies must be what
+// the rows drawn in place would be, in every state a row image is kept for, and a row
+// whose title, colours or state changed must not get an image of what it was.
+TEST_F(NoteTitleDelegateTest, KeptRowImagesShowWhatTheRowsShowNow)
+{
+    ASSERT_TRUE(startOnDemo());
+    auto* delegate = qobject_cast<NoteTitleDelegate*>(view().itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    retitle("Projects", "Projects with a caf\xe9 for everyone who stayed until the very end");
+    select("Slides");
+    window().resize(300, window().height());
+    QCoreApplication::processEvents();
+    // Painted once to keep the images, then compared with the copies.
+    paintedWith(view().itemDelegate());
+    const int drawn = delegate->rowImagesDrawn();
+    EXPECT_GT(drawn, 0);
+    expectSameAsQt("rows copied from their images");
+    EXPECT_GT(delegate->rowImagesCopied(), 0);
+    EXPECT_EQ(delegate->rowImagesDrawn(), drawn) << "an unchanged row was drawn again";
+
+    retitle("Quarterly review", "Quarterly review \x93"
+                                "figures\x94, renamed");
+    expectSameAsQt("a row renamed after its image was kept");
+
+    select("Meetings"); // selected now, and the row selected before is not
+    expectSameAsQt("selection moved");
+
+    view().setAlternatingRowColors(true);
+    expectSameAsQt("alternate rows");
+    view().setAlternatingRowColors(false);
+
+    QPalette palette = view().palette();
+    palette.setColor(QPalette::Base, QColor(250, 240, 200));
+    palette.setColor(QPalette::Text, QColor(20, 60, 120));
+    view().setPalette(palette);
+    expectSameAsQt("other colours");
+    view().setPalette(QPalette());
+
+    // A style sheet that paints the view's background leaves the rows to be drawn in
+    // place, over what it painted.
+    const int copied = delegate->rowImagesCopied();
+    view().setStyleSheet(QStringLiteral("QTreeView { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                                        " stop:0 white, stop:1 #c0d0ff); }"));
+    expectSameAsQt("a style sheet's background");
+    EXPECT_EQ(delegate->rowImagesCopied(), copied);
+    view().setStyleSheet(QString());
+}
+
 // A style that draws the text of a row its own way.
 class RedTextStyle : public QProxyStyle {
 public:
