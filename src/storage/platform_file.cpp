@@ -85,16 +85,26 @@ void StartWritingToDisk(int handle, qint64 offset, qint64 length)
 void PrepareLargeBuffer(char* data, qint64 size)
 {
 #if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    // Large pages are 2 MB: a buffer smaller than a few of them gains nothing.
+    // Large pages are 2 MB: a buffer smaller than a few of them gains nothing from them,
+    // but one of a few hundred system pages still takes them all in one step rather than
+    // a page fault for each.
     constexpr qint64 kLargePage = 2 * 1024 * 1024;
-    if (!data || size < 2 * kLargePage)
+    constexpr qint64 kManyPages = 256 * 1024;
+    if (!data || size < kManyPages)
         return;
     // The whole system pages inside the buffer (madvise takes page-aligned ranges).
     const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
     const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
     const std::uintptr_t end = (std::uintptr_t(data) + std::uintptr_t(size)) & ~(page - 1);
-    if (end > begin)
+    if (end <= begin)
+        return;
+    if (size >= 2 * kLargePage) {
         (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    } else {
+#ifdef MADV_POPULATE_WRITE
+        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+    }
 #else
     Q_UNUSED(data);
     Q_UNUSED(size);

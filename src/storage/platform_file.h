@@ -20,9 +20,11 @@ bool SyncHandleToDisk(int handle, QString* reason);
 void StartWritingToDisk(int handle, qint64 offset, qint64 length);
 
 // Prepares a freshly allocated buffer of size bytes that is about to be filled whole (a
-// file read into memory): on Linux it asks for large pages, so that filling it takes
-// a few hundred page faults instead of thousands, and releasing it is quicker too.
-// Only a hint; nothing happens to a small buffer or where the system has no such pages.
+// file read into memory, the records of a load): on Linux it asks for large pages for
+// a buffer of megabytes, so that filling it takes a few hundred page faults instead of
+// thousands, and releasing it is quicker too; a smaller one of a few hundred pages or
+// more gets them all at once instead of one page fault each. Only a hint; nothing
+// happens to a small buffer or where the system offers neither.
 void PrepareLargeBuffer(char* data, qint64 size);
 
 // Gives the file open as handle the owner and group of the file at originalPath,
