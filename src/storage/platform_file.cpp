@@ -85,16 +85,26 @@ void StartWritingToDisk(int handle, qint64 offset, qint64 length)
 void PrepareLargeBuffer(char* data, qint64 size)
 {
 #if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    // Large pages are 2 MB: a buffer smaller than a few of them gains nothing.
+    // Large pages are 2 MB: a buffer smaller than a few of them gains nothing from them,
+    // but one of a few hundred system pages still takes them all in one step rather than
+    // a page fault for each.
     constexpr qint64 kLargePage = 2 * 1024 * 1024;
-    if (!data || size < 2 * kLargePage)
+    constexpr qint64 kManyPages = 256 * 1024;
+    if (!data || size < kManyPages)
         return;
     // The whole system pages inside the buffer (madvise takes page-aligned ranges).
     const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
     const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
     const std::uintptr_t end = (std::uintptr_t(data) + std::uintptr_t(size)) & ~(page - 1);
-    if (end > begin)
+    if (end <= begin)
+        return;
+    if (size >= 2 * kLargePage) {
         (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    } else {
+#ifdef MADV_POPULATE_WRITE
+        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+    }
 #else
     Q_UNUSED(data);
     Q_UNUSED(size);
@@ -183,37 +193,115 @@ bool LinkAsBackup(const QString& existing, const QString& backup)
 #ifndef Q_OS_WIN
 namespace {
 
-// Closes replaced files one at a time on a thread of its own; the last close is
-// waited for when the program ends (the system would wait for it there anyway).
+// Lets replaced files go on a thread of its own, one step at a time in the order asked
+// (dropping a file's cached pages, closing it); the steps left are finished and the
+// thread joined when the program ends (the system would wait for a close there anyway).
+// The thread starts with the first held file, before the commit, so that the close
+// after the rename starts at once.
 class BackgroundCloser {
 public:
     ~BackgroundCloser()
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
         if (worker_.joinable())
             worker_.join();
     }
 
-    void close(int handle)
+    // Starts the thread if it is not running yet. False where no thread is to be had.
+    bool start()
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (worker_.joinable())
-            worker_.join();
-        try {
-            worker_ = std::thread([handle] { ::close(handle); });
-        } catch (const std::system_error&) {
+        return startLocked();
+    }
+
+    // Drops the handle's cached pages on the thread, if it runs; a hint only.
+    void dropCachedPages(int handle) { post({handle, Step::DropCachedPages}); }
+
+    // Closes the handle on the thread once the close before it is done, so that at most
+    // one replaced file is still being freed however quickly saves follow each other.
+    void close(int handle)
+    {
+        if (!post({handle, Step::Close})) {
             ::close(handle); // no thread to be had: close it here
             return;
         }
-        // A new thread waits for a processor; on a single one it would wait until this
-        // thread next waits (at the end of the program), and the wait for the file
-        // system would overlap nothing. Let it start the close now.
+        // On a single processor the thread would wait until this one next waits (at
+        // the end of the program), and the wait for the file system would overlap
+        // nothing. Let it start the close now.
         std::this_thread::yield();
     }
 
 private:
+    struct Step {
+        enum Kind { DropCachedPages, Close };
+        int handle;
+        Kind kind;
+    };
+
+    bool startLocked()
+    {
+        if (worker_.joinable())
+            return true;
+        try {
+            worker_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+
+    bool post(Step step)
+    {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!startLocked())
+                return false;
+            if (step.kind == Step::Close) {
+                closed_.wait(lock, [this] { return closesPending_ == 0; });
+                ++closesPending_;
+            }
+            steps_.push_back(step);
+        }
+        wake_.notify_one();
+        return true;
+    }
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !steps_.empty(); });
+            if (steps_.empty())
+                return;
+            const Step step = steps_.front();
+            steps_.pop_front();
+            lock.unlock();
+            if (step.kind == Step::Close) {
+                ::close(step.handle);
+            } else {
+#if defined(Q_OS_LINUX)
+                (void)::posix_fadvise(step.handle, 0, 0, POSIX_FADV_DONTNEED);
+#endif
+            }
+            lock.lock();
+            if (step.kind == Step::Close) {
+                --closesPending_;
+                closed_.notify_all();
+            }
+        }
+    }
+
     std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable closed_;
+    std::deque<Step> steps_;
     std::thread worker_;
+    int closesPending_ = 0;
+    bool stopping_ = false;
 };
 
 BackgroundCloser& Closer()
@@ -233,7 +321,19 @@ int HoldReplacedFile(const QString& path)
 #else
     // Nonblocking, so that a pipe put there meanwhile cannot hold the save up.
     const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (handle >= 0)
+        Closer().start();
     return handle;
+#endif
+}
+
+void DropReplacedFileCache(int handle)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(handle);
+#else
+    if (handle >= 0)
+        Closer().dropCachedPages(handle);
 #endif
 }
 
@@ -577,6 +677,9 @@ private:
 
 ImageCopier& Copier()
 {
+    // The closer is made first so that it is destroyed last: at the program's end the
+    // copying stops (and lets an image go) while a replaced file is still being freed.
+    Closer();
     static ImageCopier copier;
     return copier;
 }

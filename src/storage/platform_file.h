@@ -20,9 +20,11 @@ bool SyncHandleToDisk(int handle, QString* reason);
 void StartWritingToDisk(int handle, qint64 offset, qint64 length);
 
 // Prepares a freshly allocated buffer of size bytes that is about to be filled whole (a
-// file read into memory): on Linux it asks for large pages, so that filling it takes
-// a few hundred page faults instead of thousands, and releasing it is quicker too.
-// Only a hint; nothing happens to a small buffer or where the system has no such pages.
+// file read into memory, the records of a load): on Linux it asks for large pages for
+// a buffer of megabytes, so that filling it takes a few hundred page faults instead of
+// thousands, and releasing it is quicker too; a smaller one of a few hundred pages or
+// more gets them all at once instead of one page fault each. Only a hint; nothing
+// happens to a small buffer or where the system offers neither.
 void PrepareLargeBuffer(char* data, qint64 size);
 
 // Gives the file open as handle the owner and group of the file at originalPath,
@@ -54,6 +56,13 @@ int HoldReplacedFile(const QString& path);
 // Closes a handle from HoldReplacedFile without waiting for it (a negative handle is
 // ignored). The last of these closes finishes before the program ends.
 void ReleaseReplacedFile(int handle);
+// Asks, without waiting, that the cached pages of a file held by HoldReplacedFile be
+// dropped now, on the thread that closes it: freeing a file drops its pages first, a
+// millisecond or more of processor time for a file of megabytes, and a writer that
+// asks for it while its new file syncs takes that off the step after the rename. Only
+// for a file that is going away (the file itself is untouched, its pages are read again
+// should anyone still need them); a negative handle is ignored.
+void DropReplacedFileCache(int handle);
 
 // A file kept in memory whole while it is open (a database's image) is mapped where
 // that is as safe as reading it, and read otherwise: mapping gives the bytes at once,

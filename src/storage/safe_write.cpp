@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace brenmoor {
 
@@ -191,6 +192,27 @@ bool CopyBackup(const QString& path, QString* reason)
     return false;
 }
 
+// A file about to be replaced, held open (HoldReplacedFile) until released, at the
+// latest when this goes.
+class HeldReplacedFile {
+public:
+    explicit HeldReplacedFile(int handle) : handle_(handle) {}
+    ~HeldReplacedFile() { release(); }
+    HeldReplacedFile(const HeldReplacedFile&) = delete;
+    HeldReplacedFile& operator=(const HeldReplacedFile&) = delete;
+
+    int handle() const { return handle_; }
+    void hold(int handle)
+    {
+        release();
+        handle_ = handle;
+    }
+    void release() { ReleaseReplacedFile(std::exchange(handle_, -1)); }
+
+private:
+    int handle_;
+};
+
 // Keeps the file at path, which is on the disk already and about to be replaced by
 // another, as its backup beside it. Where the system allows, the backup is that very
 // file under a second name (*linked is set), so that nothing is copied or synced;
@@ -275,21 +297,28 @@ bool SafeFileWriter::commit(const SafeWriteOptions& options)
     // The owner and group first, so that the sync below takes them to the disk too.
     if (QFileInfo::exists(ownerSource_))
         CopyOwnerAndGroup(file_.handle(), ownerSource_);
+    // The file replaced is freed after the rename, not during it (HoldReplacedFile).
+    // Without a backup it goes at the rename, so it is held from here on and its cached
+    // pages are dropped while this file syncs (DropReplacedFileCache); with one it stays
+    // as the backup and is held only once that is made.
+    const QFileInfo existing(target_);
+    const bool replacing = existing.exists() && existing.isFile();
+    HeldReplacedFile replaced(replacing && !options.keepBackup ? HoldReplacedFile(target_) : -1);
+    DropReplacedFileCache(replaced.handle());
     QString reason;
     // A full disk can show up only now on some file systems (network ones). This sync
     // reports a failure; QSaveFile::commit() below syncs again but ignores one, and
     // finds nothing left to write by then.
     if (!SyncHandleToDisk(file_.handle(), &reason))
         return fail(reason);
-    const QFileInfo existing(target_);
     bool linked = false;
-    if (options.keepBackup && existing.exists() && existing.isFile() &&
-        !WriteBackup(target_, &linked, &reason))
-        return fail(reason);
-    // The file replaced is freed after the rename, not during it (HoldReplacedFile).
-    const int replaced = existing.exists() && existing.isFile() ? HoldReplacedFile(target_) : -1;
+    if (options.keepBackup && replacing) {
+        if (!WriteBackup(target_, &linked, &reason))
+            return fail(reason);
+        replaced.hold(HoldReplacedFile(target_));
+    }
     const bool committed = file_.commit();
-    ReleaseReplacedFile(replaced);
+    replaced.release();
     if (!committed) {
         reason_ = ReasonOf(file_, QStringLiteral("The file could not be replaced"));
         // The file stays, and its backup is the same file: something writing it in place

@@ -379,6 +379,35 @@ TEST(SafeWrite, ReplacedFilesAreClosedAfterTheirReplacement)
     EXPECT_EQ(FilesIn(dir), (QStringList{"notes.pdb", "notes.pdb.bak"}));
 }
 
+TEST(SafeWrite, AFailedReplacementWithoutBackupLeavesTheFileWhole)
+{
+    // The file a save replaces without a backup is held, and its cached pages let go,
+    // before the sync: a rename that fails after that leaves it as it was, read whole
+    // from the disk, and the next save replaces it.
+    if (!test::NameCallFaults::available())
+        GTEST_SKIP() << "the naming calls cannot be seen here";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.pdb");
+    const QByteArray current = QByteArray("current ").repeated(512 * 1024); // 4 MB
+    ASSERT_TRUE(test::writeFile(path, current));
+    const int before = OpenDescriptors();
+    QString reason;
+    bool saved = true;
+    {
+        test::NameCallFaults faults([](test::NameCall call, const QByteArray&, const QByteArray& to) {
+            return call == test::NameCall::Rename && to.endsWith("/notes.pdb") ? EIO : 0;
+        });
+        saved = SafeWriteFile(path, "new", &reason);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(reason.endsWith(QLatin1String("Input/output error"))) << reason.toStdString();
+    EXPECT_TRUE(test::readFile(path) == current);
+    EXPECT_EQ(FilesIn(dir), QStringList{"notes.pdb"});
+    ASSERT_TRUE(SafeWriteFile(path, "next", nullptr));
+    EXPECT_EQ(test::readFile(path), "next");
+    EXPECT_LE(OpenDescriptors(), before + 1);
+}
+
 TEST(SafeWrite, KeepsOwnerAndGroupOfTheReplacedFile)
 {
     if (geteuid() != 0)
