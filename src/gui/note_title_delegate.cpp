@@ -84,6 +84,18 @@ QRect NoteTitleDelegate::textRect(const QStyleOptionViewItem& option)
     return text.adjusted(margin, 0, -margin, 0);
 }
 
+NoteTitleDelegate::RoomKey NoteTitleDelegate::RoomKey::Of(const QStyleOptionViewItem& option)
+{
+    return RoomKey{StyleOf(option),
+                   option.rect.x(),
+                   option.rect.size(),
+                   option.decorationSize,
+                   int(option.features),
+                   int(option.decorationPosition),
+                   int(option.decorationAlignment),
+                   !option.icon.isNull()};
+}
+
 QRect NoteTitleDelegate::roomFor(const QStyleOptionViewItem& option) const
 {
     keepFor(option);
@@ -98,14 +110,7 @@ QRect NoteTitleDelegate::roomFor(const QStyleOptionViewItem& option) const
     }
     if (!roomsMove_)
         return textRect(option);
-    RoomKey key{style,
-                option.rect.x(),
-                option.rect.size(),
-                option.decorationSize,
-                int(option.features),
-                int(option.decorationPosition),
-                int(option.decorationAlignment),
-                !option.icon.isNull()};
+    const RoomKey key = RoomKey::Of(option);
     if (auto found = rooms_.constFind(key); found != rooms_.constEnd())
         return found->translated(0, option.rect.y());
     if (rooms_.size() >= kMaxRooms)
@@ -325,17 +330,12 @@ bool NoteTitleDelegate::drawRowImage(QPainter* painter, const QStyleOptionViewIt
         return false;
 
     const QStyle* style = StyleOf(row);
-    const RowImageKey key{shown.serial,
-                          style,
-                          row.rect.translated(0, -row.rect.y()),
-                          row.decorationSize,
+    const RowImageKey key{RoomKey::Of(row),
+                          shown.serial,
                           background->rgba(),
                           row.palette.cacheKey(),
                           row.icon.isNull() ? 0 : row.icon.cacheKey(),
                           int(row.state),
-                          int(row.features),
-                          int(row.decorationPosition),
-                          int(row.decorationAlignment),
                           int(row.viewItemPosition),
                           int(target->format()),
                           ratio,
@@ -359,11 +359,10 @@ bool NoteTitleDelegate::drawRowImage(QPainter* painter, const QStyleOptionViewIt
             drawKept(&onImage, row, room, shown);
         }
         const qsizetype kib = qMax<qsizetype>(1, drawn->sizeInBytes() / 1024);
-        if (kib > rowImages_.maxCost())
-            return false;
         image = drawn.get();
+        // One larger than all the room is not kept (and let go at once): drawn in place.
         if (!rowImages_.insert(key, drawn.release(), kib))
-            return false; // not kept (and already let go): the row is drawn in place
+            return false;
         ++rowImagesDrawn_;
     } else {
         ++rowImagesCopied_;

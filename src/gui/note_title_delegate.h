@@ -92,40 +92,6 @@ private:
     bool drawRowImage(QPainter* painter, const QStyleOptionViewItem& given, const QStyleOptionViewItem& row,
                       const QRect& room, const Shown& shown) const;
 
-    // What a kept row image shows besides its title's layout.
-    struct RowImageKey {
-        quint64 shown = 0;
-        const QStyle* style = nullptr;
-        QRect rect; // where the row is drawn, but for its place down the view
-        QSize decorationSize;
-        QRgb background = 0;
-        qint64 palette = 0;
-        qint64 icon = 0;
-        int state = 0;
-        int features = 0;
-        int decorationPosition = 0;
-        int decorationAlignment = 0;
-        int viewItemPosition = 0;
-        int format = 0;
-        int pixelRatio = 1;
-        int hints = 0;
-        friend bool operator==(const RowImageKey& a, const RowImageKey& b)
-        {
-            return a.shown == b.shown && a.style == b.style && a.rect == b.rect &&
-                   a.decorationSize == b.decorationSize && a.background == b.background &&
-                   a.palette == b.palette && a.icon == b.icon && a.state == b.state &&
-                   a.features == b.features && a.decorationPosition == b.decorationPosition &&
-                   a.decorationAlignment == b.decorationAlignment &&
-                   a.viewItemPosition == b.viewItemPosition && a.format == b.format &&
-                   a.pixelRatio == b.pixelRatio && a.hints == b.hints;
-        }
-        friend size_t qHash(const RowImageKey& key, size_t seed = 0)
-        {
-            return qHashMulti(seed, key.shown, key.rect.x(), key.rect.width(), key.rect.height(), key.state,
-                              key.features, key.icon, key.palette);
-        }
-    };
-
     // What the style's layout of a row reads besides the row's place.
     struct RoomKey {
         const QStyle* style = nullptr;
@@ -136,17 +102,30 @@ private:
         int decorationPosition = 0;
         int decorationAlignment = 0;
         bool hasIcon = false;
-        friend bool operator==(const RoomKey& a, const RoomKey& b)
-        {
-            return a.style == b.style && a.x == b.x && a.size == b.size &&
-                   a.decorationSize == b.decorationSize && a.features == b.features &&
-                   a.decorationPosition == b.decorationPosition &&
-                   a.decorationAlignment == b.decorationAlignment && a.hasIcon == b.hasIcon;
-        }
+        static RoomKey Of(const QStyleOptionViewItem& option);
+        friend bool operator==(const RoomKey&, const RoomKey&) = default;
         friend size_t qHash(const RoomKey& key, size_t seed = 0)
         {
             return qHashMulti(seed, key.style, key.x, key.size.width(), key.size.height(), key.features,
                               key.decorationSize.width(), key.hasIcon);
+        }
+    };
+    // What a kept row image shows: the row's room, its title's layout and its looks.
+    struct RowImageKey {
+        RoomKey room;
+        quint64 shown = 0;
+        QRgb background = 0;
+        qint64 palette = 0;
+        qint64 icon = 0;
+        int state = 0;
+        int viewItemPosition = 0;
+        int format = 0;
+        int pixelRatio = 1;
+        int hints = 0;
+        friend bool operator==(const RowImageKey&, const RowImageKey&) = default;
+        friend size_t qHash(const RowImageKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, qHash(key.room), key.shown, key.state, key.icon, key.palette);
         }
     };
 

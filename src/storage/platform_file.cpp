@@ -15,6 +15,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #ifdef Q_OS_WIN
@@ -193,6 +194,19 @@ bool LinkAsBackup(const QString& existing, const QString& backup)
 #ifndef Q_OS_WIN
 namespace {
 
+// Starts worker running body unless it runs already; false where no thread is to be had.
+template <typename Body> bool StartOnce(std::thread& worker, Body&& body)
+{
+    if (worker.joinable())
+        return true;
+    try {
+        worker = std::thread(std::forward<Body>(body));
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
 // Lets replaced files go on a thread of its own, one step at a time in the order asked
 // (dropping a file's cached pages, closing it); the steps left are finished and the
 // thread joined when the program ends (the system would wait for a close there anyway).
@@ -244,14 +258,7 @@ private:
 
     bool startLocked()
     {
-        if (worker_.joinable())
-            return true;
-        try {
-            worker_ = std::thread([this] { run(); });
-        } catch (const std::system_error&) {
-            return false;
-        }
-        return true;
+        return StartOnce(worker_, [this] { run(); });
     }
 
     bool post(Step step)
@@ -541,14 +548,7 @@ public:
     bool start()
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (thread_.joinable())
-            return true;
-        try {
-            thread_ = std::thread([this] { run(); });
-        } catch (const std::system_error&) {
-            return false;
-        }
-        return true;
+        return StartOnce(thread_, [this] { run(); });
     }
 
     void add(MappedImage image)

@@ -11,8 +11,6 @@
 #include "support/notes_builder.h"
 #include "support/test_support.h"
 
-#include <QBuffer>
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -58,13 +56,7 @@ struct Loaded {
         });
     }
 
-    QByteArray save()
-    {
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(ws.WriteDatabaseTo(out, QStringLiteral("/notes/test.pdb")));
-        return out.data();
-    }
+    QByteArray save() { return test::savedBytes(ws); }
 };
 
 // The records of a saved file, each as its bytes.

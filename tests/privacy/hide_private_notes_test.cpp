@@ -1,6 +1,5 @@
 #include "privacy_fixture.h"
-
-#include <QBuffer>
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +43,7 @@ protected:
         ASSERT_EQ(Outline(w.document().visibleTree()), kAll);
         QObject::connect(&w, &Workspace::modifiedChanged, [this] { ++modifiedSignals; });
     }
-    QByteArray save()
-    {
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(w.WriteDatabaseTo(out, QStringLiteral("/notes/test.pdb")));
-        return out.data();
-    }
+    QByteArray save() { return test::savedBytes(w); }
     // Every note's parent, flags and category, in visible order.
     std::vector<std::string> notes() const
     {

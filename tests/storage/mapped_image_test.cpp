@@ -10,7 +10,6 @@
 #include "support/notes_builder.h"
 #include "support/test_support.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -109,13 +108,7 @@ struct OpenedFile {
         return all;
     }
 
-    QByteArray save()
-    {
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(ws.WriteDatabaseTo(out, QStringLiteral("/notes/test.pdb")));
-        return out.data();
-    }
+    QByteArray save() { return test::savedBytes(ws); }
 };
 
 TEST_F(MappedImage, HoldsTheFileByteForByteWhateverItsSize)

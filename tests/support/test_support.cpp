@@ -1,9 +1,13 @@
 #include "support/test_support.h"
 
+#include "app/workspace.h"
 #include "tree/note_tree.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+
+#include <gtest/gtest.h>
 
 namespace brenmoor::test {
 
@@ -114,6 +118,14 @@ TreeItem* findByTitle(const NoteTree& tree, const QByteArray& title)
         return !found;
     });
     return found;
+}
+
+QByteArray savedBytes(Workspace& workspace)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(workspace.WriteDatabaseTo(out, QStringLiteral("/notes/test.pdb")));
+    return out.data();
 }
 
 } // namespace brenmoor::test

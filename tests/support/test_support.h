@@ -16,6 +16,7 @@
 namespace brenmoor {
 class NoteTree;
 class TreeItem;
+class Workspace;
 } // namespace brenmoor
 
 namespace brenmoor::test {
@@ -104,5 +105,9 @@ QString dataPath(const QString& name);
 
 // The first item of tree (depth-first) whose title is title, or null.
 TreeItem* findByTitle(const NoteTree& tree, const QByteArray& title);
+
+// The bytes a save of the workspace's database writes, saved into memory (a failed
+// save fails the test).
+QByteArray savedBytes(Workspace& workspace);
 
 } // namespace brenmoor::test
