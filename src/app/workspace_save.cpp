@@ -22,22 +22,18 @@ namespace brenmoor {
 
 namespace {
 
-// Depth-first walk of the visible tree. A note is shown in the outline when it is
-// top-level or every ancestor is expanded; the shown flag is handed down for that.
-void PlanBranch(const NoteTree& tree, const TreeItem* first, int depth, bool shown, const NoteStore& store,
+// Depth-first walk of a branch of the visible tree. A note is shown in the outline
+// when it is top-level or every ancestor is expanded.
+void PlanBranch(const TreeItem* item, int depth, bool shown, const NoteStore& store,
                 std::vector<NoteToWrite>& plan)
 {
-    for (const TreeItem* item = first; item; item = tree.nextSibling(item)) {
-        quint8 flags = 0;
-        const TreeItem* parent = item->parent();
-        if (depth == 0 || (parent && parent->isExpanded() && shown))
-            flags |= kFlagVisible;
-        if (item->isExpanded())
-            flags |= kFlagExpanded;
-        plan.push_back({&store.at(item->data()), depth, flags});
-        if (item->hasChildren())
-            PlanBranch(tree, tree.firstChild(item), depth + 1, shown && item->isExpanded(), store, plan);
-    }
+    quint8 flags = shown ? kFlagVisible : 0;
+    if (item->isExpanded())
+        flags |= kFlagExpanded;
+    plan.push_back({&store.at(item->data()), depth, flags});
+    const bool childrenShown = shown && item->isExpanded();
+    for (int row = 0; row < item->childCount(); ++row)
+        PlanBranch(item->child(row), depth + 1, childrenShown, store, plan);
 }
 
 // With no filter chosen and no private note hidden, the visible tree already holds
@@ -113,9 +109,10 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
     // refreshed to show everything, walked, and the view restored after.
     std::vector<NoteToWrite> plan;
     const auto walkVisibleTree = [&] {
-        plan.reserve(size_t(document_.visibleTree().count()));
-        PlanBranch(document_.visibleTree(), document_.visibleTree().root(), 0, true, document_.mainStore(),
-                   plan);
+        const NoteTree& tree = document_.visibleTree();
+        plan.reserve(size_t(tree.count()));
+        for (int row = 0; row < tree.topLevelCount(); ++row)
+            PlanBranch(tree.topLevelItem(row), 0, true, document_.mainStore(), plan);
     };
     bool refreshed = false;
     if (VisibleTreeHoldsEveryNote(document_, display_)) {
@@ -155,10 +152,7 @@ bool Workspace::WriteDatabaseTo(QIODevice& out, const QString& path, PdbFile* wr
 
     // The container as it will be written; the open database takes it over only once
     // the file is safely in place.
-    PdbFile pending = *document_.database().get();
-    pending.path = path;
-    pending.writing = true;
-    pending.errorFlag = false;
+    PdbFile pending = document_.ContainerToWrite(path);
 
     const auto finish = [&](bool ok) {
         progress().close();

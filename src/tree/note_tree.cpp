@@ -274,14 +274,8 @@ TreeItem* NoteTree::insertItem(TreeItem* parent, const QByteArray& text, int ima
     const int row = siblings.size();
     if (!inBulkUpdate())
         Q_EMIT itemsAboutToBeInserted(parent, row, row);
-    auto owned = std::make_unique<TreeItem>();
+    std::unique_ptr<TreeItem> owned(new TreeItem(text, image, selectedImage, data, parent, identity_.get()));
     TreeItem* item = owned.get();
-    item->text_ = text;
-    item->image_ = image;
-    item->selectedImage_ = selectedImage;
-    item->data_ = data;
-    item->parent_ = parent;
-    item->owner_ = identity_.get();
     siblings.append(std::move(owned));
     ++count_;
     if (!inBulkUpdate())

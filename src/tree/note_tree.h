@@ -124,6 +124,14 @@ public:
 private:
     friend class NoteTree;
     friend class TreeItemList;
+    // Every field set as it is declared: a load makes tens of thousands in a row.
+    TreeItem(const QByteArray& text, int image, int selectedImage, qint32 data, TreeItem* parent,
+             const TreeIdentity* owner)
+        : text_(text), image_(image), selectedImage_(selectedImage), data_(data), parent_(parent),
+          owner_(owner)
+    {
+    }
+
     QByteArray text_;
     int image_ = 0;
     int selectedImage_ = 1;

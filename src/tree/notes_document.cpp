@@ -360,7 +360,6 @@ void NotesDocument::buildHoldingTree(ReadNotesResult& notes)
     std::array<TreeItem*, kMaxLevels> lastItems{};
     int previousDepth = 0;
     int topLevelCategory = 0;
-    std::vector<TreeItem*> expandList;
     NoteTree::reserveItems(count);
 
     // Note n goes into slot n: the records become the store as a whole, which lets the
@@ -392,12 +391,27 @@ void NotesDocument::buildHoldingTree(ReadNotesResult& notes)
         TreeItem* item = holdingTree_.insertItem(parent, record.title, image, image + 1, slot);
         ++nextIndex_;
         lastItems[size_t(depth)] = item;
+        // Set while the item is at hand; the flag shows once it has children.
         if (item && place.expanded)
-            expandList.push_back(item);
+            holdingTree_.expand(item);
     });
+}
 
-    for (TreeItem* item : expandList)
-        holdingTree_.expand(item);
+PdbFile NotesDocument::ContainerToWrite(const QString& path)
+{
+    PdbFile pending;
+    PdbFile* file = database_.get();
+    if (!file)
+        return pending;
+    // Tens of thousands of entries would be copied only to be replaced: the list is
+    // set aside while the rest is copied (nothing of which allocates, so nothing throws).
+    std::vector<PdbEntry> entries = std::exchange(file->entries, {});
+    pending = *file;
+    file->entries = std::move(entries);
+    pending.path = path;
+    pending.writing = true;
+    pending.errorFlag = false;
+    return pending;
 }
 
 void NotesDocument::AdoptWrittenContainer(const QString& path, std::vector<PdbEntry> entries, int entryCount)

@@ -130,6 +130,9 @@ public:
     // take the category of their top-level note. The clipboard's notes get bytes of
     // their own first, so that nothing keeps the previous file in memory.
     void AdoptStoredNotes(ReadNotesResult notes);
+    // The container a save to path starts from: the open database's, without its
+    // record list, which the save lays out anew for the notes it writes.
+    PdbFile ContainerToWrite(const QString& path);
     // After a save: the open database takes over the container as it was written
     // (its path, record list and record count).
     void AdoptWrittenContainer(const QString& path, std::vector<PdbEntry> entries, int entryCount);
