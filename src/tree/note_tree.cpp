@@ -3,6 +3,7 @@
 #include "storage/platform_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <new>
 #include <utility>
@@ -17,7 +18,7 @@ TreeItemList::~TreeItemList()
     destroyBranches(std::move(slots_));
 }
 
-void TreeItemList::destroyBranches(std::vector<std::unique_ptr<TreeItem>> items)
+void TreeItemList::destroyBranches(TreeSlots items)
 {
     // Iterative, so that a very deep branch cannot exhaust the stack: an item's
     // children join the work list before the item goes.
@@ -26,7 +27,7 @@ void TreeItemList::destroyBranches(std::vector<std::unique_ptr<TreeItem>> items)
         items.pop_back();
         if (!item)
             continue;
-        std::vector<std::unique_ptr<TreeItem>>& children = item->children_.slots_;
+        TreeSlots& children = item->children_.slots_;
         std::move(children.begin(), children.end(), std::back_inserter(items));
         children.clear();
     }
@@ -67,10 +68,10 @@ std::unique_ptr<TreeItem> TreeItemList::take(int row)
     return item;
 }
 
-std::vector<std::unique_ptr<TreeItem>> TreeItemList::takeAll()
+TreeSlots TreeItemList::takeAll()
 {
     compact();
-    std::vector<std::unique_ptr<TreeItem>> all = std::move(slots_);
+    TreeSlots all = std::move(slots_);
     slots_.clear();
     head_ = 0;
     for (auto& item : all)
@@ -116,37 +117,53 @@ namespace {
 #endif
 
 #ifndef BRENMOOR_ITEMS_FROM_THE_HEAP
-// The room for items: blocks handed out an item at a time, and the items deleted,
-// chained through their own room, to be used again first. A load's items come from
-// one block (on large pages), not from tens of thousands of allocations. Each thread
-// has a room of its own, so that making and freeing an item takes no lock (an item
-// freed on another thread than the one that made it joins that thread's room).
+// Child lists' slots come in powers of two from four slots up; larger lists (the top
+// level of a big database) go to the allocator.
+constexpr std::size_t kSmallestSlots = 4 * sizeof(void*);
+constexpr std::size_t kLargestSlots = 512 * sizeof(void*);
+
+std::size_t SlotClass(std::size_t bytes)
+{
+    return std::bit_ceil(std::max(bytes, kSmallestSlots));
+}
+
+// The room for items and child lists: blocks handed out a piece at a time, and the
+// pieces given back, chained through their own room by size, to be used again first.
+// A load's items and lists come from one block (on large pages), not from tens of
+// thousands of allocations. Each thread has a room of its own, so that taking and
+// giving back takes no lock (a piece given back on another thread than the one that
+// took it joins that thread's room).
 class ItemRoom {
 public:
-    void* take()
+    // bytes: sizeof(TreeItem) or a SlotClass up to kLargestSlots.
+    void* take(std::size_t bytes)
     {
-        if (freed_) {
-            Freed* item = freed_;
-            freed_ = item->next;
-            --freedCount_;
-            return item;
+        Freed*& freed = freedOf(bytes);
+        if (freed) {
+            Freed* piece = freed;
+            freed = piece->next;
+            if (bytes == sizeof(TreeItem))
+                --freedItems_;
+            return piece;
         }
-        if (next_ == end_)
-            addBlock(kItemsPerBlock);
-        void* item = next_;
-        next_ += sizeof(TreeItem);
-        return item;
+        if (std::size_t(end_ - next_) < bytes)
+            addBlock(std::max(kBlockBytes, bytes));
+        void* piece = next_;
+        next_ += bytes;
+        return piece;
     }
-    void give(void* item)
+    void give(void* piece, std::size_t bytes)
     {
-        freed_ = new (item) Freed{freed_};
-        ++freedCount_;
+        Freed*& freed = freedOf(bytes);
+        freed = new (piece) Freed{freed};
+        if (bytes == sizeof(TreeItem))
+            ++freedItems_;
     }
-    void reserve(size_t count)
+    void reserve(std::size_t bytes)
     {
-        const size_t room = freedCount_ + size_t(end_ - next_) / sizeof(TreeItem);
-        if (count > room)
-            addBlock(count - room);
+        const std::size_t room = freedItems_ * sizeof(TreeItem) + std::size_t(end_ - next_);
+        if (bytes > room)
+            addBlock(bytes - room);
     }
 
 private:
@@ -154,17 +171,24 @@ private:
         Freed* next;
     };
     static_assert(sizeof(TreeItem) >= sizeof(Freed) && sizeof(TreeItem) % alignof(Freed) == 0);
-    static constexpr size_t kItemsPerBlock = 256;
+    static_assert(alignof(TreeItem) >= alignof(void*));
+    static constexpr std::size_t kBlockBytes = 256 * sizeof(TreeItem);
+    static constexpr int kSlotClasses = std::countr_zero(kLargestSlots / kSmallestSlots) + 1;
 
-    void addBlock(size_t items)
+    Freed*& freedOf(std::size_t bytes)
     {
-        // What is left of the current block is used first, as freed room.
-        while (next_ != end_) {
-            freed_ = new (next_) Freed{freed_};
-            ++freedCount_;
+        if (bytes == sizeof(TreeItem))
+            return freedItemList_;
+        return freedSlots_[std::countr_zero(bytes / kSmallestSlots)];
+    }
+
+    void addBlock(std::size_t bytes)
+    {
+        // What is left of the current block is used first, as freed items.
+        while (std::size_t(end_ - next_) >= sizeof(TreeItem)) {
+            give(next_, sizeof(TreeItem));
             next_ += sizeof(TreeItem);
         }
-        const size_t bytes = items * sizeof(TreeItem);
         next_ = static_cast<char*>(::operator new(bytes));
         end_ = next_ + bytes;
         PrepareLargeBuffer(next_, qint64(bytes));
@@ -172,8 +196,9 @@ private:
 
     char* next_ = nullptr; // the current block's room not yet handed out
     char* end_ = nullptr;
-    Freed* freed_ = nullptr;
-    size_t freedCount_ = 0;
+    Freed* freedItemList_ = nullptr;
+    std::size_t freedItems_ = 0; // on freedItemList_
+    Freed* freedSlots_[kSlotClasses] = {};
 };
 
 // Never destroyed: items may outlive any static object, and their thread.
@@ -200,7 +225,7 @@ void* TreeItem::operator new(std::size_t size)
 #ifdef BRENMOOR_ITEMS_FROM_THE_HEAP
     return ::operator new(size); // so that the sanitizer sees every item
 #else
-    return size == sizeof(TreeItem) ? Room().take() : ::operator new(size);
+    return size == sizeof(TreeItem) ? Room().take(size) : ::operator new(size);
 #endif
 }
 
@@ -210,10 +235,31 @@ void TreeItem::operator delete(void* item, std::size_t size) noexcept
     ::operator delete(item, size);
 #else
     if (item && size == sizeof(TreeItem))
-        Room().give(item);
+        Room().give(item, size);
     else
         ::operator delete(item, size);
 #endif
+}
+
+void* TakeSlotRoom(std::size_t bytes)
+{
+#ifndef BRENMOOR_ITEMS_FROM_THE_HEAP
+    if (bytes <= kLargestSlots)
+        return Room().take(SlotClass(bytes));
+#endif
+    return ::operator new(bytes);
+}
+
+void GiveSlotRoom(void* room, std::size_t bytes) noexcept
+{
+#ifndef BRENMOOR_ITEMS_FROM_THE_HEAP
+    if (bytes <= kLargestSlots) {
+        if (room)
+            Room().give(room, SlotClass(bytes));
+        return;
+    }
+#endif
+    ::operator delete(room, bytes);
 }
 
 int TreeItem::row() const
@@ -253,8 +299,9 @@ bool NoteTree::contains(const TreeItem* item) const
 void NoteTree::reserveItems(int count)
 {
 #ifndef BRENMOOR_ITEMS_FROM_THE_HEAP
+    // A list's slots are at most twice its items, and at least kSmallestSlots.
     if (count > 0)
-        Room().reserve(size_t(count));
+        Room().reserve(size_t(count) * (sizeof(TreeItem) + 3 * sizeof(void*)));
 #else
     Q_UNUSED(count);
 #endif
@@ -401,7 +448,7 @@ bool NoteTree::splitTopLevelItemsTo(NoteTree& kept, NoteTree& away,
         TreeItem* awayParent; // the parent, when it went to away
     };
     std::vector<Pending> pending;
-    std::vector<std::unique_ptr<TreeItem>> all = top_.takeAll();
+    TreeSlots all = top_.takeAll();
     for (size_t row = all.size(); row-- > 0;) {
         if (chosen[row])
             pending.push_back({std::move(all[row]), nullptr, nullptr});
@@ -450,7 +497,7 @@ bool NoteTree::canTransferTo(const NoteTree& destination) const
 
 void NoteTree::transferTopLevel(NoteTree& destination, const std::vector<char>& chosen)
 {
-    std::vector<std::unique_ptr<TreeItem>> all = top_.takeAll();
+    TreeSlots all = top_.takeAll();
     std::vector<TreeItem*> pending;
     pending.reserve(all.size());
     for (size_t row = 0; row < all.size(); ++row) {

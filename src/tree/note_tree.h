@@ -62,6 +62,23 @@ class NoteTree;
 class TreeItem;
 struct TreeIdentity;
 
+// The room of the child lists' slots: taken, as the items are, from blocks shared by
+// every tree of a thread (see NoteTree::reserveItems), so that a load does not go to the
+// allocator for every note with sub-notes.
+void* TakeSlotRoom(std::size_t bytes);
+void GiveSlotRoom(void* room, std::size_t bytes) noexcept;
+
+template <typename T> struct SlotAllocator {
+    using value_type = T;
+    SlotAllocator() noexcept = default;
+    template <typename U> SlotAllocator(const SlotAllocator<U>&) noexcept {}
+    T* allocate(std::size_t count) { return static_cast<T*>(TakeSlotRoom(count * sizeof(T))); }
+    void deallocate(T* slots, std::size_t count) noexcept { GiveSlotRoom(slots, count * sizeof(T)); }
+    template <typename U> bool operator==(const SlotAllocator<U>&) const noexcept { return true; }
+};
+
+using TreeSlots = std::vector<std::unique_ptr<TreeItem>, SlotAllocator<std::unique_ptr<TreeItem>>>;
+
 // The children of one parent, in order. Removing the first or the last child is
 // O(1) amortised (a refresh takes the first top-level item off thousands of times in
 // a row), and every item knows its slot, so TreeItem::row() is O(1).
@@ -87,15 +104,15 @@ private:
     friend class TreeItem;
     void append(std::unique_ptr<TreeItem> item);
     std::unique_ptr<TreeItem> take(int row);
-    std::vector<std::unique_ptr<TreeItem>> takeAll();
+    TreeSlots takeAll();
     // Hands every item, in its slot, to an empty list.
     void moveAllInto(TreeItemList& empty);
     void compact();
     void renumberFrom(size_t slot);
     // Frees the items with their whole branches.
-    static void destroyBranches(std::vector<std::unique_ptr<TreeItem>> items);
+    static void destroyBranches(TreeSlots items);
 
-    std::vector<std::unique_ptr<TreeItem>> slots_; // [0, head_) are already taken
+    TreeSlots slots_; // [0, head_) are already taken
     size_t head_ = 0;
 };
 
@@ -154,10 +171,10 @@ public:
     void setStore(const NoteStore* store) { store_ = store; }
     const NoteStore* store() const { return store_; }
 
-    // Makes room for count more items, of any tree, made on this thread, in one
-    // allocation: a load inserts tens of thousands at once. Items are otherwise made a
-    // block at a time, and the room of deleted items is used again for new ones (it is
-    // not given back).
+    // Makes room for count more items, of any tree, made on this thread, with the slots
+    // of their child lists, in one allocation: a load inserts tens of thousands at once.
+    // Items are otherwise made a block at a time, and the room of deleted items and
+    // lists is used again for new ones (it is not given back).
     static void reserveItems(int count);
 
     // Structure. parent null means the top level. Items are always inserted last,
