@@ -495,6 +495,43 @@ TEST(NoteTree, ItemsKeepTheirFieldsThroughReservedAndReusedRoom)
     }
 }
 
+// Child lists keep their slots in the same room, in sizes that grow with the list (the
+// largest from the allocator): lists growing past one size after another while others
+// are freed never share slots, and each keeps its children in order.
+TEST(NoteTree, ChildListsKeepTheirChildrenWhileOthersGrowAndGo)
+{
+    NoteTree tree;
+    NoteTree::reserveItems(200);
+    std::vector<TreeItem*> parents;
+    std::vector<std::vector<TreeItem*>> children;
+    for (int p = 0; p < 12; ++p) {
+        parents.push_back(tree.insertItem(nullptr, "parent", 0, 1, p));
+        children.emplace_back();
+    }
+    // Round-robin, so that every list grows a size at a time between the others.
+    for (int round = 0; round < 700; ++round) {
+        for (size_t p = 0; p < parents.size(); ++p) {
+            if (round < int(p * p * 5 + 1))
+                children[p].push_back(tree.insertItem(parents[p], "child", 0, 1, round));
+        }
+        if (round == 300) { // frees lists of several sizes while the others still grow
+            for (size_t p = 1; p < parents.size(); p += 3) {
+                while (TreeItem* first = tree.firstChild(parents[p]))
+                    tree.deleteItem(first);
+                children[p].clear();
+            }
+        }
+    }
+    for (size_t p = 0; p < parents.size(); ++p) {
+        ASSERT_EQ(parents[p]->childCount(), int(children[p].size())) << p;
+        for (size_t row = 0; row < children[p].size(); ++row) {
+            ASSERT_EQ(parents[p]->child(int(row)), children[p][row]);
+            ASSERT_EQ(children[p][row]->parent(), parents[p]);
+            ASSERT_EQ(children[p][row]->row(), int(row));
+        }
+    }
+}
+
 TEST(NoteTree, AVeryDeepBranchIsDeletedWithoutRecursion)
 {
     NoteTree tree;
