@@ -358,6 +358,7 @@ void NotesDocument::buildHoldingTree(ReadNotesResult& notes)
 
     std::array<int, kMaxLevels> siblingCounters{};
     std::array<TreeItem*, kMaxLevels> lastItems{};
+    std::array<qint32, kMaxLevels> lastNoteIds{}; // of lastItems, without reading their records
     int previousDepth = 0;
     int topLevelCategory = 0;
     NoteTree::reserveItems(count);
@@ -384,13 +385,14 @@ void NotesDocument::buildHoldingTree(ReadNotesResult& notes)
 
         record.noteId = nextNoteId_++;
         TreeItem* parent = depth == 0 ? nullptr : lastItems[size_t(depth - 1)];
-        record.parentId = parent ? mainStore_.at(parent->data()).noteId : 0;
+        record.parentId = parent ? lastNoteIds[size_t(depth - 1)] : 0;
         record.inUse = 1;
 
         const int image = ImageFor(record);
         TreeItem* item = holdingTree_.insertItem(parent, record.title, image, image + 1, slot);
         ++nextIndex_;
         lastItems[size_t(depth)] = item;
+        lastNoteIds[size_t(depth)] = record.noteId;
         // Set while the item is at hand; the flag shows once it has children.
         if (item && place.expanded)
             holdingTree_.expand(item);
