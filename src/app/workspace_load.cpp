@@ -4,9 +4,11 @@
 #include "app/workspace.h"
 #include "common/program.h"
 #include "storage/stored_notes.h"
+#include "tree/note_tree.h"
 
 #include <QDir>
 
+#include <thread>
 #include <utility>
 
 namespace brenmoor {
@@ -20,8 +22,13 @@ void Workspace::LoadDatabase()
     progress_.setRange(0, entryCount);
     progress_.setStep(1);
     progress_.setPosition(0);
+    // The room of the tree's items is made ready while the records are read: fresh
+    // pages can cost a millisecond a megabyte before the first item is made.
+    std::jthread itemRoom = NoteTree::reserveItemsAhead(entryCount);
     ReadNotesResult read = pdb ? ReadStoredNotes(*pdb, progress_) : ReadNotesResult();
     loadRepairedDepths_ = read.repairedDepths;
+    if (itemRoom.joinable())
+        itemRoom.join();
     document_.AdoptStoredNotes(std::move(read));
     progress_.close();
 }

@@ -146,8 +146,10 @@ public:
                 --freedItems_;
             return piece;
         }
-        if (std::size_t(end_ - next_) < bytes)
+        if (std::size_t(end_ - next_) < bytes) {
             addBlock(std::max(kBlockBytes, bytes));
+            PrepareLargeBuffer(next_, qint64(end_ - next_));
+        }
         void* piece = next_;
         next_ += bytes;
         return piece;
@@ -159,11 +161,15 @@ public:
         if (bytes == sizeof(TreeItem))
             ++freedItems_;
     }
-    void reserve(std::size_t bytes)
+    // Makes room for bytes more. Returns the block added for it, if one was, whose pages
+    // the caller makes ready (or leaves to the first touch of each).
+    std::pair<char*, std::size_t> reserve(std::size_t bytes)
     {
         const std::size_t room = freedItems_ * sizeof(TreeItem) + std::size_t(end_ - next_);
-        if (bytes > room)
-            addBlock(bytes - room);
+        if (bytes <= room)
+            return {nullptr, 0};
+        addBlock(bytes - room);
+        return {next_, std::size_t(end_ - next_)};
     }
 
 private:
@@ -191,7 +197,6 @@ private:
         }
         next_ = static_cast<char*>(::operator new(bytes));
         end_ = next_ + bytes;
-        PrepareLargeBuffer(next_, qint64(bytes));
     }
 
     char* next_ = nullptr; // the current block's room not yet handed out
@@ -296,15 +301,44 @@ bool NoteTree::contains(const TreeItem* item) const
     return item && item->owner_ == identity_.get() && item->list_;
 }
 
+#ifndef BRENMOOR_ITEMS_FROM_THE_HEAP
+namespace {
+
+// The room of count items with their child lists: a list's slots are at most twice its
+// items, and at least kSmallestSlots.
+std::pair<char*, std::size_t> ReserveRoom(int count)
+{
+    if (count <= 0)
+        return {nullptr, 0};
+    return Room().reserve(size_t(count) * (sizeof(TreeItem) + 3 * sizeof(void*)));
+}
+
+} // namespace
+#endif
+
 void NoteTree::reserveItems(int count)
 {
 #ifndef BRENMOOR_ITEMS_FROM_THE_HEAP
-    // A list's slots are at most twice its items, and at least kSmallestSlots.
-    if (count > 0)
-        Room().reserve(size_t(count) * (sizeof(TreeItem) + 3 * sizeof(void*)));
+    const auto [block, bytes] = ReserveRoom(count);
+    PrepareLargeBuffer(block, qint64(bytes));
 #else
     Q_UNUSED(count);
 #endif
+}
+
+std::jthread NoteTree::reserveItemsAhead(int count)
+{
+#ifndef BRENMOOR_ITEMS_FROM_THE_HEAP
+    // Below this PrepareLargeBuffer leaves the pages alone: no thread is worth it.
+    constexpr std::size_t kWorthAThread = 256 * 1024;
+    const auto [block, bytes] = ReserveRoom(count);
+    if (bytes >= kWorthAThread)
+        return std::jthread([block = block, bytes = bytes] { PrepareLargeBuffer(block, qint64(bytes)); });
+    PrepareLargeBuffer(block, qint64(bytes));
+#else
+    Q_UNUSED(count);
+#endif
+    return {};
 }
 
 bool NoteTree::isDying(const TreeItem* item) const

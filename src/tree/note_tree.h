@@ -53,6 +53,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace brenmoor {
@@ -176,6 +177,11 @@ public:
     // Items are otherwise made a block at a time, and the room of deleted items and
     // lists is used again for new ones (it is not given back).
     static void reserveItems(int count);
+    // The same, with the pages of the room made ready on a thread of its own while the
+    // caller goes on (a load reads its records meanwhile): making ready touches no byte
+    // of it, and the room is this thread's at once. Joined when the returned thread is
+    // (an empty one when no thread was worth it).
+    [[nodiscard]] static std::jthread reserveItemsAhead(int count);
 
     // Structure. parent null means the top level. Items are always inserted last,
     // collapsed. Returns null (inserting nothing) for a parent of another tree.
