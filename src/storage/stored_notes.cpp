@@ -49,8 +49,8 @@ constexpr int kCacheLine = 64;
 // Asks for the first three cache lines of a record of the image ahead of their use:
 // the load reads a record's flags, depth and title (a line of often more than a
 // hundred characters), its first touch of memory the file was read into. One test of
-// the bounds, not several: GCC 12 drops prefetches behind a condition of the form
-// "a || b", and a loop of them as one without effects.
+// the bounds, not several: GCC 12 drops the prefetches after an early return on a
+// condition of the form "a || b", and a loop of them as one without effects.
 void PrefetchRecordHead(const QByteArray& image, const PdbEntry& entry)
 {
     if (quint64(quint32(entry.offset)) + quint32(entry.size) > quint64(image.size()))
