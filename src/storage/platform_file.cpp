@@ -83,33 +83,80 @@ void StartWritingToDisk(int handle, qint64 offset, qint64 length)
 #endif
 }
 
-void PrepareLargeBuffer(char* data, qint64 size)
-{
+namespace {
+
 #if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    // Large pages are 2 MB: a buffer smaller than a few of them gains nothing from them,
-    // but one of a few hundred system pages still takes them all in one step rather than
-    // a page fault for each.
-    constexpr qint64 kLargePage = 2 * 1024 * 1024;
-    constexpr qint64 kManyPages = 256 * 1024;
+// Large pages are 2 MB: a buffer smaller than a few of them gains nothing from them,
+// but one of a few hundred system pages still takes them all in one step rather than
+// a page fault for each.
+constexpr qint64 kLargePage = 2 * 1024 * 1024;
+constexpr qint64 kManyPages = 256 * 1024;
+
+// The whole system pages inside [data, data + size) (madvise takes page-aligned
+// ranges), or an empty range for a buffer too small to prepare.
+struct PageRange {
+    void* begin = nullptr;
+    size_t length = 0;
+};
+
+PageRange PreparedPages(char* data, qint64 size)
+{
     if (!data || size < kManyPages)
-        return;
-    // The whole system pages inside the buffer (madvise takes page-aligned ranges).
+        return {};
     const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
     const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
     const std::uintptr_t end = (std::uintptr_t(data) + std::uintptr_t(size)) & ~(page - 1);
     if (end <= begin)
+        return {};
+    return {reinterpret_cast<void*>(begin), size_t(end - begin)};
+}
+#endif
+
+} // namespace
+
+void PrepareLargeBuffer(char* data, qint64 size)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    const PageRange pages = PreparedPages(data, size);
+    if (pages.length == 0)
         return;
     if (size >= 2 * kLargePage) {
-        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+        (void)::madvise(pages.begin, pages.length, MADV_HUGEPAGE);
     } else {
 #ifdef MADV_POPULATE_WRITE
-        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        (void)::madvise(pages.begin, pages.length, MADV_POPULATE_WRITE);
 #endif
     }
 #else
     Q_UNUSED(data);
     Q_UNUSED(size);
 #endif
+}
+
+LargeBufferPreparation::LargeBufferPreparation(char* data, qint64 size)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_WRITE)
+    const PageRange pages = PreparedPages(data, size);
+    if (pages.length == 0)
+        return;
+    // Asked for here, so that the caller's own first touches take large pages too.
+    if (size >= 2 * kLargePage)
+        (void)::madvise(pages.begin, pages.length, MADV_HUGEPAGE);
+    try {
+        thread_ = std::thread([pages] { (void)::madvise(pages.begin, pages.length, MADV_POPULATE_WRITE); });
+    } catch (const std::system_error&) {
+        if (size < 2 * kLargePage)
+            (void)::madvise(pages.begin, pages.length, MADV_POPULATE_WRITE);
+    }
+#else
+    PrepareLargeBuffer(data, size);
+#endif
+}
+
+LargeBufferPreparation::~LargeBufferPreparation()
+{
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void CopyOwnerAndGroup(int handle, const QString& originalPath)

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <thread>
+
 namespace brenmoor {
 
 // Forces the bytes written through the open handle to the disk. False with the
@@ -26,6 +28,25 @@ void StartWritingToDisk(int handle, qint64 offset, qint64 length);
 // more gets them all at once instead of one page fault each. Only a hint; nothing
 // happens to a small buffer or where the system offers neither.
 void PrepareLargeBuffer(char* data, qint64 size);
+
+// Prepares a freshly allocated buffer as PrepareLargeBuffer does, but brings its pages
+// in (each one zeroed by the system) on a thread of its own while the caller fills
+// the buffer from the front: the thread soon runs ahead of the caller, whose own first
+// touches of a page it has not reached yet take the page as usual. The thread only
+// asks the system for the pages and never touches their bytes, so the buffer's bytes
+// are the caller's alone. The destructor waits for the thread; keep the preparation no
+// longer than the buffer. Where no thread is to be had, or the system offers no way to
+// bring pages in, it is PrepareLargeBuffer.
+class LargeBufferPreparation {
+public:
+    LargeBufferPreparation(char* data, qint64 size);
+    ~LargeBufferPreparation();
+    LargeBufferPreparation(const LargeBufferPreparation&) = delete;
+    LargeBufferPreparation& operator=(const LargeBufferPreparation&) = delete;
+
+private:
+    std::thread thread_;
+};
 
 // Gives the file open as handle the owner and group of the file at originalPath,
 // where the user may set them: owner and group, else the group alone, else nothing

@@ -17,4 +17,23 @@ namespace brenmoor {
 // does not own its bytes (raw data). Empty, not null, for size 0.
 QByteArray ShareSlice(const QByteArray& whole, const char* begin, qsizetype size);
 
+// Slices of one whole for a pass that makes many of them, as ShareSlice makes them:
+// the whole's reference count, an atomic one, is raised once for up to `most` slices
+// rather than once for each, and what no slice took is given back at the end. Used
+// on one thread; whole must outlive the maker (the slices need not).
+class SliceMaker {
+public:
+    SliceMaker(const QByteArray& whole, qsizetype most);
+    ~SliceMaker();
+    SliceMaker(const SliceMaker&) = delete;
+    SliceMaker& operator=(const SliceMaker&) = delete;
+
+    QByteArray slice(const char* begin, qsizetype size);
+
+private:
+    const QByteArray& whole_;
+    QArrayData* owner_ = nullptr;
+    qsizetype references_ = 0; // taken from the whole and not yet handed to a slice
+};
+
 } // namespace brenmoor

@@ -37,9 +37,31 @@ inline void Prefetch(const char* address)
 #endif
 }
 
-// How many records ahead the load asks for their first bytes: enough for a record's
-// bytes to arrive while the ones before it are laid out.
+// How many records ahead the save asks for their first bytes: enough for a record's
+// bytes to arrive while the ones before it are written.
 constexpr int kPrefetchDistance = 8;
+
+// How many records ahead the load asks for a record's bytes: further ahead than the
+// save, as laying a record out takes less time than writing it.
+constexpr int kLoadPrefetchDistance = 16;
+constexpr int kCacheLine = 64;
+
+// Asks for the first three cache lines of a record of the image ahead of their use:
+// the load reads a record's flags, depth and title (a line of often more than a
+// hundred characters), its first touch of memory the file was read into. One test of
+// the bounds, not several: GCC 12 drops the prefetches after an early return on a
+// condition of the form "a || b", and a loop of them as one without effects.
+void PrefetchRecordHead(const QByteArray& image, const PdbEntry& entry)
+{
+    if (quint64(quint32(entry.offset)) + quint32(entry.size) > quint64(image.size()))
+        return;
+    const char* const head = image.constData() + entry.offset;
+    Prefetch(head);
+    if (entry.size > kCacheLine)
+        Prefetch(head + kCacheLine);
+    if (entry.size > 2 * kCacheLine)
+        Prefetch(head + 2 * kCacheLine);
+}
 
 int PlaceableDepth(int storedDepth, bool firstRecord, int previousDepth)
 {
@@ -204,19 +226,19 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
     // until it is first needed (NoteText), and a title refers to its bytes there (see
     // ShareSlice: no terminating zero follows them; a change copies them out).
     result.records.reserve(size_t(entryCount));
-    // Thousands of records are a first touch of several megabytes.
-    PrepareLargeBuffer(reinterpret_cast<char*>(result.records.data()),
-                       qint64(result.records.capacity() * sizeof(NoteRecord)));
+    // Thousands of records are a first touch of several megabytes: their pages come in
+    // on a thread of their own while the loop fills the first ones.
+    const LargeBufferPreparation recordPages(reinterpret_cast<char*>(result.records.data()),
+                                             qint64(result.records.capacity() * sizeof(NoteRecord)));
     result.places.reserve(size_t(entryCount));
+    // A title and a text (or picture) for every record.
+    SliceMaker slices(pdb.image, 2 * qsizetype(entryCount));
+    const int prefetchable = qMin(entryCount, int(pdb.entries.size()));
     int previousDepth = 0;
     for (int i = 0; i < entryCount; ++i) {
         progress.stepIt();
-        // Each record's bytes are a first touch of memory the file was read into.
-        if (i + kPrefetchDistance < entryCount && size_t(i + kPrefetchDistance) < pdb.entries.size()) {
-            const PdbEntry& ahead = pdb.entries[size_t(i + kPrefetchDistance)];
-            if (ahead.offset >= 0 && ahead.offset < pdb.image.size())
-                Prefetch(pdb.image.constData() + ahead.offset);
-        }
+        if (i + kLoadPrefetchDistance < prefetchable)
+            PrefetchRecordHead(pdb.image, pdb.entries[size_t(i + kLoadPrefetchDistance)]);
         RecordView view;
         // Only a resource database has records that cannot be read as notes; there is
         // nothing to place for them.
@@ -240,14 +262,14 @@ ReadNotesResult ReadStoredNotes(const PdbFile& pdb, ProgressSink& progress)
         record.isPicture = layout.isPicture ? 1 : 0;
         record.category = view.category;
         if (!empty) {
-            record.title = ShareSlice(pdb.image, layout.title, layout.titleSize);
+            record.title = slices.slice(layout.title, layout.titleSize);
             if (record.isPicture == 1) {
                 record.pictureWidth = layout.pictureWidth;
                 record.pictureHeight = layout.pictureHeight;
                 // Shared with the image like a text; a change copies it out.
-                record.pictureData = ShareSlice(pdb.image, layout.picture, layout.pictureSize);
+                record.pictureData = slices.slice(layout.picture, layout.pictureSize);
             } else {
-                record.setStoredText(NoteText::FromStored(ShareSlice(pdb.image, layout.body, layout.bodySize),
+                record.setStoredText(NoteText::FromStored(slices.slice(layout.body, layout.bodySize),
                                                           layout.bodyRunsToFirstZero));
             }
         }

@@ -45,5 +45,39 @@ TEST(SharedSlice, AChangeLeavesTheWholeAndTheOtherSlicesAlone)
     EXPECT_EQ(text, "\nline 1\nline two!");
 }
 
+TEST(SharedSlice, AMakerGivesBackWhatNoSliceTook)
+{
+    std::optional<QByteArray> whole(std::in_place, "one two three");
+    {
+        std::optional<QByteArray> one, two, three;
+        {
+            SliceMaker slices(*whole, 2);
+            one.emplace(slices.slice(whole->constData(), 3));
+            EXPECT_TRUE(slices.slice(whole->constData(), 0).isEmpty()); // takes no reference
+            two.emplace(slices.slice(whole->constData() + 4, 3));
+            three.emplace(slices.slice(whole->constData() + 8, 5)); // past the most: shared one by one
+        }
+        EXPECT_EQ(one->constData(), whole->constData());
+        EXPECT_EQ(three->constData(), whole->constData() + 8);
+        EXPECT_EQ(*one + *two + *three, "onetwothree");
+        one.reset();
+        two.reset();
+        EXPECT_FALSE(whole->isDetached()); // three still shares it
+    }
+    // Every reference taken has been given back: the whole is its own again.
+    EXPECT_TRUE(whole->isDetached());
+    {
+        SliceMaker unused(*whole, 1000);
+    }
+    EXPECT_TRUE(whole->isDetached());
+
+    static const char raw[] = "abcdef";
+    const QByteArray rawWhole = QByteArray::fromRawData(raw, 6);
+    SliceMaker rawSlices(rawWhole, 4);
+    const QByteArray copied = rawSlices.slice(raw + 2, 2);
+    EXPECT_NE(copied.constData(), raw + 2);
+    EXPECT_EQ(copied, "cd");
+}
+
 } // namespace
 } // namespace brenmoor

@@ -2,6 +2,7 @@
 // format refuses and what a failing device gives are returned, never shown.
 
 #include "storage/notes_format.h"
+#include "storage/sample_database.h"
 #include "storage/stored_notes.h"
 #include "support/notes_builder.h"
 #include "support/test_support.h"
@@ -35,6 +36,37 @@ TEST(StoredNotes, ReadingPlacesImpossibleDepthsAndKeepsTheRest)
     EXPECT_EQ(read.records[0].text(), "\r\ntext");
     EXPECT_EQ(read.places[1].depth, 1);
     EXPECT_EQ(read.places[2].depth, 2);
+}
+
+TEST(StoredNotes, ALargeLoadGivesEveryRecordAsItDecodes)
+{
+    // Thousands of records: the pages of their notes come in on a second thread while
+    // the first notes are made.
+    const auto pdb = OpenPdbFromBytes(GenerateDatabase(3000, 11), QStringLiteral("/notes/large.pdb"));
+    ASSERT_TRUE(pdb);
+    RecordingProgress progress;
+    const ReadNotesResult read = ReadStoredNotes(*pdb, progress);
+    ASSERT_EQ(read.records.size(), 3000u);
+    ASSERT_EQ(read.places.size(), 3000u);
+    EXPECT_EQ(progress.steps, 3000);
+    EXPECT_FALSE(read.repairedDepths);
+    int pictures = 0;
+    for (int i = 0; i < 3000; ++i) {
+        SCOPED_TRACE(i);
+        RecordView view;
+        ASSERT_EQ(PeekPdbRecord(*pdb, i, view), 0);
+        const DecodedRecord decoded = DecodeRecord(view.data, view.size);
+        const NoteRecord& record = read.records[size_t(i)];
+        EXPECT_EQ(record.title, decoded.title);
+        EXPECT_EQ(record.text(), decoded.text);
+        EXPECT_EQ(record.isPicture == 1, decoded.isPicture);
+        EXPECT_EQ(record.pictureData, decoded.pictureData);
+        EXPECT_EQ(record.category, view.category);
+        EXPECT_EQ(read.places[size_t(i)].depth, decoded.depth);
+        EXPECT_EQ(read.places[size_t(i)].expanded, decoded.isExpanded);
+        pictures += record.isPicture;
+    }
+    EXPECT_GT(pictures, 0);
 }
 
 TEST(StoredNotes, TitlesReferToTheirBytesInTheFileImage)
