@@ -6,6 +6,7 @@
 #include <bit>
 #include <iterator>
 #include <new>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -332,8 +333,13 @@ std::jthread NoteTree::reserveItemsAhead(int count)
     // Below this PrepareLargeBuffer leaves the pages alone: no thread is worth it.
     constexpr std::size_t kWorthAThread = 256 * 1024;
     const auto [block, bytes] = ReserveRoom(count);
-    if (bytes >= kWorthAThread)
-        return std::jthread([block = block, bytes = bytes] { PrepareLargeBuffer(block, qint64(bytes)); });
+    if (bytes >= kWorthAThread) {
+        try {
+            return std::jthread([block = block, bytes = bytes] { PrepareLargeBuffer(block, qint64(bytes)); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the pages are made ready here instead.
+        }
+    }
     PrepareLargeBuffer(block, qint64(bytes));
 #else
     Q_UNUSED(count);
