@@ -8,7 +8,6 @@
 
 #include <QDir>
 
-#include <thread>
 #include <utility>
 
 namespace brenmoor {
@@ -22,13 +21,15 @@ void Workspace::LoadDatabase()
     progress_.setRange(0, entryCount);
     progress_.setStep(1);
     progress_.setPosition(0);
-    // The room of the tree's items is made ready while the records are read: fresh
-    // pages can cost a millisecond a megabyte before the first item is made.
-    std::jthread itemRoom = NoteTree::reserveItemsAhead(entryCount);
-    ReadNotesResult read = pdb ? ReadStoredNotes(*pdb, progress_) : ReadNotesResult();
+    ReadNotesResult read;
+    {
+        // The room of the tree's items is made ready while the records are read: fresh
+        // pages can cost a millisecond a megabyte before the first item is made.
+        const LargeBufferPreparation itemRoom = NoteTree::reserveItemsAhead(entryCount);
+        if (pdb)
+            read = ReadStoredNotes(*pdb, progress_);
+    }
     loadRepairedDepths_ = read.repairedDepths;
-    if (itemRoom.joinable())
-        itemRoom.join();
     document_.AdoptStoredNotes(std::move(read));
     progress_.close();
 }

@@ -6,7 +6,6 @@
 #include <bit>
 #include <iterator>
 #include <new>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -327,24 +326,15 @@ void NoteTree::reserveItems(int count)
 #endif
 }
 
-std::jthread NoteTree::reserveItemsAhead(int count)
+LargeBufferPreparation NoteTree::reserveItemsAhead(int count)
 {
 #ifndef BRENMOOR_ITEMS_FROM_THE_HEAP
-    // Below this PrepareLargeBuffer leaves the pages alone: no thread is worth it.
-    constexpr std::size_t kWorthAThread = 256 * 1024;
     const auto [block, bytes] = ReserveRoom(count);
-    if (bytes >= kWorthAThread) {
-        try {
-            return std::jthread([block = block, bytes = bytes] { PrepareLargeBuffer(block, qint64(bytes)); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the pages are made ready here instead.
-        }
-    }
-    PrepareLargeBuffer(block, qint64(bytes));
+    return LargeBufferPreparation(block, qint64(bytes));
 #else
     Q_UNUSED(count);
+    return LargeBufferPreparation(nullptr, 0);
 #endif
-    return {};
 }
 
 bool NoteTree::isDying(const TreeItem* item) const

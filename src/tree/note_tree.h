@@ -47,13 +47,14 @@
 // Item pointers stay valid until their item is deleted. Operations given an item of
 // another tree (or null where an item is needed) do nothing.
 
+#include "storage/platform_file.h"
+
 #include <QByteArray>
 #include <QObject>
 
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace brenmoor {
@@ -177,11 +178,10 @@ public:
     // Items are otherwise made a block at a time, and the room of deleted items and
     // lists is used again for new ones (it is not given back).
     static void reserveItems(int count);
-    // The same, with the pages of the room made ready on a thread of its own while the
-    // caller goes on (a load reads its records meanwhile): making ready touches no byte
-    // of it, and the room is this thread's at once. Joined when the returned thread is
-    // (an empty one when no thread was worth it).
-    [[nodiscard]] static std::jthread reserveItemsAhead(int count);
+    // The same, with the pages of the room brought in while the caller goes on (a load
+    // reads its records meanwhile), as LargeBufferPreparation does; the room is this
+    // thread's at once. Keep the returned preparation until the first item is made.
+    [[nodiscard]] static LargeBufferPreparation reserveItemsAhead(int count);
 
     // Structure. parent null means the top level. Items are always inserted last,
     // collapsed. Returns null (inserting nothing) for a parent of another tree.
